@@ -1,0 +1,146 @@
+#pragma once
+// The virtual PC console: an 80 x 25 text screen of code page 437 cells, the
+// 320 x 200 pixel canvas, a key queue and a clock. Pure data and line editing;
+// a Host presents it and feeds it keys.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "console/canvas.h"
+
+namespace gsedit {
+
+inline constexpr int kTextRows = 25;
+inline constexpr int kTextCols = 80;
+
+// One character cell: a code page 437 glyph and a PC attribute.
+struct Cell {
+  std::uint8_t glyph = ' ';
+  // (background & 7) << 4 | foreground & 15, bit 7 set when blinking.
+  std::uint8_t attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+using TextGrid = std::array<std::array<Cell, kTextCols>, kTextRows>;
+
+// Ends the run from anywhere: unwinds to main, which closes the ROM and
+// restores the terminal.
+struct ProgramExit {
+  int status = 0;
+  std::string message;  // shown after the terminal is restored; may be empty
+};
+
+// Exit statuses of the program.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;     // the error screen or a file failure
+inline constexpr int kExitUsage = 2;       // bad command line
+inline constexpr int kExitInternal = 3;    // a programming error
+inline constexpr int kExitSignal = 128;    // plus the signal number
+
+// Key values as PollKey returns them: empty, one character, or character 0
+// followed by the scan code.
+namespace keys {
+inline const std::string kUp{'\0', 'H'};
+inline const std::string kDown{'\0', 'P'};
+inline const std::string kLeft{'\0', 'K'};
+inline const std::string kRight{'\0', 'M'};
+inline const std::string kEnter{"\r"};
+inline const std::string kEsc{"\x1b"};
+inline const std::string kTab{"\t"};
+inline const std::string kBackspace{"\b"};
+inline const std::string kSpace{" "};
+}  // namespace keys
+
+class Console;
+
+// What a frontend provides: present the console, deliver keys, tell the time.
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Called before every keyboard poll; a frontend sends only what changed.
+  virtual void Present(const Console& console) = 0;
+  // The next key if one waits, else empty. Never waits for a key; when idle
+  // (nothing changed since the last Present) it may block briefly.
+  // May throw ProgramExit (a signal, a closed terminal).
+  virtual std::string NextKey() = 0;
+  // Seconds since midnight.
+  virtual double Now() = 0;
+  // Lets time pass during a Pause.
+  virtual void Sleep(double seconds) = 0;
+};
+
+enum class ScreenMode { kText, kCanvas };
+
+class Console {
+ public:
+  explicit Console(Host& host);
+
+  // Text screen.
+  void EnterTextMode();
+  void ClearScreen();
+  void SetColor(int foreground);
+  void SetColor(int foreground, int background);
+  void MoveCursor(int row, int column);
+  void PrintText(std::string_view text);
+  void PrintLine(std::string_view text = {});
+  void PrintNumber(long long number);
+  void PadToColumn(int column);
+
+  // Keyboard and clock.
+  std::string PollKey();
+  char WaitKey();
+  std::string ReadLine(std::string_view prompt);
+  std::string ReadField(std::string_view prompt);
+  void Pause(double seconds);
+
+  // Pixel canvas.
+  void EnterCanvasMode(int drawingPage, int shownPage);
+  void PlotPixel(int x, int y, int attribute);
+  void DrawBox(int x1, int y1, int x2, int y2, int attribute);
+  BlockImage CaptureBlock(int x1, int y1, int x2, int y2) const;
+  void DrawBlock(int x, int y, const BlockImage& image);
+  void RemapColor(int attribute, int colour);
+
+  // State, for frontends and tests.
+  ScreenMode mode() const { return mode_; }
+  const TextGrid& text() const { return text_; }
+  const Canvas& canvas() const { return canvas_; }
+  int cursor_row() const { return row_; }
+  int cursor_column() const { return column_; }
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+  // The glyphs of a text row (1 to 25) as a string of code page 437 bytes.
+  std::string RowText(int row) const;
+
+ private:
+  void PutGlyph(std::uint8_t glyph);
+  void NewLine();
+  void ScrollUp();
+  void ControlOrGlyph(std::uint8_t c);
+  int Width() const;
+  int Rows() const;
+  void ClearTextScreen();
+  std::uint8_t CurrentAttr() const;
+  std::string EditLine(std::string_view prompt);
+
+  Host& host_;
+  ScreenMode mode_ = ScreenMode::kText;
+  TextGrid text_{};
+  Canvas canvas_;
+  int row_ = 1;
+  int column_ = 1;
+  int foreground_ = 7;
+  int background_ = 0;
+};
+
+// The number a typed text begins with (see the grammar in console.cpp).
+// A number too large to hold gives +-infinity, which every range check refuses.
+double TextValue(std::string_view text);
+
+// Nearest whole number, halves to the even neighbour.
+long long RoundHalfEven(double value);
+
+}  // namespace gsedit

@@ -1,0 +1,11 @@
+#include "editors/editors.h"
+
+namespace gsedit {
+
+void StarterEditor(Session& session) {
+  session.console.ClearScreen();
+  session.console.PrintLine("Not built yet.");
+  session.console.WaitKey();
+}
+
+}  // namespace gsedit

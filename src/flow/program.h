@@ -1,0 +1,20 @@
+#pragma once
+// The whole run: file selector (or the file from the command line), opening
+// and identification, then the main menu until Quit.
+
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+
+namespace gsedit {
+
+struct ProgramOptions {
+  std::optional<std::string> rom_path;  // skip the selector and open this file
+};
+
+// Runs the program on the console; returns the exit status. Lets exceptions
+// other than its own (ProgramExit, RomError) pass through.
+int RunProgram(Console& console, const ProgramOptions& options);
+
+}  // namespace gsedit

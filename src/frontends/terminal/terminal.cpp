@@ -1,0 +1,1 @@
+#include "frontends/terminal/terminal.h"
