@@ -13,8 +13,11 @@ struct ProgramOptions {
   std::optional<std::string> rom_path;  // skip the selector and open this file
 };
 
-// Runs the program on the console; returns the exit status. Lets exceptions
-// other than its own (ProgramExit, RomError) pass through.
+// Runs the program on the console; returns the exit status when it ends the
+// normal ways (Quit, the N answer, the error screen). A fatal file failure
+// (RomError) becomes a ProgramExit carrying its report; ProgramExit (signals,
+// programming errors) passes through to main, which restores the terminal and
+// prints the message.
 int RunProgram(Console& console, const ProgramOptions& options);
 
 }  // namespace gsedit

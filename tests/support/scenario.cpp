@@ -63,6 +63,9 @@ Scenario::Scenario(std::vector<std::uint8_t> image, std::string file_name)
 int Scenario::Run() {
   try {
     return RunProgram(console, ProgramOptions{path_});
+  } catch (const ProgramExit& exit) {
+    exit_message_ = exit.message;
+    return exit.status;
   } catch (const ScriptEnded& ended) {
     if (ended.poll_limit) throw std::runtime_error("the run polled past its limit (a runaway loop)");
     return -1;
@@ -75,6 +78,9 @@ int Scenario::RunWithSelector() {
   int status = -1;
   try {
     status = RunProgram(console, ProgramOptions{});
+  } catch (const ProgramExit& exit) {
+    exit_message_ = exit.message;
+    status = exit.status;
   } catch (const ScriptEnded& ended) {
     std::filesystem::current_path(previous);
     if (ended.poll_limit) throw std::runtime_error("the run polled past its limit (a runaway loop)");

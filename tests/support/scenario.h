@@ -51,7 +51,8 @@ class Scenario {
   Console console{host};
 
   // Runs the program on the image (given on the command line); returns the
-  // exit status, or -1 when the script ended while the program was running.
+  // exit status (also of a ProgramExit, whose message is kept), or -1 when
+  // the script ended while the program was running.
   int Run();
   // Runs the program with no file argument, in the temporary folder.
   int RunWithSelector();
@@ -62,6 +63,7 @@ class Scenario {
   std::vector<std::size_t> UnexpectedChanges(const std::vector<ByteRange>& allowed = {}) const;
   const std::string& path() const { return path_; }
   const TempDir& dir() const { return dir_; }
+  const std::string& exit_message() const { return exit_message_; }
   // The screen as it is now.
   Snapshot Screen() const { return Capture(console); }
 
@@ -69,6 +71,7 @@ class Scenario {
   TempDir dir_;
   std::string path_;
   std::vector<std::uint8_t> original_;
+  std::string exit_message_;
 };
 
 }  // namespace gsedit::testing
