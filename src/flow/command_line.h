@@ -1,0 +1,21 @@
+#pragma once
+// The command line: no argument runs the file selector; one file name skips
+// it; --help and --version answer and end.
+
+#include <string>
+
+#include "flow/program.h"
+
+namespace gsedit {
+
+struct CommandLine {
+  enum class Action { kRun, kHelp, kVersion, kUsageError } action = Action::kRun;
+  ProgramOptions options;
+  // The help, version or usage text to print (help and version to stdout,
+  // usage to stderr); empty for kRun.
+  std::string text;
+};
+
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace gsedit
