@@ -1,11 +1,129 @@
+// The level-up attack editor: one Pokemon at a time with its (level, attack)
+// pairs; the arrows change them, Esc writes every list back.
+
+#include <string>
+
 #include "editors/editors.h"
+#include "editors/learnset_data.h"
 
 namespace gsedit {
 
+namespace {
+
+constexpr int kNormalColor = 7;    // light grey
+constexpr int kSelectedColor = 4;  // red
+constexpr int kFirstPairRow = 5;
+constexpr int kAttackColumn = 5;
+constexpr int kPairs = kLearnRowEntries / 2;
+constexpr int kHighestLevel = 99;
+
+// Keeps a stepped value in 1..highest: past one end it comes in at the other.
+int Wrap(int value, int highest) {
+  if (value > highest) return 1;
+  if (value < 1) return highest;
+  return value;
+}
+
+void Select(Console& console, bool selected) {
+  console.SetColor(selected ? kSelectedColor : kNormalColor);
+}
+
+// Draws the whole screen over the last one and returns the last selectable
+// entry: twice the number of pairs before the first level 0.
+int DrawScreen(Console& console, const LearnsetData& data, int m, int s) {
+  Select(console, false);
+  console.MoveCursor(1, 1);
+  console.PrintText("Attack Editor");
+  console.MoveCursor(2, 1);
+  console.PrintText("Pokemon name: ");
+  console.PrintText(data.pokemon_names[m]);
+  console.PrintText(std::string(9, ' '));
+  console.MoveCursor(3, 1);
+  console.PrintText("Number: ");
+  Select(console, s == 0);
+  console.PrintNumber(m);
+  console.PrintText("  ");
+
+  int last = kLearnRowEntries;
+  bool listed = true;
+  for (int p = 1; p <= kPairs; ++p) {
+    const int row = kFirstPairRow + p - 1;
+    const int level = data.Entry(m, 2 * p - 1);
+    if (level == 0 && listed) {
+      listed = false;
+      last = 2 * (p - 1);
+    }
+    console.MoveCursor(row, 1);
+    Select(console, s == 2 * p - 1);
+    if (level == 0) {
+      console.PrintText("    ");
+    } else {
+      const std::string shown = level == 1 ? "-" : std::to_string(level);
+      // Blanks to the attack column, so that a three-digit level read from
+      // the ROM leaves nothing behind when it becomes a shorter one.
+      console.PrintText(shown + std::string(4 - shown.size(), ' '));
+    }
+    console.MoveCursor(row, kAttackColumn);
+    Select(console, s == 2 * p);
+    if (level == 0) {
+      console.PrintText(std::string(17, ' '));
+    } else {
+      const int attack = data.Entry(m, 2 * p);
+      console.PrintText(data.attack_names[static_cast<std::size_t>(attack) & 0xFF]);
+      console.PrintText(std::string(15, ' '));
+    }
+  }
+  Select(console, false);
+  return last;
+}
+
+}  // namespace
+
 void LearnsetEditor(Session& session) {
-  session.console.ClearScreen();
-  session.console.PrintLine("Not built yet.");
-  session.console.WaitKey();
+  Console& console = session.console;
+  LearnsetData data(session.rom);
+
+  console.ClearScreen();
+  console.PrintLine("Please wait... generating data...");
+  console.PrintText("Pokemon names...");
+  data.LoadPokemonNames();
+  console.PrintLine("done.");
+  console.PrintText("Attack names...");
+  data.LoadAttackNames();
+  console.PrintLine("done.");
+  console.PrintText("Attack learning stages...");
+  data.LoadLearnTable();
+  console.PrintLine("done.");
+  console.Pause(0.3);
+  console.ClearScreen();
+
+  int m = 1;
+  int s = 0;  // every visit starts on the Pokemon number
+  for (;;) {
+    const int last = DrawScreen(console, data, m, s);
+    const std::string key = console.PollKey();
+    if (key == keys::kUp) --s;
+    if (key == keys::kDown) ++s;
+    if (s < 0) s = last;
+    if (s > last) s = 0;
+    const int d = key == keys::kLeft ? -1 : key == keys::kRight ? 1 : 0;
+    if (d != 0 && s == 0) {
+      m = Wrap(m + d, kLearnsetPokemon);
+    } else if (d != 0) {
+      int& entry = data.learn_table[m][s];
+      entry = Wrap(entry + d, s % 2 == 1 ? kHighestLevel : kLearnsetAttacks);
+    }
+    console.MoveCursor(20, 1);
+    console.PrintLine("Press Esc to save and quit");
+    if (key == keys::kEsc) break;
+  }
+
+  console.ClearScreen();
+  console.PrintText("Saving...");
+  data.SaveLearnTable();
+  console.PrintLine("done.");
+  console.Pause(0.3);
+  console.ClearScreen();
 }
 
 }  // namespace gsedit
