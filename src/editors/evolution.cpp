@@ -1,11 +1,21 @@
 #include "editors/editors.h"
+#include "editors/evolution_browser.h"
+#include "editors/evolution_data.h"
 
 namespace gsedit {
 
+// Loads every list and name afresh on each entry, so a second visit shows what
+// the first one wrote; the lists reach the ROM only on Escape.
 void EvolutionEditor(Session& session) {
-  session.console.ClearScreen();
-  session.console.PrintLine("Not built yet.");
-  session.console.WaitKey();
+  Console& console = session.console;
+  console.ClearScreen();
+  console.PrintLine("Please wait...");
+  evolution::EvolutionData data;
+  evolution::LoadEvolutionData(session.rom, data);
+  data.current = 1;
+  evolution::EvolutionBrowser(console, data);
+  console.ClearScreen();
+  evolution::SaveEvolutionTable(session.rom, data);
 }
 
 }  // namespace gsedit

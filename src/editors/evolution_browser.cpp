@@ -1,0 +1,108 @@
+#include "editors/evolution_browser.h"
+
+#include <string>
+
+#include "editors/evolution_dialog.h"
+
+namespace gsedit::evolution {
+namespace {
+
+std::string Blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
+
+// Columns 1 to 79 blank, column 80 kept, cursor to the next row.
+void BlankRestOfRow(Console& console) {
+  console.PadToColumn(kTextCols);
+  console.PrintLine();
+}
+
+void DrawHeader(Console& console, const EvolutionData& data) {
+  console.MoveCursor(1, 1);
+  console.PrintLine(Blanks(33) + "EVOLUTION EDITOR");
+  console.PrintLine(Blanks(33) + "========= ======");
+  console.PrintLine();
+  console.PrintLine("Use the left and right arrow keys to switch between pokemon, once you have ");
+  console.PrintLine("found the pokemon you want to edit, press the enter key. You cannot add");
+  console.PrintLine("evolutions using this program.");
+  console.PrintLine();
+  console.PrintLine("POKEMON #" + std::to_string(data.current) + " - " +
+                    data.PokemonName(data.current) + Blanks(9));
+  console.PrintLine();
+}
+
+// The line of a slot that holds a record of type 1 to 4.
+void DrawRecord(Console& console, const EvolutionData& data, const EvolutionSlot& slot) {
+  const std::string& target = data.PokemonName(slot.target);
+  switch (slot.type) {
+    case kLevel:
+      console.PrintText("At level");
+      console.PrintNumber(slot.parameter);
+      console.PrintLine("it will evolve into " + target + Blanks(22));
+      return;
+    case kItem:
+      console.PrintLine("When a " + data.ItemName(slot.parameter) + " is used it will evolve into " +
+                        target + Blanks(14));
+      return;
+    case kTrade: {
+      std::string line = "When traded it will evolve to " + target;
+      if (slot.parameter != kNoTradeItem) line += ", requires " + data.ItemName(slot.parameter);
+      console.PrintLine(line + Blanks(20));
+      return;
+    }
+    case kHappy: {
+      std::string line = "When it is happy, it'll evolve to " + target;
+      if (slot.parameter == kDay) line += " during the day";
+      if (slot.parameter == kNight) line += " at night";
+      console.PrintLine(line + Blanks(16));
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+int DrawEvolutionBrowser(Console& console, const EvolutionData& data) {
+  DrawHeader(console, data);
+  int empty = 0;
+  for (int s = 1; s <= kSlotsShown; ++s) {
+    const EvolutionSlot slot = data.Slot(data.current, s);
+    if (slot.type == 0) {
+      ++empty;
+      BlankRestOfRow(console);
+    } else if (slot.type >= kFirstSpecial) {
+      console.PrintLine("This is a special type and cannot be edited.");
+      empty = kSpecialMet;
+      break;
+    } else {
+      DrawRecord(console, data, slot);
+    }
+  }
+  console.PrintLine();
+  if (empty < kSlotsShown) {
+    console.PrintLine("Press ENTER to change this evolution" + Blanks(13));
+    console.PrintLine();
+    console.PrintLine("Press Escape to quit" + Blanks(29));
+  } else {
+    console.PrintLine(Blanks(41));
+  }
+  return empty;
+}
+
+void EvolutionBrowser(Console& console, EvolutionData& data) {
+  for (;;) {
+    const int empty = DrawEvolutionBrowser(console, data);
+    const std::string key = console.PollKey();
+    if (key == keys::kRight || key == keys::kLeft) {
+      data.current += key == keys::kRight ? 1 : -1;
+      if (data.current < 1) data.current = kPokemonCount;
+      if (data.current > kPokemonCount) data.current = 1;
+    } else if (key == keys::kEnter) {
+      if (empty < kSlotsShown) EvolutionChangeDialog(console, data, kSlotsShown - empty);
+    } else if (key == keys::kEsc) {
+      return;
+    }
+  }
+}
+
+}  // namespace gsedit::evolution
