@@ -58,20 +58,16 @@ void Canvas::Draw(int x, int y, const BlockImage& image) {
 }
 
 void Canvas::DrawGlyph(int row, int column, std::uint8_t glyph, int foreground, int background) {
+  // A glyph the font lacks shows as a hollow box, so a missing symbol is seen.
+  static constexpr std::array<std::uint8_t, 8> kPlaceholder = {0x7E, 0x42, 0x42, 0x42,
+                                                               0x42, 0x42, 0x7E, 0x00};
   const Font8x8& font = CanvasFont();
+  const auto& rows = font.present[glyph] ? font.rows[glyph] : kPlaceholder;
   const int x0 = 8 * (column - 1);
   const int y0 = 8 * (row - 1);
   for (int y = 0; y < 8; ++y) {
-    std::uint8_t bits = font.rows[glyph][y];
-    if (!font.present[glyph]) {
-      // Placeholder for a glyph the font lacks: a hollow box.
-      bits = (y == 0 || y == 7) ? 0x7E : 0x42;
-      if (y == 7) bits = 0;
-      if (y == 6) bits = 0x7E;
-      if (y == 0) bits = 0x7E;
-    }
     for (int x = 0; x < 8; ++x) {
-      Plot(x0 + x, y0 + y, (bits & (0x80 >> x)) ? foreground : background);
+      Plot(x0 + x, y0 + y, (rows[y] & (0x80 >> x)) ? foreground : background);
     }
   }
 }
