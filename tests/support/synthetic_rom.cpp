@@ -1,13 +1,448 @@
 #include "support/synthetic_rom.h"
 
-namespace gsedit::fixture {
+#include <algorithm>
+#include <stdexcept>
 
-std::vector<std::uint8_t> BuildSyntheticRom(const RomSpec& spec) {
-  std::vector<std::uint8_t> rom(spec.size, 0);
-  for (std::size_t i = 0; i < spec.title.size() && 0x134 + i < rom.size(); ++i) {
-    rom[0x134 + i] = static_cast<std::uint8_t>(spec.title[i]);
+namespace gsedit::fixture {
+namespace {
+
+// Game codes without a plain-text spelling.
+constexpr std::uint8_t kEnd = 0x50;        // end of a name or page
+constexpr std::uint8_t kLineEnd = 0x4E;    // line end inside a Pokédex page
+constexpr std::uint8_t kPoke = 0x54;       // "POKé"
+constexpr std::uint8_t kMale = 0xEF;
+constexpr std::uint8_t kFemale = 0xF5;
+constexpr std::uint8_t kApostropheS = 0xD4;  // contraction "'s"
+constexpr std::uint8_t kApostropheT = 0xD5;  // contraction "'t"
+
+Bytes Cat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+void Put(Bytes& rom, std::size_t offset, const Bytes& bytes) {
+  if (offset + bytes.size() > rom.size()) throw std::logic_error("synthetic data overflows");
+  std::copy(bytes.begin(), bytes.end(), rom.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+// ---- Pokémon names ----------------------------------------------------------
+
+Bytes PokemonName(int n) {
+  static constexpr std::array<std::string_view, 21> kHeads{
+      "BRAM", "CIN", "DRO", "FEN", "GLIM", "HAR", "JUN", "KEL", "LUM", "MOR", "NIX",
+      "OBB",  "PEL", "QUIL", "RUS", "SKO", "TAV", "VEX", "WOL", "YAR", "ZEP"};
+  static constexpr std::array<std::string_view, 12> kTails{
+      "BLIN", "DER", "LUX", "MIT", "NOX", "PIP", "RACK", "SLOT", "TUFF", "VOLT", "WING", "ZAR"};
+  switch (n) {
+    // Ten letters, no 0x50.
+    case 12: return GameText("THORNWHISK");
+    case 45: return GameText("GRUMBLEPAW");
+    case 99: return GameText("SNAPDRAGGO");
+    case 140: return GameText("FLICKERFIN");
+    case 177: return GameText("MOSSBOULDR");
+    case 230: return GameText("QUARTZHORN");
+    // Sign, punctuation and digit codes.
+    case 29: return Cat(GameText("NIBLIN"), {kFemale});
+    case 32: return Cat(GameText("NIBLIN"), {kMale});
+    case 83: return GameText("PLUM'D");
+    case 122: return GameText("DR.FIZZ");
+    case 233: return GameText("COGLET2");
+    case 250: return GameText("ZIP-ZAP");
+    // Letters behind a 0x50: shown by the editors that decode all ten bytes.
+    case 164: return Cat(Cat(GameText("KO"), {kEnd}), GameText("RA"));
+    default: break;
   }
+  const int i = n - 1;
+  return GameText(std::string(kHeads[static_cast<std::size_t>(i % 21)]) +
+                  std::string(kTails[static_cast<std::size_t>(i / 21)]));
+}
+
+Bytes NameRecord(Bytes name) {
+  if (name.size() > kPokemonNameLength) throw std::logic_error("Pokémon name too long");
+  name.resize(kPokemonNameLength, kEnd);
+  return name;
+}
+
+Bytes FillerRecord(int n) { return NameRecord(GameText(n == 253 ? "EGG" : "?????")); }
+
+// ---- Item names -------------------------------------------------------------
+
+Bytes ItemName(int n) {
+  static constexpr std::array<std::string_view, 10> kKinds{
+      "RED", "BLUE", "GOLD", "IRON", "SILK", "MOSS", "SUN", "MOON", "STAR", "DUSK"};
+  static constexpr std::array<std::string_view, 19> kThings{
+      "STONE", "SHARD", "HERB",  "SEED",   "BELL",  "BAND",  "CHARM", "FANG",  "SCALE", "ORB",
+      "DUST",  "LEAF",  "SHELL", "POTION", "TONIC", "BERRY", "FLUTE", "BADGE", "KEY"};
+  switch (n) {
+    case 1: return GameText("MARBLE");
+    case 5: return Cat({kPoke}, GameText(" ORB"));
+    case 30: return GameText("ODD BOX?");
+    case 44: return GameText("PART 2");
+    case 57: return GameText("PASS 0134");
+    case 82: return GameText("MOLE'S CLAW");
+    case 120: return GameText("TICKET 5678");
+    case 160: return GameText("GEAR 9");
+    default: break;
+  }
+  if (n >= 191) {
+    const int k = n - 190;  // TM01..TM59, then HM01..HM07
+    const int number = k <= 59 ? k : k - 59;
+    const std::string digits{static_cast<char>('0' + number / 10),
+                             static_cast<char>('0' + number % 10)};
+    return GameText((k <= 59 ? "TM" : "HM") + digits);
+  }
+  const int i = n - 1;
+  return GameText(std::string(kKinds[static_cast<std::size_t>(i % 10)]) + " " +
+                  std::string(kThings[static_cast<std::size_t>(i / 10)]));
+}
+
+// ---- Attack names -----------------------------------------------------------
+
+Bytes AttackName(int n) {
+  static constexpr std::array<std::string_view, 13> kStyles{
+      "QUICK", "DARK", "FIRE", "ICE", "MUD", "LEAF", "STAR",
+      "IRON",  "MIND", "BONE", "WAVE", "ROCK", "DOUBLE"};
+  static constexpr std::array<std::string_view, 20> kMoves{
+      "JAB",  "KICK", "PUNCH", "SLAM", "FANG",  "BEAM",  "BLAST", "WHIP", "CLAW",  "TOSS",
+      "SPIN", "DANCE", "STORM", "WALL", "BIND", "SLASH", "ROAR",  "DRAIN", "SHOT", "TAIL"};
+  switch (n) {
+    case 33: return GameText("TACKLE");
+    case 77: return GameText("SELF-HEX");
+    case 160: return GameText("CONVERT2");
+    case 200: return GameText("U-TURNER");
+    default: break;
+  }
+  const int i = n - 1;
+  return GameText(std::string(kStyles[static_cast<std::size_t>(i % 13)]) + " " +
+                  std::string(kMoves[static_cast<std::size_t>(i / 13)]));
+}
+
+// ---- Pokédex entries --------------------------------------------------------
+
+constexpr std::size_t kLineLimit = 18;
+
+// A line of plain words filled up to kLineLimit codes, after an optional lead.
+Bytes DexLine(Bytes lead, unsigned& word) {
+  static constexpr std::array<std::string_view, 36> kWords{
+      "it",    "lives", "in",    "deep",  "woods", "and",   "sleeps", "by",    "day",
+      "its",   "tail",  "glows", "when",  "angry", "the",   "wind",   "bears", "seeds",
+      "far",   "away",  "from",  "nest",  "a",     "calm",  "cry",    "can",   "be",
+      "heard", "at",    "night", "hunts", "fish",  "near",  "lakes",  "often", "rests"};
+  Bytes line = std::move(lead);
+  for (;;) {
+    const Bytes next = GameText(kWords[word % kWords.size()]);
+    const std::size_t gap = line.empty() ? 0 : 1;
+    if (line.size() + gap + next.size() > kLineLimit) break;
+    if (gap) line.push_back(0x7F);
+    line.insert(line.end(), next.begin(), next.end());
+    ++word;
+  }
+  if (line.size() < kLineLimit && word % 3 == 0) line.push_back(GameText(".")[0]);
+  else if (line.size() < kLineLimit && word % 5 == 0) line.push_back(GameText(",")[0]);
+  return line;
+}
+
+// The codes that real entries hold besides the plain text ones.
+Bytes AwkwardLead(int n) {
+  switch ((n / 7) % 8) {
+    case 0: return Cat({kPoke}, GameText("MON"));
+    case 1: return GameText("0123");
+    case 2: return GameText("Wow!");
+    case 3: return GameText("foe's");          // the apostrophe 0xE0
+    case 4: return Cat(GameText("It"), {kApostropheS});
+    case 5: return Cat(GameText("can"), {kApostropheT});
+    case 6: return GameText("4567");
+    default: return GameText("89 ft");
+  }
+}
+
+PokedexEntry DexEntryText(int n) {
+  PokedexEntry entry;
+  unsigned word = static_cast<unsigned>(n) * 5u;
+  const bool awkward = n % 7 == 3;
+  for (int i = 0; i < 6; ++i) {
+    Bytes lead = (awkward && i == 1) ? AwkwardLead(n) : Bytes{};
+    entry.lines.push_back(DexLine(std::move(lead), word));
+  }
+  entry.page1_lines = 3;
+  if (n == 157) {  // page 1 of four lines, the last empty (it ends 0x4E 0x50)
+    entry.lines.insert(entry.lines.begin() + 3, Bytes{});
+    entry.page1_lines = 4;
+  }
+  return entry;
+}
+
+Bytes DexKind(int n) {
+  static constexpr std::array<std::string_view, 12> kKinds{
+      "SEED", "FLAME", "SHELL", "WORM", "MOTH", "BIRD", "MOUSE", "MOLE", "DRAKE", "SPROUT", "FOX",
+      "BAT"};
+  return GameText(kKinds[static_cast<std::size_t>(n * 5 % 12)]);
+}
+
+// Height and weight, little-endian; three entries hold a 0x50 among them.
+Bytes DexMeasures(int n) {
+  auto word = [](unsigned v) {
+    return Bytes{static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>(v >> 8)};
+  };
+  switch (n) {
+    case 20: return Cat(word(0x0150), word(0x0123));
+    case 100: return Cat(word(0x000B), word(0x0350));
+    case 200: return Cat(word(0x0009), word(0x5001));
+    default: break;
+  }
+  const unsigned height = 3 + static_cast<unsigned>(n * 7 % 60);
+  unsigned weight = 20 + static_cast<unsigned>(n * 37 % 900);
+  if ((weight & 0xFF) == kEnd || (weight >> 8) == kEnd) ++weight;
+  return Cat(word(height), word(weight));
+}
+
+Bytes DexEntryBytes(int n, const PokedexEntry& text) {
+  Bytes out = DexKind(n);
+  out.push_back(kEnd);
+  out = Cat(out, DexMeasures(n));
+  for (std::size_t i = 0; i < text.lines.size(); ++i) {
+    out = Cat(out, text.lines[i]);
+    const bool page_end = i + 1 == text.page1_lines || i + 1 == text.lines.size();
+    out.push_back(page_end ? kEnd : kLineEnd);
+  }
+  return out;
+}
+
+// ---- Evolution and level-up lists -------------------------------------------
+
+Bytes Evolutions(int n) {
+  switch (n) {
+    case 1: return {0x01, 0x10, 0x02};
+    case 25: return {0x02, 0x18, 0x1A};
+    case 30: return {0x02, 0x19, 0x1F};
+    case 33: return {0x02, 0x19, 0x22};
+    case 35: return {0x02, 0x19, 0x24};
+    case 37: return {0x02, 0x17, 0x26};
+    case 39: return {0x02, 0x19, 0x28};
+    case 42: return {0x04, 0x01, 0xA9};
+    case 44: return {0x01, 0x15, 0x2D, 0x02, 0x1B, 0xB6, 0x03, 0xFF, 0x2E};
+    case 58: return {0x02, 0x17, 0x3B};
+    case 61: return {0x02, 0x18, 0x3E, 0x03, 0x8F, 0xBA, 0x04, 0x01, 0x3C};
+    case 64: return {0x03, 0xFF, 0x41};
+    case 67: return {0x03, 0xFF, 0x44};
+    case 75: return {0x03, 0xFF, 0x4C};
+    case 79: return {0x01, 0x25, 0x50, 0x03, 0x52, 0xC7};
+    case 90: return {0x02, 0x1A, 0x5B};
+    case 93: return {0x03, 0xFF, 0x5E};
+    case 95: return {0x03, 0x8F, 0xD0};
+    case 102: return {0x02, 0x1B, 0x67};
+    case 113: return {0x04, 0x01, 0xF2};
+    case 117: return {0x03, 0x97, 0xE6};
+    case 120: return {0x02, 0x1A, 0x79};
+    case 123: return {0x03, 0x8F, 0xD4};
+    case 133:  // five records, 15 bytes
+      return {0x02, 0x18, 0x86, 0x02, 0x19, 0x87, 0x02, 0x1A, 0x88,
+              0x04, 0x02, 0xC4, 0x04, 0x03, 0xC5};
+    case 137: return {0x03, 0xAC, 0xE9};
+    case 172: return {0x04, 0x01, 0x19};
+    case 173: return {0x04, 0x01, 0x23};
+    case 174: return {0x04, 0x01, 0x27};
+    case 191: return {0x02, 0xBC, 0xC0};
+    case 236:  // three four-byte records: type 5, level, comparison, target
+      return {0x05, 0x14, 0x01, 0x6A, 0x05, 0x14, 0x02, 0x6B, 0x05, 0x14, 0x03, 0xED};
+    default: break;
+  }
+  if (n % 3 == 1 && n < kPokemonCount) {
+    return {0x01, static_cast<std::uint8_t>(8 + n * 11 % 45), static_cast<std::uint8_t>(n + 1)};
+  }
+  return {};
+}
+
+Bytes Learnset(int n) {
+  if (n == 201) return {};  // learns nothing
+  const int pairs = n == 150 ? 14 : 4 + n * 7 % 9;
+  Bytes out;
+  int level = 1;
+  for (int i = 0; i < pairs; ++i) {
+    int attack = 1 + (n * 31 + i * 17) % 250;
+    if (n == 1 && i == 0) attack = 0x21;
+    if (n == 215 && i == 2) attack = 251;  // the last attack, whose name is not loaded
+    if (n == 150 && i == pairs - 1) level = 100;
+    out.push_back(static_cast<std::uint8_t>(level));
+    out.push_back(static_cast<std::uint8_t>(attack));
+    level = std::min(99, level + 1 + (n + i) % 7);
+  }
+  return out;
+}
+
+// ---- Tiles and maps ---------------------------------------------------------
+
+// A tile with a border and an inner pattern that uses all four shades.
+Bytes MapTile(int t) {
+  Bytes tile;
+  for (int r = 0; r < 8; ++r) {
+    const unsigned seed = static_cast<unsigned>(t * 37 + r * 11);
+    std::uint8_t low = static_cast<std::uint8_t>((0x5A >> (r % 3)) ^ (seed * 29));
+    std::uint8_t high = static_cast<std::uint8_t>((0x3C << (t % 3)) ^ (seed * 13));
+    if (t % 8 == 0 && (r == 0 || r == 7)) high = low = 0xFF;
+    tile.push_back(low);
+    tile.push_back(high);
+  }
+  return tile;
+}
+
+Bytes MapBytes(int tiles, int salt) {
+  Bytes map;
+  for (int cell = 0; cell < kMapCells; ++cell) {
+    const int c = cell % 20, r = cell / 20;
+    const int land = (c * 3 + r * 5 + salt) % 11 < 6;
+    map.push_back(static_cast<std::uint8_t>(land ? (c * 7 + r * 13 + salt) % tiles : (c + r) % 4));
+  }
+  map[0] = 0;
+  map[kMapCells - 1] = static_cast<std::uint8_t>(tiles - 1);
+  return map;
+}
+
+// Lettering-ish tiles: rows 1 to 5 hold equal byte pairs (shades 0 and 3).
+Bytes CopyrightTiles() {
+  Bytes tiles(16 * kCopyrightTileCount, 0);
+  for (int t = 0; t < kCopyrightTileCount - 1; ++t) {
+    for (int r = 1; r <= 5; ++r) {
+      const unsigned seed = static_cast<unsigned>(t * 7 + r * 3);
+      const auto row = static_cast<std::uint8_t>(((seed * 0x45u) & 0xEE) | 0x44);
+      tiles[static_cast<std::size_t>(t * 16 + r * 2)] = row;
+      tiles[static_cast<std::size_t>(t * 16 + r * 2 + 1)] = row;
+    }
+  }
+  return tiles;
+}
+
+// ---- The whole image --------------------------------------------------------
+
+struct Built {
+  Bytes image;
+  RomFacts facts;
+};
+
+Built Build() {
+  Built b;
+  Bytes& rom = b.image;
+  RomFacts& f = b.facts;
+  rom.assign(2 * 1024 * 1024, 0);
+
+  f.pokemon_names.assign(257, {});
+  for (int n = 1; n <= 256; ++n) {
+    f.pokemon_names[n] = n <= kPokemonCount ? NameRecord(PokemonName(n)) : FillerRecord(n);
+    Put(rom, kPokemonNamesOffset + kPokemonNameLength * static_cast<std::size_t>(n - 1),
+        f.pokemon_names[n]);
+  }
+
+  f.item_names.assign(257, 0);
+  f.item_name_bytes.assign(257, {});
+  std::size_t at = kItemNamesOffset;
+  for (int n = 1; n <= kItemNameCount; ++n) {
+    f.item_names[n] = at;
+    f.item_name_bytes[n] = ItemName(n);
+    Put(rom, at, Cat(f.item_name_bytes[n], {kEnd}));
+    at += f.item_name_bytes[n].size() + 1;
+  }
+  if (at > kPokemonNamesOffset) throw std::logic_error("item names overflow");
+
+  f.attack_names.assign(kAttackCount + 1, 0);
+  f.attack_name_bytes.assign(kAttackCount + 1, {});
+  at = kAttackNamesOffset;
+  for (int n = 1; n <= kAttackCount; ++n) {
+    f.attack_names[n] = at;
+    f.attack_name_bytes[n] = AttackName(n);
+    Put(rom, at, Cat(f.attack_name_bytes[n], {kEnd}));
+    at += f.attack_name_bytes[n].size() + 1;
+  }
+
+  f.pokedex.assign(kPokemonCount + 1, {});
+  int n = 1;
+  for (std::size_t bank = 0; bank < kPokedexEntriesPerBank.size(); ++bank) {
+    at = kPokedexOffset + bank * kPokedexBankSize;
+    const std::size_t bank_end = at + kPokedexBankSize;
+    for (int i = 0; i < kPokedexEntriesPerBank[bank]; ++i, ++n) {
+      PokedexEntry entry = DexEntryText(n);
+      const Bytes bytes = DexEntryBytes(n, entry);
+      entry.head_end = at + DexKind(n).size();
+      entry.text = entry.head_end + 5;
+      entry.end = at + bytes.size();
+      Put(rom, at, bytes);
+      at = entry.end;
+      f.pokedex[n] = std::move(entry);
+    }
+    // At least one byte of padding, so every bank ends in zeros.
+    if (at >= bank_end) throw std::logic_error("Pokédex bank overflows");
+  }
+
+  for (std::size_t i = 0; i < kStarterOffsets.size(); ++i) {
+    f.starters[i] = std::array<std::uint8_t, 3>{155, 158, 152}[i];
+    rom[kStarterOffsets[i]] = f.starters[i];
+  }
+
+  f.species.assign(kPokemonCount + 1, {});
+  at = kEvolutionOffset;
+  for (int k = 1; k <= kPokemonCount; ++k) {
+    SpeciesLists& s = f.species[k];
+    s.evolution = at;
+    s.evolutions = Evolutions(k);
+    s.learnset = s.evolution + s.evolutions.size() + 1;
+    s.learnset_bytes = Learnset(k);
+    Put(rom, s.evolution, Cat(Cat(s.evolutions, {0}), Cat(s.learnset_bytes, {0})));
+    at = s.learnset + s.learnset_bytes.size() + 1;
+  }
+  f.evolution_region_end = at;
+  // The attack editor's walk reads one zero byte past the region.
+  if (at >= kEvolutionBankEnd) throw std::logic_error("evolution region overflows");
+
+  for (int t = 0; t < kTownMapRealTiles; ++t) {
+    Put(rom, kTownMapTilesOffset + 16 * static_cast<std::size_t>(t), MapTile(t));
+  }
+  // Other data behind the tiles: an end marker, then unrelated bytes.
+  Bytes other(16 * (kTownMapTileCount - kTownMapRealTiles));
+  for (std::size_t i = 0; i < other.size(); ++i) other[i] = static_cast<std::uint8_t>(i * 9 + 1);
+  other[0] = 0xFF;
+  Put(rom, kTownMapTilesOffset + 16 * kTownMapRealTiles, other);
+  f.first_map = MapBytes(0x2C, 0);
+  f.second_map = MapBytes(0x30, 4);
+  Put(rom, kFirstMapOffset, Cat(f.first_map, {0xFF}));
+  Put(rom, kSecondMapOffset, Cat(f.second_map, {0xFF}));
+
+  Put(rom, kCopyrightTilesOffset, CopyrightTiles());
+  return b;
+}
+
+const Built& Cached() {
+  static const Built built = Build();
+  return built;
+}
+
+}  // namespace
+
+Bytes GameText(std::string_view text) {
+  Bytes out;
+  for (const char c : text) {
+    if (c >= 'A' && c <= 'Z') out.push_back(static_cast<std::uint8_t>(0x80 + (c - 'A')));
+    else if (c >= 'a' && c <= 'z') out.push_back(static_cast<std::uint8_t>(0xA0 + (c - 'a')));
+    else if (c >= '0' && c <= '9') out.push_back(static_cast<std::uint8_t>(0xF6 + (c - '0')));
+    else if (c == ' ') out.push_back(0x7F);
+    else if (c == '\'') out.push_back(0xE0);
+    else if (c == '-') out.push_back(0xE3);
+    else if (c == '?') out.push_back(0xE6);
+    else if (c == '!') out.push_back(0xE7);
+    else if (c == '.') out.push_back(0xE8);
+    else if (c == ',') out.push_back(0xF4);
+    else throw std::invalid_argument("no game code for this character");
+  }
+  return out;
+}
+
+Bytes BuildSyntheticRom(const RomSpec& spec) {
+  Bytes rom = Cached().image;
+  for (std::size_t i = 0; i < kTitleLength; ++i) {
+    rom[kTitleOffset + i] = i < spec.title.size() ? static_cast<std::uint8_t>(spec.title[i]) : 0;
+  }
+  rom.resize(spec.size, 0);
   return rom;
 }
+
+const RomFacts& SyntheticRomFacts() { return Cached().facts; }
 
 }  // namespace gsedit::fixture
