@@ -1,19 +1,37 @@
 #include "editors/evolution_data.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "text/name_display.h"
 
 namespace gsedit::evolution {
 namespace {
 
-// The bytes from offset to the end of the file (none when it starts past it).
-std::vector<std::uint8_t> ReadToEnd(const RomFile& rom, long long offset) {
-  const long long count = std::min<long long>(rom.size() - offset, INT_MAX);
-  if (count <= 0) return {};
-  return rom.ReadBytes(offset + 1, static_cast<int>(count));
-}
+// Reads the ROM forward from an offset, a block at a time, up to the end of
+// the file: the walks stop there instead of reading zeros past it.
+class RomReader {
+ public:
+  RomReader(const RomFile& rom, long long offset) : rom_(rom), offset_(offset) {}
+
+  bool AtEnd() const { return next_ == block_.size() && offset_ >= rom_.size(); }
+  long long offset() const { return offset_ - static_cast<long long>(block_.size() - next_); }
+  std::uint8_t Next() {
+    if (next_ == block_.size()) {
+      const long long count = std::min<long long>(rom_.size() - offset_, kBlock);
+      block_ = rom_.ReadBytes(offset_ + 1, static_cast<int>(count));
+      offset_ += count;
+      next_ = 0;
+    }
+    return block_[next_++];
+  }
+
+ private:
+  static constexpr long long kBlock = 4096;
+  const RomFile& rom_;
+  long long offset_;  // of the byte after the block
+  std::vector<std::uint8_t> block_;
+  std::size_t next_ = 0;
+};
 
 // One byte of the walk over the evolution and level-up lists. entry is the
 // byte's place in the evolution list of pokemon, or 0 for a zero byte and for
@@ -24,15 +42,17 @@ struct WalkStep {
 };
 
 // Walks the lists of Pokemon 1 to 251 from the region's start: an evolution
-// list, then a level-up list, each ended by a zero byte. Calls visit(index,
+// list, then a level-up list, each ended by a zero byte. Calls visit(offset,
 // byte, step) for every byte up to the last list's end or the file's end.
 template <typename Visit>
-void WalkRegion(const std::vector<std::uint8_t>& region, Visit visit) {
+void WalkRegion(const RomFile& rom, Visit visit) {
+  RomReader reader(rom, kEvolutionRegionOffset);
   int pokemon = 1;
   bool in_evolution_list = true;
   int entry = 0;
-  for (std::size_t i = 0; i < region.size() && pokemon <= kPokemonCount; ++i) {
-    const std::uint8_t byte = region[i];
+  while (pokemon <= kPokemonCount && !reader.AtEnd()) {
+    const long long offset = reader.offset();
+    const std::uint8_t byte = reader.Next();
     WalkStep step{pokemon, 0};
     if (byte == 0) {
       if (in_evolution_list) {
@@ -45,7 +65,7 @@ void WalkRegion(const std::vector<std::uint8_t>& region, Visit visit) {
     } else if (in_evolution_list) {
       step.entry = ++entry;
     }
-    visit(i, byte, step);
+    visit(offset, byte, step);
   }
 }
 
@@ -102,33 +122,29 @@ std::string EvolutionData::ItemName(int code) const {
 
 void LoadEvolutionTable(const RomFile& rom, EvolutionData& data) {
   for (EvolutionRow& row : data.table) row = EvolutionRow{};
-  WalkRegion(ReadToEnd(rom, kEvolutionRegionOffset),
-             [&](std::size_t, std::uint8_t byte, const WalkStep& step) {
-               if (step.entry > 0) {
-                 data.table[static_cast<std::size_t>(step.pokemon)].SetEntry(step.entry, byte);
-               }
-             });
+  WalkRegion(rom, [&](long long, std::uint8_t byte, const WalkStep& step) {
+    if (step.entry > 0) data.table[static_cast<std::size_t>(step.pokemon)].SetEntry(step.entry, byte);
+  });
 }
 
 void LoadPokemonNames(const RomFile& rom, EvolutionData& data) {
   for (std::string& name : data.pokemon_names) name.clear();
-  const std::vector<std::uint8_t> bytes = ReadToEnd(rom, kPokemonNamesOffset);
-  const std::size_t count =
-      std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(kPokemonCount) * kNameLength);
-  for (std::size_t i = 0; i < count; ++i) {
-    data.pokemon_names[1 + i / kNameLength] += NameDisplayForm(bytes[i]);
+  RomReader reader(rom, kPokemonNamesOffset);
+  for (int i = 0; i < kPokemonCount * kNameLength && !reader.AtEnd(); ++i) {
+    data.pokemon_names[static_cast<std::size_t>(1 + i / kNameLength)] += NameDisplayForm(reader.Next());
   }
 }
 
 void LoadItemNames(const RomFile& rom, EvolutionData& data) {
   for (std::string& name : data.item_names) name.clear();
-  const std::vector<std::uint8_t> bytes = ReadToEnd(rom, kItemNamesOffset);
+  RomReader reader(rom, kItemNamesOffset);
   std::size_t loaded = 0;
   std::string name;
   // A name the file ends inside of, without its 0x50, is not taken.
-  for (std::size_t i = 0; i < bytes.size() && loaded < kItemNamesLoaded; ++i) {
-    name += NameDisplayForm(bytes[i]);
-    if (bytes[i] == kNameEnd) {
+  while (loaded < kItemNamesLoaded && !reader.AtEnd()) {
+    const std::uint8_t byte = reader.Next();
+    name += NameDisplayForm(byte);
+    if (byte == kNameEnd) {
       data.item_names[++loaded] = std::move(name);
       name.clear();
     }
@@ -142,18 +158,15 @@ void LoadEvolutionData(const RomFile& rom, EvolutionData& data) {
 }
 
 void SaveEvolutionTable(RomFile& rom, const EvolutionData& data) {
-  std::vector<std::uint8_t> region = ReadToEnd(rom, kEvolutionRegionOffset);
-  std::size_t walked = 0;
-  WalkRegion(region, [&](std::size_t i, std::uint8_t, const WalkStep& step) {
+  std::vector<std::uint8_t> region;
+  WalkRegion(rom, [&](long long, std::uint8_t byte, const WalkStep& step) {
     const int entry = step.entry > 0
                           ? data.table[static_cast<std::size_t>(step.pokemon)].Entry(step.entry)
                           : 0;
     // A zero would end the list early and shift every list after it.
-    if (entry != 0) region[i] = static_cast<std::uint8_t>(entry);
-    walked = i + 1;
+    region.push_back(entry != 0 ? static_cast<std::uint8_t>(entry) : byte);
   });
-  // Every byte of the region is written back, changed or not.
-  region.resize(walked);
+  // Every byte of the region is written back, changed or not, in one write.
   rom.WriteBytes(kEvolutionRegionOffset + 1, region);
 }
 
