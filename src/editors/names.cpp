@@ -1,11 +1,104 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "editors/editors.h"
+#include "editors/yes_no.h"
+#include "text/encode.h"
 
 namespace gsedit {
+namespace {
+
+// The name table: ten bytes per Pokemon, record n at kNameTableBase + 10 * n.
+constexpr long long kNameTableBase = 0x1B0B6A;  // ten bytes before Pokemon 1's name
+constexpr int kNameLength = 10;
+constexpr int kLastPokemon = 251;
+constexpr int kEditRow = 5;
+constexpr char kBlockGlyph = '\xDB';
+
+// The typed number as a Pokemon number, or 0 when it is not a whole number
+// from 1 to 251 (a fraction would address bytes across two records).
+int PokemonNumber(const std::string& line) {
+  const double value = TextValue(line);
+  if (!(value >= 1 && value <= kLastPokemon) || value != std::floor(value)) return 0;
+  return static_cast<int>(value);
+}
+
+struct EditedName {
+  std::string text;
+  std::size_t untouched = 0;  // leading characters never removed
+};
+
+EditedName EditName(Console& console, const std::string& old) {
+  EditedName name{old, old.size()};
+  for (;;) {
+    console.MoveCursor(kEditRow, 1);
+    console.PrintLine(name.text + kBlockGlyph + ' ');
+    std::string key;
+    while (key.empty()) key = console.PollKey();
+    if (key == keys::kEnter) return name;
+    if (IsTextKey(key)) {
+      name.text += key;
+    } else if (key == keys::kBackspace && !name.text.empty()) {
+      name.text.pop_back();
+    }
+    if (name.text.size() > kNameLength) name.text.resize(kNameLength);
+    name.untouched = std::min(name.untouched, name.text.size());
+  }
+}
+
+}  // namespace
 
 void NameEditor(Session& session) {
-  session.console.ClearScreen();
-  session.console.PrintLine("Not built yet.");
-  session.console.WaitKey();
+  Console& console = session.console;
+  int number = 0;
+  while (number == 0) {
+    console.ClearScreen();
+    const std::string line = console.ReadLine("Enter Pok\x82" "dex Number: ");
+    if (line.empty()) return;
+    number = PokemonNumber(line);
+  }
+
+  const long long offset = kNameTableBase + kNameLength * static_cast<long long>(number);
+  const DecodedText old =
+      DecodeText(session.code_to_text, session.rom.ReadBytes(offset + 1, kNameLength));
+  TakeAltBlankOutOfSearch(session.code_to_text, TextVariant::kNames);
+
+  console.PrintText("Pok\x82mon number");
+  console.PrintNumber(number);
+  console.PrintText("has been detected as ");
+  console.PrintLine(old.text);
+  console.PrintText("Would you like to edit this?");
+  const char edit = WaitYesNo(console);
+  console.PrintLine(std::string(1, edit));
+  if (edit == 'N') return;
+
+  const EditedName name = EditName(console, old.text);
+  std::vector<bool> untouched(name.text.size(), false);
+  std::fill_n(untouched.begin(), name.untouched, true);
+
+  // A "#" becomes a blank, unless it stands for a stored code that stays.
+  std::string shown = name.text;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == '#' && !KeepsStoredCode(old, name.text, untouched, i)) shown[i] = ' ';
+  }
+  console.PrintLine();
+  console.PrintLine("Are you sure you would like to change " + old.text + " to " + shown + "?");
+  if (WaitYesNo(console) == 'N') return;
+
+  const CodeTable& table = session.code_to_text;
+  std::vector<std::uint8_t> record =
+      EncodeEdited(table, TextVariant::kNames, old, name.text, untouched);
+  // A 0x50 kept between untouched letters must not push typed ones out.
+  if (record.size() > kNameLength) {
+    record = EncodeEdited(table, TextVariant::kNames, old, name.text, untouched, false);
+  }
+  record.resize(kNameLength, kCodeEnd);
+  session.rom.WriteBytes(offset + 1, record);
+  console.PrintLine("The name has been changed");
+  console.WaitKey();
 }
 
 }  // namespace gsedit
