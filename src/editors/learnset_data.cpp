@@ -12,19 +12,44 @@ namespace {
 // RomFile positions are 1-based.
 long long Position(long long offset) { return offset + 1; }
 
+// Reads a file byte by byte from an offset, a block at a time, and tells
+// when the file is at its end.
+class ByteReader {
+ public:
+  ByteReader(const RomFile& rom, long long offset) : rom_(rom), offset_(offset) {}
+  bool AtEnd() const { return offset_ >= rom_.size(); }
+  // The byte at the offset, which then moves on by one. Not at the end.
+  int Next() {
+    if (index_ >= block_.size()) {
+      const long long count = std::min<long long>(kBlock, rom_.size() - offset_);
+      block_ = rom_.ReadBytes(Position(offset_), static_cast<int>(count));
+      index_ = 0;
+    }
+    ++offset_;
+    return block_[index_++];
+  }
+
+ private:
+  static constexpr long long kBlock = 4096;
+  const RomFile& rom_;
+  long long offset_;
+  std::vector<std::uint8_t> block_;
+  std::size_t index_ = 0;
+};
+
 // Walks the learn records from kLearnRecordsOffset by counting zero bytes and
 // calls visit(byte, n, k) for every byte, in order: k is the entry number of
 // an attack-part byte of Pokemon n, 0 for a zero byte or an evolution byte.
 // Stops right after the zero that closes the evolution part following
-// Pokemon 251's record, or at the end of the file. Returns the bytes walked.
+// Pokemon 251's record, or at the end of the file.
 template <typename Visit>
-long long WalkLearnRecords(const RomFile& rom, Visit visit) {
+void WalkLearnRecords(const RomFile& rom, Visit visit) {
   bool attack_part = false;
   int n = 0;
   int k = 0;
-  long long offset = kLearnRecordsOffset;
-  while (n <= kLearnsetPokemon && offset < rom.size()) {
-    const int b = rom.ReadByte(Position(offset));
+  ByteReader reader(rom, kLearnRecordsOffset);
+  while (n <= kLearnsetPokemon && !reader.AtEnd()) {
+    const int b = reader.Next();
     if (b == 0) {
       if (!attack_part) {
         ++n;
@@ -37,9 +62,7 @@ long long WalkLearnRecords(const RomFile& rom, Visit visit) {
     } else {
       visit(b, n, 0);
     }
-    ++offset;
   }
-  return offset - kLearnRecordsOffset;
 }
 
 }  // namespace
@@ -47,9 +70,9 @@ long long WalkLearnRecords(const RomFile& rom, Visit visit) {
 void LearnsetData::LoadPokemonNames() {
   pokemon_names.fill({});
   for (int n = 1; n <= kLearnsetPokemon; ++n) {
-    const long long offset = kPokemonNamesBase + 10LL * n;
+    const long long offset = kPokemonNamesBase + 1LL * kPokemonNameLength * n;
     // Bytes past the end of a short file are not part of any name.
-    const long long present = std::clamp(rom.size() - offset, 0LL, 10LL);
+    const long long present = std::clamp(rom.size() - offset, 0LL, 1LL * kPokemonNameLength);
     const std::vector<std::uint8_t> record =
         rom.ReadBytes(Position(offset), static_cast<int>(present));
     std::string name;
@@ -61,9 +84,9 @@ void LearnsetData::LoadPokemonNames() {
 void LearnsetData::LoadAttackNames() {
   attack_names.fill({});
   int c = 1;
-  for (long long offset = kAttackNamesOffset; c <= kLearnsetAttacks && offset < rom.size();
-       ++offset) {
-    const int b = rom.ReadByte(Position(offset));
+  ByteReader reader(rom, kAttackNamesOffset);
+  while (c <= kLearnsetAttacks && !reader.AtEnd()) {
+    const int b = reader.Next();
     if (b == kNameEnd) {
       ++c;
     } else {
