@@ -1,0 +1,100 @@
+// Images of one byte value throughout: no 0x50 to end a name or a page
+// (0x00, 0xFF), nothing but 0x50 (0x50), no zero to end a list (0x50, 0xFF),
+// nothing but zeros (0x00). Every editor must find its way through them:
+// enter, do its work, save, and come back to the main menu, touching nothing
+// but its own bytes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "support/property_run.h"
+
+namespace gsedit::testing {
+namespace {
+
+using namespace gsedit::keys;
+
+// Each walk and scan is bounded by the file, so these runs are short.
+constexpr long kPollLimit = 50'000;
+
+struct EditorVisit {
+  Editor editor;
+  const char* name;
+  std::vector<std::string> keys;  // from the main menu back to it
+};
+
+std::vector<std::string> Typed(std::string_view text) {
+  std::vector<std::string> keys;
+  for (char c : text) keys.emplace_back(1, c);
+  return keys;
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> keys;
+  for (const auto& part : parts) keys.insert(keys.end(), part.begin(), part.end());
+  return keys;
+}
+
+const std::vector<EditorVisit>& Visits() {
+  static const std::vector<EditorVisit> visits{
+      {Editor::kNames, "Names",
+       Join({{"1"}, Typed("251"), {kEnter, "Y"}, Typed("MEW"), {kEnter, "Y", kSpace}})},
+      // The last entry (the longest scan), written back; then the first, left
+      // with N; then the empty number.
+      {Editor::kPokedex, "Pokedex",
+       Join({{"2"}, Typed("251"), {kEnter, kRight, "A", kEnter, "Y"}, Typed("1"),
+             {kEnter, kDown, "B", kEnter, "N", kEnter}})},
+      // Item 190, the end of the walk, renamed.
+      {Editor::kItems, "Items",
+       Join({{"3"}, std::vector<std::string>(200, kRight),
+             {kSpace, kBackspace, "A", kEnter, "Y"}})},
+      {Editor::kStarters, "Starters",
+       Join({{"4", "Y"}, Typed("1"), {kEnter}, Typed("2"), {kEnter}, Typed("3"), {kEnter, "Y"}})},
+      {Editor::kLearnset, "Learnset", {"5", kRight, kDown, kRight, kUp, kLeft, kEsc}},
+      {Editor::kTownMap, "TownMap",
+       {"6", kTab, kSpace, kRight, kSpace, "C", kDown, kSpace, kTab, kDown, kSpace, kEsc}},
+      // No list here holds an editable record (they are empty or special),
+      // so Enter does nothing; Esc saves.
+      {Editor::kEvolution, "Evolution", {"7", kRight, kEnter, kLeft, kLeft, kEnter, kEsc}},
+  };
+  return visits;
+}
+
+class AllBytesImagesTest
+    : public ::testing::TestWithParam<std::tuple<std::uint8_t, int>> {};
+
+TEST_P(AllBytesImagesTest, EditorEndsAndWritesOnlyItsOwnBytes) {
+  const auto [value, index] = GetParam();
+  const EditorVisit& visit = Visits()[static_cast<std::size_t>(index)];
+  const std::vector<std::uint8_t> image(2 * 1024 * 1024, value);
+  // Past the unknown-title warning, the visit, then Quit.
+  const std::vector<std::string> keys = Join({{"Y", kSpace}, visit.keys, {"Q"}});
+
+  const RunReport report = RunChecked(image, keys, kPollLimit);
+
+  std::string failures;
+  for (const std::string& f : report.failures) failures += f + "\n";
+  EXPECT_TRUE(report.failures.empty()) << failures;
+  EXPECT_TRUE(report.warned);
+  ASSERT_EQ(report.visits.size(), 1u) << "the editor was not entered";
+  EXPECT_TRUE(report.visits[0].returned) << "the editor did not come back to the main menu";
+  EXPECT_EQ(report.status, kExitOk) << "the run did not reach Quit (polls " << report.polls << ")";
+}
+
+std::string CaseName(const ::testing::TestParamInfo<AllBytesImagesTest::ParamType>& info) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%02X", std::get<0>(info.param));
+  return std::string(Visits()[static_cast<std::size_t>(std::get<1>(info.param))].name) + "_All" +
+         hex;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEditor, AllBytesImagesTest,
+                         ::testing::Combine(::testing::Values<std::uint8_t>(0x00, 0x50, 0xFF),
+                                            ::testing::Range(0, 7)),
+                         CaseName);
+
+}  // namespace
+}  // namespace gsedit::testing

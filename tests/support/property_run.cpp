@@ -1,0 +1,627 @@
+#include "support/property_run.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "console/console.h"
+#include "flow/program.h"
+#include "support/scenario.h"
+#include "support/scripted_host.h"
+#include "support/synthetic_rom.h"
+
+namespace gsedit::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Where the game data lies (0-based offsets).
+constexpr std::size_t kImageSize = 2 * 1024 * 1024;
+constexpr std::size_t kNameRecordsFirst = 0x1B0B74;  // Pokemon 1's ten-byte name
+constexpr std::size_t kNameRecordsLast = 0x1B1541;   // last byte of Pokemon 251's name
+constexpr std::size_t kItemNames = 0x1B0000;         // 0x50-ended item names, item 1 first
+constexpr int kEditableItems = 190;
+constexpr std::size_t kPokedexScan = 0x1A0000;       // the entry scan starts here
+constexpr int kPokedexEntries = 251;
+constexpr std::size_t kStarterSlots[] = {0x1800F6, 0x180138, 0x180174};
+constexpr std::size_t kEvolutionLists = 0x429B3;     // evolution list of Pokemon 1
+constexpr std::size_t kLearnRecords = 0x429B5;       // where the level-up walk starts
+constexpr int kPokemon = 251;
+constexpr int kEditableEvolutionEntries = 15;        // five slots of three bytes
+constexpr std::size_t kTownMaps[] = {0x91F52, 0x920BB};
+constexpr std::size_t kMapCells = 360;
+constexpr std::size_t kTitle = 0x134;
+constexpr std::uint8_t kEnd = 0x50;
+
+void Allow(std::vector<bool>& mask, std::size_t first, std::size_t last) {
+  for (std::size_t i = first; i <= last && i < mask.size(); ++i) mask[i] = true;
+}
+
+void AllowItems(std::vector<bool>& mask, const Bytes& image) {
+  // Each name's bytes, never its 0x50: later names must keep their places.
+  std::size_t at = kItemNames;
+  for (int item = 1; item <= kEditableItems && at < image.size(); ++item) {
+    const std::size_t start = at;
+    while (at < image.size() && image[at] != kEnd) ++at;
+    if (at > start) Allow(mask, start, at - 1);
+    ++at;
+  }
+}
+
+void AllowPokedex(std::vector<bool>& mask, const Bytes& image) {
+  // The scan as the game data is laid out: head up to a 0x50, four bytes,
+  // page 1 and page 2 each ended by 0x50. The block written back holds at
+  // most two characters per stored byte (0x51 shows as two) and six ends.
+  std::size_t next = kPokedexScan;
+  for (int entry = 1; entry <= kPokedexEntries; ++entry) {
+    while (next < image.size() && image[next] != kEnd) ++next;
+    if (next >= image.size()) return;
+    const std::size_t text = next + 5;
+    std::size_t at = text;
+    for (int page = 0; page < 2; ++page) {
+      while (at < image.size() && image[at] != kEnd) ++at;
+      if (page == 0) ++at;
+    }
+    const std::size_t stored = std::min(at, image.size()) - std::min(text, image.size()) + 1;
+    Allow(mask, text, text + 2 * stored + 6);
+    next = at + 2;
+  }
+}
+
+// The walk over the lists from `start`: for Pokemon 1 to 251 an evolution
+// list and a level-up list, each ended by a zero byte. Calls allow(offset)
+// for the bytes the editor may change.
+void AllowWalk(std::vector<bool>& mask, const Bytes& image, std::size_t start, bool evolution) {
+  int pokemon = 1;
+  bool in_evolution_list = true;
+  int entry = 0;
+  for (std::size_t at = start; at < image.size() && pokemon <= kPokemon; ++at) {
+    const std::uint8_t b = image[at];
+    if (b == 0) {
+      if (!in_evolution_list) {
+        ++pokemon;
+        entry = 0;
+      }
+      in_evolution_list = !in_evolution_list;
+      continue;
+    }
+    if (evolution && in_evolution_list && ++entry <= kEditableEvolutionEntries) mask[at] = true;
+    if (!evolution && !in_evolution_list) mask[at] = true;
+  }
+}
+
+bool IsKnownTitle(const Bytes& image) {
+  if (image.size() < kTitle + 12) return false;
+  const std::string title(image.begin() + kTitle, image.begin() + kTitle + 12);
+  return title == "POKEMON_GLDA" || title == "POKEMON_SLVA";
+}
+
+bool StartsWith(const std::string& text, std::string_view lead) {
+  return text.compare(0, lead.size(), lead) == 0;
+}
+
+std::string Hex(std::size_t value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "0x%zX", value);
+  return buffer;
+}
+
+// The scripted frontend, watching which main menu key the program consumes
+// and how each editor visit ended.
+class WatchedHost : public ScriptedHost {
+ public:
+  std::function<void()> on_menu_entry;
+  std::function<void(Editor)> on_editor;
+
+  void Present(const Console& console) override {
+    ScriptedHost::Present(console);
+    if (console.mode() != ScreenMode::kText) return;
+    if (StartsWith(console.RowText(1), "That is not a valid Pokemon Gold or Silver rom.")) {
+      warned = true;
+    }
+    const bool menu = StartsWith(console.RowText(5), "What would you like to edit?") &&
+                      StartsWith(console.RowText(15), "Please make a selection");
+    if (menu && !in_menu_) {
+      in_menu_ = true;
+      on_menu_entry();
+    }
+  }
+
+  std::string NextKey() override {
+    std::string key = ScriptedHost::NextKey();
+    if (key.empty()) return key;
+    if (in_menu_) {
+      const char c = key.size() == 1 ? static_cast<char>(std::toupper(key[0])) : '\0';
+      if (c >= '1' && c <= '7') {
+        in_menu_ = false;
+        on_editor(static_cast<Editor>(c - '0'));
+      } else if (c == 'Q') {
+        in_menu_ = false;
+      }
+      return key;
+    }
+    last_key = key;
+    // The name editor's closing key wait takes any key, N included.
+    after_change = console() != nullptr && StartsWith(console()->RowText(8), "The name has been changed");
+    return key;
+  }
+
+  bool warned = false;
+  std::string last_key;
+  bool after_change = false;
+
+ private:
+  bool in_menu_ = false;
+};
+
+struct Checker {
+  const Bytes& original;
+  bool growth_allowed = false;
+  std::vector<std::string>& failures;
+
+  // Every changed offset must be allowed by the mask (or be the credit patch);
+  // offsets past the old end may also hold the zeros that fill a gap.
+  void Check(const std::string& what, const Bytes& before, const Bytes& after,
+             const std::vector<bool>* mask) {
+    if (after.size() < before.size()) {
+      failures.push_back(what + ": the file shrank from " + std::to_string(before.size()) +
+                         " to " + std::to_string(after.size()) + " bytes");
+    }
+    if (after.size() > before.size() && !growth_allowed) {
+      failures.push_back(what + ": the file grew from " + std::to_string(before.size()) + " to " +
+                         std::to_string(after.size()) + " bytes without the unknown-title warning");
+    }
+    std::vector<std::string> bad;
+    int count = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      const bool beyond = i >= before.size();
+      if (!beyond && before[i] == after[i]) continue;
+      if (beyond && after[i] == 0) continue;  // the gap a write past the end leaves
+      const bool allowed = (mask != nullptr && i < mask->size() && (*mask)[i]) ||
+                           (i >= kCreditPatchRange.first && i <= kCreditPatchRange.last);
+      if (allowed) continue;
+      if (++count <= 6) {
+        bad.push_back(Hex(i) + " " + (beyond ? std::string("(new)") : Hex(before[i])) + "->" +
+                      Hex(after[i]));
+      }
+    }
+    if (count > 0) {
+      std::string line = what + ": " + std::to_string(count) + " byte(s) changed outside its regions:";
+      for (const std::string& b : bad) line += " " + b;
+      failures.push_back(line);
+    }
+  }
+};
+
+const char* EditorName(Editor editor) {
+  switch (editor) {
+    case Editor::kNames: return "names";
+    case Editor::kPokedex: return "Pokedex";
+    case Editor::kItems: return "items";
+    case Editor::kStarters: return "starters";
+    case Editor::kLearnset: return "level-up attacks";
+    case Editor::kTownMap: return "town map";
+    case Editor::kEvolution: return "evolutions";
+  }
+  return "?";
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+  Bytes bytes;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return bytes;
+  std::fseek(file, 0, SEEK_END);
+  const long size = std::ftell(file);
+  std::fseek(file, 0, SEEK_SET);
+  bytes.resize(static_cast<std::size_t>(std::max(size, 0L)));
+  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+  bytes.resize(got);
+  std::fclose(file);
+  return bytes;
+}
+
+std::vector<bool> EditorMask(Editor editor, const std::vector<std::uint8_t>& image) {
+  std::vector<bool> mask(std::max(image.size(), kImageSize), false);
+  switch (editor) {
+    case Editor::kNames: Allow(mask, kNameRecordsFirst, kNameRecordsLast); break;
+    case Editor::kPokedex: AllowPokedex(mask, image); break;
+    case Editor::kItems: AllowItems(mask, image); break;
+    case Editor::kStarters:
+      for (std::size_t slot : kStarterSlots) Allow(mask, slot, slot);
+      break;
+    case Editor::kLearnset: AllowWalk(mask, image, kLearnRecords, false); break;
+    case Editor::kTownMap:
+      for (std::size_t map : kTownMaps) Allow(mask, map, map + kMapCells - 1);
+      break;
+    case Editor::kEvolution: AllowWalk(mask, image, kEvolutionLists, true); break;
+  }
+  return mask;
+}
+
+RunReport RunChecked(const std::vector<std::uint8_t>& image, const std::vector<std::string>& keys,
+                     long poll_limit, const std::string& file_name) {
+  RunReport report;
+  TempDir dir;
+  const std::string path = dir.File(file_name);
+  WriteFileBytes(path, image);
+
+  WatchedHost host;
+  for (const std::string& key : keys) host.Key(key);
+  host.set_poll_limit(poll_limit);
+  host.set_idle_after_script(20);
+  Console console{host};
+
+  Checker checker{image, false, report.failures};
+  Bytes before = image;
+  std::optional<VisitRecord> visit;
+  auto close_visit = [&](const Bytes& now) {
+    if (!visit) return;
+    const std::string what = "visit " + std::to_string(report.visits.size() + 1) + " (" +
+                             EditorName(visit->editor) + ")";
+    visit->answered_no = visit->returned && (host.last_key == "N" || host.last_key == "n") &&
+                         !host.after_change;
+    if (visit->answered_no) {
+      checker.Check(what + ", left with N", before, now, nullptr);
+    } else {
+      const std::vector<bool> mask = EditorMask(visit->editor, before);
+      checker.Check(what, before, now, &mask);
+    }
+    report.visits.push_back(*visit);
+    visit.reset();
+  };
+
+  host.on_menu_entry = [&] {
+    Bytes now = ReadWholeFile(path);
+    if (!report.reached_menu) {
+      report.reached_menu = true;
+      checker.growth_allowed = host.warned;
+      checker.Check("before the first main menu", before, now, nullptr);
+    } else if (visit) {
+      visit->returned = true;
+      close_visit(now);
+    }
+    before = std::move(now);
+  };
+  host.on_editor = [&](Editor editor) {
+    visit = VisitRecord{editor};
+    host.last_key.clear();
+    host.after_change = false;
+  };
+
+  try {
+    report.status = RunProgram(console, ProgramOptions{path});
+  } catch (const ProgramExit& exit) {
+    report.status = exit.status;
+    report.exit_message = exit.message;
+  } catch (const ScriptEnded& ended) {
+    report.runaway = ended.poll_limit;
+  } catch (const std::exception& e) {
+    report.crashed = true;
+    report.failures.push_back(std::string("an exception escaped the program: ") + e.what());
+  }
+  report.polls = host.polls();
+  report.warned = host.warned;
+
+  const Bytes final_bytes = ReadWholeFile(path);
+  if (report.runaway) {
+    report.failures.push_back("the run polled more than " + std::to_string(poll_limit) +
+                              " times: a runaway loop");
+  }
+  if (report.status != -1 && report.status != kExitOk) {
+    report.failures.push_back("the program ended with status " + std::to_string(report.status) +
+                              ": " + report.exit_message);
+  }
+  if (!report.reached_menu) {
+    checker.Check("without reaching the main menu", image, final_bytes, nullptr);
+  } else {
+    close_visit(final_bytes);
+  }
+  if (!IsKnownTitle(image) && report.reached_menu && !report.warned) {
+    report.failures.push_back("an image with an unknown title reached the menu without the warning");
+  }
+  return report;
+}
+
+// ---- Key scripts ------------------------------------------------------------
+
+namespace {
+
+class ScriptMaker {
+ public:
+  explicit ScriptMaker(std::mt19937_64& rng) : rng_(rng) {}
+
+  int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+  template <typename T>
+  const T& Pick(const std::vector<T>& items) {
+    return items[static_cast<std::size_t>(Int(0, static_cast<int>(items.size()) - 1))];
+  }
+
+  void Key(const std::string& key) { keys_.push_back(key); }
+  void Keys(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) Key(key);
+  }
+  void Repeat(const std::string& key, int times) {
+    for (int i = 0; i < times; ++i) Key(key);
+  }
+  void Line(const std::string& text) {
+    for (char c : text) Key(std::string(1, c));
+    Key(keys::kEnter);
+  }
+
+  // A typed number: mostly one in range, sometimes one of the awkward lines.
+  std::string Number(int lo, int hi) {
+    static const std::vector<std::string> kAwkward{
+        "0", "252", "-3", "abc", "2.5", "1.5", "1e39", "1D400", " 7", "12abc", "999999999999",
+        "&H10", ".5", "100.5", "0.6", "1E2", "-0", "3,4", "\x82", "%", "1 6"};
+    if (Chance(0.75)) return std::to_string(Int(lo, hi));
+    return Pick(kAwkward);
+  }
+
+  // Any key at all, now and then.
+  void Noise(int most) {
+    static const std::vector<std::string> kAny{
+        keys::kUp, keys::kDown, keys::kLeft, keys::kRight, keys::kEnter, keys::kEsc, keys::kTab,
+        keys::kSpace, keys::kBackspace, "Y", "N", "y", "n", "A", "z", "Q", "q", "C", "0", "5",
+        "9", ".", ",", "-", "#", "*", "?", "'", std::string{'\0', ';'}, std::string{'\0', 'G'},
+        std::string{'\0', 'S'}, std::string{'\0', 'I'}, "\x01", "\x7f", "\x82", "\xdb", "\xff",
+        "\x1b[A", "\n"};
+    const int n = Int(0, most);
+    for (int i = 0; i < n; ++i) Key(Pick(kAny));
+  }
+
+  void TextKeys(int most) {
+    static const std::vector<std::string> kText{
+        "A", "B", "M", "E", "W", "Z", "a", "q", "z", " ", ".", ",", "-", "#", "1", "?", "\x82"};
+    const int n = Int(0, most);
+    for (int i = 0; i < n; ++i) Key(Chance(0.15) ? keys::kBackspace : Pick(kText));
+  }
+
+  std::string YesNo(double yes) {
+    if (Chance(0.15)) return Chance(0.5) ? "y" : "n";
+    return Chance(yes) ? "Y" : "N";
+  }
+
+  void Arrows(int most, const std::vector<std::string>& weighted) {
+    const int n = Int(0, most);
+    for (int i = 0; i < n; ++i) Key(Pick(weighted));
+  }
+
+  void Names() {
+    for (int i = Int(0, 1); i > 0; --i) Line(Number(1, 251));
+    Line(std::to_string(Int(1, 251)));
+    Noise(1);
+    Key(YesNo(0.8));
+    TextKeys(14);
+    Key(keys::kEnter);
+    Noise(1);
+    Key(YesNo(0.7));
+    Key(Chance(0.5) ? "n" : keys::kSpace);  // the closing key wait
+    if (Chance(0.8)) {  // back from wherever the keys left it
+      Repeat(keys::kBackspace, 12);
+      Keys({keys::kEnter, "N", keys::kBackspace, keys::kEnter});
+    }
+  }
+
+  void Pokedex() {
+    const std::vector<std::string> moves{keys::kUp, keys::kDown, keys::kLeft, keys::kRight,
+                                         keys::kRight, keys::kDown, keys::kBackspace};
+    for (int round = Int(1, 2); round > 0; --round) {
+      Line(Number(1, 251));
+      Arrows(10, moves);
+      TextKeys(10);
+      Noise(1);
+      Key(keys::kEnter);
+      Key(YesNo(0.6));
+    }
+    if (Chance(0.8)) {
+      Repeat(keys::kBackspace, 8);
+      Keys({keys::kEnter, keys::kEnter, "N"});
+      Repeat(keys::kBackspace, 8);
+      Key(keys::kEnter);
+    }
+  }
+
+  void Items() {
+    const std::vector<std::string> moves{keys::kRight, keys::kRight, keys::kRight, keys::kLeft,
+                                         keys::kRight};
+    Arrows(25, moves);
+    Noise(1);
+    Key(keys::kSpace);
+    Repeat(keys::kBackspace, Int(0, 6));
+    TextKeys(8);
+    Key(keys::kEnter);
+    Key(YesNo(0.7));
+    if (Chance(0.8)) Keys({keys::kSpace, keys::kEnter, "N"});
+  }
+
+  void Starters() {
+    Key(YesNo(0.8));
+    for (int slot = 0; slot < 3; ++slot) {
+      if (Chance(0.2)) Line(Number(1, 251));
+      Line(std::to_string(Int(1, 251)) + (Chance(0.15) ? ".5" : ""));
+    }
+    Key(YesNo(0.7));
+    if (Chance(0.8)) {
+      Key("N");
+      Repeat(keys::kBackspace, 4);
+      Keys({"1", keys::kEnter, "1", keys::kEnter, "1", keys::kEnter, "N"});
+    }
+  }
+
+  void Learnset() {
+    const std::vector<std::string> moves{keys::kUp, keys::kDown, keys::kDown, keys::kLeft,
+                                         keys::kRight, keys::kRight, keys::kRight};
+    Arrows(40, moves);
+    Noise(2);
+    Key(keys::kEsc);
+  }
+
+  void TownMap() {
+    const std::vector<std::string> moves{keys::kUp, keys::kDown, keys::kLeft, keys::kRight,
+                                         keys::kTab, keys::kSpace, keys::kSpace, "C", "c"};
+    Arrows(40, moves);
+    Noise(2);
+    Key(keys::kEsc);
+  }
+
+  void Evolution() {
+    const std::vector<std::string> turns{keys::kRight, keys::kRight, keys::kLeft};
+    const std::vector<std::string> choices{keys::kLeft, keys::kRight, keys::kRight};
+    for (int round = Int(0, 2); round > 0; --round) {
+      Arrows(8, turns);
+      Key(keys::kEnter);
+      if (Chance(0.5)) Line(Number(1, 3));  // which slot, when there are several
+      Arrows(4, choices);  // the type
+      Key(keys::kEnter);
+      Arrows(6, choices);  // the target
+      Key(keys::kEnter);
+      // The parameter: a level line, Enter on an item, or a time of day key.
+      Line(Number(1, 100));
+      Key(std::to_string(Int(1, 3)));
+      Noise(1);
+    }
+    Key(keys::kEsc);
+  }
+
+  std::vector<std::string> Make() {
+    Key("Y");             // continue past the unknown-title warning
+    Key(keys::kSpace);    // its "press any key"
+    for (int visits = Int(1, 4); visits > 0; --visits) {
+      if (Chance(0.1)) Noise(2);
+      const int editor = Int(1, 7);
+      Key(std::to_string(editor));
+      switch (editor) {
+        case 1: Names(); break;
+        case 2: Pokedex(); break;
+        case 3: Items(); break;
+        case 4: Starters(); break;
+        case 5: Learnset(); break;
+        case 6: TownMap(); break;
+        case 7: Evolution(); break;
+      }
+      if (Chance(0.1)) Noise(4);
+    }
+    if (Chance(0.5)) Key("Q");
+    return std::move(keys_);
+  }
+
+ private:
+  std::mt19937_64& rng_;
+  std::vector<std::string> keys_;
+};
+
+void Damage(Bytes& image, std::mt19937_64& rng) {
+  auto pick = [&](std::size_t lo, std::size_t hi) {
+    return std::uniform_int_distribution<std::size_t>(lo, hi)(rng);
+  };
+  // Regions the editors walk, where damage hurts most.
+  const std::vector<std::pair<std::size_t, std::size_t>> regions{
+      {0x429B3, 0x43E57}, {0x1B0000, 0x1B0955}, {0x1B0B74, 0x1B1541}, {0x1B1574, 0x1B1EE1},
+      {0x1A0000, 0x1AFFFF}, {0xF8C94, 0xF8FC3},  {0x91F52, 0x92224},  {0x134, 0x13F},
+      {0x1800F6, 0x180174}};
+  for (int hits = static_cast<int>(pick(1, 6)); hits > 0; --hits) {
+    const auto& region = regions[pick(0, regions.size() - 1)];
+    const std::size_t first = pick(region.first, region.second);
+    const int how = static_cast<int>(pick(0, 3));
+    const std::size_t length = how == 0 ? pick(1, 4) : pick(1, 600);
+    static constexpr std::uint8_t kFills[] = {0x00, 0x50, 0xFF, 0x4E};
+    for (std::size_t i = first; i < first + length && i < image.size(); ++i) {
+      image[i] = how == 3 ? static_cast<std::uint8_t>(pick(0, 255)) : kFills[pick(0, 3)];
+      if (how == 1) image[i] = kFills[(first / 7) % 4];  // one long run of one value
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> RandomScript(std::mt19937_64& rng) { return ScriptMaker(rng).Make(); }
+
+const char* ImageKindName(ImageKind kind) {
+  switch (kind) {
+    case ImageKind::kRandomBytes: return "random bytes";
+    case ImageKind::kDamagedSynthetic: return "damaged synthetic";
+    case ImageKind::kTruncated: return "truncated synthetic";
+    case ImageKind::kAllZero: return "all 0x00";
+    case ImageKind::kAll50: return "all 0x50";
+    case ImageKind::kAllFF: return "all 0xFF";
+  }
+  return "?";
+}
+
+std::vector<std::uint8_t> MakeImage(ImageKind kind, std::mt19937_64& rng) {
+  switch (kind) {
+    case ImageKind::kRandomBytes: {
+      Bytes image(kImageSize);
+      for (std::size_t i = 0; i < image.size(); i += 8) {
+        const std::uint64_t word = rng();
+        for (int b = 0; b < 8; ++b) image[i + b] = static_cast<std::uint8_t>(word >> (8 * b));
+      }
+      return image;
+    }
+    case ImageKind::kDamagedSynthetic: {
+      Bytes image = fixture::BuildSyntheticRom();
+      Damage(image, rng);
+      return image;
+    }
+    case ImageKind::kTruncated: {
+      Bytes image = fixture::BuildSyntheticRom();
+      // Half of the cuts fall near the places where the data lies.
+      static constexpr std::size_t kEdges[] = {0,       0x134,    0x140,    0x429B5,  0x43000,
+                                               0x91F52, 0x920BB,  0xE4000,  0xE41CB,  0xF8C94,
+                                               0x1800F6, 0x1A0000, 0x1A4000, 0x1B0000, 0x1B0B74,
+                                               0x1B1000, 0x1B1574, 0x1FFFFF};
+      std::size_t cut = std::uniform_int_distribution<std::size_t>(0, kImageSize)(rng);
+      if (std::bernoulli_distribution(0.5)(rng)) {
+        cut = kEdges[std::uniform_int_distribution<std::size_t>(0, std::size(kEdges) - 1)(rng)] +
+              std::uniform_int_distribution<std::size_t>(0, 16)(rng);
+      }
+      image.resize(std::min(cut, kImageSize));
+      return image;
+    }
+    case ImageKind::kAllZero: return Bytes(kImageSize, 0x00);
+    case ImageKind::kAll50: return Bytes(kImageSize, 0x50);
+    case ImageKind::kAllFF: return Bytes(kImageSize, 0xFF);
+  }
+  return {};
+}
+
+std::string ScriptSource(const std::vector<std::string>& keys) {
+  std::ostringstream out;
+  out << "{";
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0) out << ", ";
+    const std::string& key = keys[i];
+    if (key == keys::kUp) out << "kUp";
+    else if (key == keys::kDown) out << "kDown";
+    else if (key == keys::kLeft) out << "kLeft";
+    else if (key == keys::kRight) out << "kRight";
+    else if (key == keys::kEnter) out << "kEnter";
+    else if (key == keys::kEsc) out << "kEsc";
+    else if (key == keys::kTab) out << "kTab";
+    else if (key == keys::kBackspace) out << "kBackspace";
+    else {
+      out << "std::string(\"";
+      for (unsigned char c : key) {
+        if (c == '"' || c == '\\') out << '\\' << c;
+        else if (c >= 0x20 && c < 0x7F) out << c;
+        else {
+          char buffer[8];
+          std::snprintf(buffer, sizeof buffer, "\\x%02x\" \"", c);
+          out << buffer;
+        }
+      }
+      out << "\", " << key.size() << ")";
+    }
+  }
+  out << "}";
+  return out.str();
+}
+
+}  // namespace gsedit::testing
