@@ -1,6 +1,56 @@
-#include <cstdio>
+// gsedit: edits a Pokemon Gold or Silver ROM image in place, in a terminal.
 
-int main() {
-  std::puts("gsedit");
-  return 0;
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "flow/command_line.h"
+#include "flow/program.h"
+#include "frontends/terminal/terminal.h"
+
+namespace {
+
+void PrintMessage(const std::string& message) {
+  if (message.empty()) return;
+  std::fputs(message.c_str(), stderr);
+  if (message.back() != '\n') std::fputc('\n', stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const gsedit::CommandLine command = gsedit::ParseCommandLine(argc, argv);
+  switch (command.action) {
+    case gsedit::CommandLine::Action::kHelp:
+    case gsedit::CommandLine::Action::kVersion:
+      std::fputs(command.text.c_str(), stdout);
+      return gsedit::kExitOk;
+    case gsedit::CommandLine::Action::kUsageError:
+      std::fputs(command.text.c_str(), stderr);
+      return gsedit::kExitUsage;
+    case gsedit::CommandLine::Action::kRun:
+      break;
+  }
+
+  // The terminal is given back before any message is printed, so the
+  // message lands below the last screen and not inside the program's one.
+  std::optional<gsedit::TerminalHost> host;
+  try {
+    host.emplace();
+    gsedit::Console console(*host);
+    const int status = gsedit::RunProgram(console, command.options);
+    host->Restore();
+    return status;
+  } catch (const gsedit::ProgramExit& exit) {
+    if (host) host->Restore();
+    PrintMessage(exit.message);
+    return exit.status;
+  } catch (const std::exception& error) {
+    if (host) host->Restore();
+    PrintMessage(std::string("gsedit: internal error: ") + error.what());
+    return gsedit::kExitInternal;
+  }
 }

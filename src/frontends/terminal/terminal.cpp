@@ -1,1 +1,369 @@
 #include "frontends/terminal/terminal.h"
+
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "frontends/terminal/colours.h"
+#include "frontends/terminal/cp437.h"
+
+
+namespace gsedit {
+namespace {
+
+using terminal::TermCell;
+using terminal::TermFrame;
+
+// An Esc key arrives alone; the rest of a key's sequence comes at once.
+constexpr int kEscapeWaitMs = 25;
+// The longest an idle poll blocks on input.
+constexpr int kIdleWaitMs = 10;
+
+volatile std::sig_atomic_t g_exit_signal = 0;
+volatile std::sig_atomic_t g_resized = 0;
+
+// What a fatal signal needs to give the terminal back: prepared while all is
+// well, used without allocating.
+struct Emergency {
+  volatile std::sig_atomic_t active = 0;
+  termios saved{};
+  char leave[512] = {};
+  std::size_t leave_length = 0;
+  TextGrid text{};
+  bool have_text = false;
+};
+Emergency g_emergency;
+
+TerminalHost* g_host = nullptr;
+
+void OnExitSignal(int sig) { g_exit_signal = sig; }
+void OnResize(int) { g_resized = 1; }
+
+void WriteAll(int fd, const char* data, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(fd, data, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+// Writes the last text screen as plain lines; allocation-free, for the
+// fatal-signal path.
+void WritePlainText(const TextGrid& text) {
+  int last_row = kTextRows - 1;
+  auto blank_row = [&](int r) {
+    for (const Cell& c : text[r]) {
+      if (c.glyph != ' ' && c.glyph != 0 && c.glyph != 0xFF) return false;
+    }
+    return true;
+  };
+  while (last_row >= 0 && blank_row(last_row)) --last_row;
+  for (int r = 0; r <= last_row; ++r) {
+    char line[kTextCols * 4 + 1];
+    std::size_t length = 0, kept = 0;
+    for (const Cell& cell : text[r]) {
+      const char32_t g = terminal::Cp437ToUnicode(cell.glyph);
+      if (g < 0x80) {
+        line[length++] = static_cast<char>(g);
+      } else if (g < 0x800) {
+        line[length++] = static_cast<char>(0xC0 | (g >> 6));
+        line[length++] = static_cast<char>(0x80 | (g & 0x3F));
+      } else {
+        line[length++] = static_cast<char>(0xE0 | (g >> 12));
+        line[length++] = static_cast<char>(0x80 | ((g >> 6) & 0x3F));
+        line[length++] = static_cast<char>(0x80 | (g & 0x3F));
+      }
+      if (g != U' ') kept = length;
+    }
+    line[kept++] = '\n';
+    WriteAll(STDOUT_FILENO, line, kept);
+  }
+}
+
+void OnFatalSignal(int sig) {
+  if (g_emergency.active) {
+    g_emergency.active = 0;
+    WriteAll(STDOUT_FILENO, g_emergency.leave, g_emergency.leave_length);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_emergency.saved);
+    if (g_emergency.have_text) WritePlainText(g_emergency.text);
+  }
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void RestoreAtExit() {
+  if (g_host != nullptr) g_host->Restore();
+}
+
+constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+struct SavedActions {
+  struct sigaction exit_actions[3];
+  struct sigaction fatal_actions[5];
+  struct sigaction resize;
+};
+SavedActions g_saved_actions;
+
+void InstallSignalHandlers() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = OnExitSignal;
+  for (int i = 0; i < 3; ++i) sigaction(kExitSignals[i], &action, &g_saved_actions.exit_actions[i]);
+  action.sa_handler = OnResize;
+  sigaction(SIGWINCH, &action, &g_saved_actions.resize);
+  action.sa_handler = OnFatalSignal;
+  for (int i = 0; i < 5; ++i) sigaction(kFatalSignals[i], &action, &g_saved_actions.fatal_actions[i]);
+}
+
+void RestoreSignalHandlers() {
+  for (int i = 0; i < 3; ++i) sigaction(kExitSignals[i], &g_saved_actions.exit_actions[i], nullptr);
+  sigaction(SIGWINCH, &g_saved_actions.resize, nullptr);
+  for (int i = 0; i < 5; ++i) sigaction(kFatalSignals[i], &g_saved_actions.fatal_actions[i], nullptr);
+}
+
+void AppendCapability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+  const std::size_t length = std::strlen(value);
+  if (g_emergency.leave_length + length >= sizeof g_emergency.leave) return;
+  std::memcpy(g_emergency.leave + g_emergency.leave_length, value, length);
+  g_emergency.leave_length += length;
+}
+
+// The glyphs need a UTF-8 locale; a host left on "C" still has C.UTF-8.
+void ChooseLocale() {
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost() {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    throw ProgramExit{kExitFailure, "gsedit runs in a terminal: its input and output must be one."};
+  }
+  ChooseLocale();
+  ::tcgetattr(STDIN_FILENO, &g_emergency.saved);
+  // Installed before ncurses starts, so that it leaves these signals to us.
+  g_exit_signal = 0;
+  g_resized = 0;
+  InstallSignalHandlers();
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    RestoreSignalHandlers();
+    const char* term = std::getenv("TERM");
+    throw ProgramExit{kExitFailure,
+                      std::string("gsedit cannot use this terminal (TERM=") + (term ? term : "") + ")."};
+  }
+  set_term(screen);
+  active_ = true;
+  g_host = this;
+  static bool at_exit_registered = false;
+  if (!at_exit_registered) {
+    std::atexit(RestoreAtExit);
+    at_exit_registered = true;
+  }
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, FALSE);  // keys are decoded from the bytes themselves
+  set_escdelay(kEscapeWaitMs);
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  if (has_colors()) {
+    start_color();
+    use_default_colors();
+    colours_ = COLORS;
+  }
+  g_emergency.leave_length = 0;
+  AppendCapability("sgr0");
+  AppendCapability("cnorm");
+  AppendCapability("rmkx");
+  AppendCapability("rmcup");
+  g_emergency.have_text = false;
+  g_emergency.active = 1;
+  rows_ = LINES;
+  cols_ = COLS;
+}
+
+TerminalHost::~TerminalHost() { Restore(); }
+
+void TerminalHost::Restore() {
+  if (!active_) return;
+  active_ = false;
+  g_emergency.active = 0;
+  if (g_host == this) g_host = nullptr;
+  endwin();
+  RestoreSignalHandlers();
+  if (last_text_) {
+    const std::string text = terminal::PlainText(*last_text_);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+  std::fflush(stdout);
+}
+
+void TerminalHost::HandleResize() {
+  if (!g_resized) return;
+  g_resized = 0;
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+  rows_ = LINES;
+  cols_ = COLS;
+  force_full_ = true;
+}
+
+void TerminalHost::Present(const Console& console) {
+  if (!active_) return;
+  HandleResize();
+  if (console.mode() == ScreenMode::kText && (!last_text_ || *last_text_ != console.text())) {
+    last_text_ = console.text();
+    g_emergency.active = 0;  // not while the copy is half made
+    g_emergency.text = console.text();
+    g_emergency.have_text = true;
+    g_emergency.active = 1;
+  }
+  TermFrame want;
+  if (rows_ < kTextRows || cols_ < kTextCols) {
+    want = terminal::NoticeFrame(rows_, cols_, kTextRows, kTextCols);
+  } else if (console.mode() == ScreenMode::kText) {
+    want = terminal::TextFrame(console, rows_, cols_);
+  } else {
+    want = TermFrame(rows_, cols_);
+  }
+  const bool full = force_full_ || want.rows != shown_.rows || want.cols != shown_.cols;
+  if (!full && want == shown_) {
+    changed_ = false;
+    return;
+  }
+  Send(want, full);
+  shown_ = std::move(want);
+  force_full_ = false;
+  changed_ = true;
+}
+
+short TerminalHost::PairFor(int fg, int bg) {
+  if (fg < 0 && bg < 0) return 0;
+  const auto key = std::make_pair(fg, bg);
+  if (auto it = pairs_.find(key); it != pairs_.end()) return it->second;
+  const int number = static_cast<int>(pairs_.size()) + 1;
+  if (number >= COLOR_PAIRS || number > 0x7FFF) return 0;
+  init_pair(static_cast<short>(number), static_cast<short>(fg), static_cast<short>(bg));
+  pairs_.emplace(key, static_cast<short>(number));
+  return static_cast<short>(number);
+}
+
+void TerminalHost::Send(const TermFrame& frame, bool full) {
+  if (full) {
+    werase(stdscr);
+    clearok(curscr, TRUE);
+  }
+  for (int r = 0; r < frame.rows; ++r) {
+    for (int c = 0; c < frame.cols; ++c) {
+      const TermCell& cell = frame.at(r, c);
+      if (!full && cell == shown_.at(r, c)) continue;
+      attr_t attrs = A_NORMAL;
+      short pair = 0;
+      if (colours_ >= 8) {
+        int fg = -1, bg = -1;
+        if (cell.fg != terminal::kDefaultColour) {
+          const auto t = terminal::PcToTerminal(cell.fg, colours_);
+          fg = t.number;
+          if (t.bold) attrs |= A_BOLD;
+        }
+        if (cell.bg != terminal::kDefaultColour) bg = terminal::PcToTerminal(cell.bg & 7, colours_).number;
+        if (cell.bg != terminal::kDefaultColour && colours_ >= 16) {
+          bg = terminal::PcToTerminal(cell.bg, colours_).number;
+        }
+        pair = PairFor(fg, bg);
+      } else {
+        if (cell.bg != terminal::kDefaultColour && cell.bg != 0) attrs |= A_REVERSE;
+        if (cell.fg != terminal::kDefaultColour && cell.fg >= 8) attrs |= A_BOLD;
+      }
+      if (cell.blink) attrs |= A_BLINK;
+      const wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), L'\0'};
+      cchar_t cc;
+      setcchar(&cc, text, attrs, pair, nullptr);
+      // The bottom-right cell reports an error (the cursor cannot advance)
+      // but is drawn.
+      mvwadd_wch(stdscr, r, c, &cc);
+    }
+  }
+  if (full || frame.cursor_visible != shown_.cursor_visible) curs_set(frame.cursor_visible ? 1 : 0);
+  wmove(stdscr, frame.cursor_row, frame.cursor_col);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalHost::CheckSignals() const {
+  if (const int sig = g_exit_signal; sig != 0) throw ProgramExit{kExitSignal + sig, ""};
+}
+
+bool TerminalHost::ReadInput(int timeout_ms) {
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  const int ready = ::poll(&fd, 1, timeout_ms);
+  if (ready <= 0) return false;  // nothing, or a signal came (looked at later)
+  if ((fd.revents & POLLIN) == 0) {
+    // The terminal is gone: end instead of polling a dead line forever.
+    throw ProgramExit{kExitSignal + SIGHUP, ""};
+  }
+  char buffer[4096];
+  const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+  if (n <= 0) throw ProgramExit{kExitSignal + SIGHUP, ""};
+  decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+  return true;
+}
+
+std::string TerminalHost::NextKey() {
+  CheckSignals();
+  if (!active_) return {};
+  if (!decoder_.HasKey()) {
+    ReadInput(decoder_.Pending() ? kEscapeWaitMs : changed_ ? 0 : kIdleWaitMs);
+    if (!decoder_.HasKey() && decoder_.Pending() && !ReadInput(kEscapeWaitMs)) decoder_.Flush();
+    if (!decoder_.HasKey() && decoder_.Pending()) decoder_.Flush();
+  }
+  CheckSignals();
+  std::string key = decoder_.Next();
+  // The terminal is in raw mode, so Ctrl+C arrives as a byte: it ends the
+  // program as the signal would.
+  if (key == "\x03") throw ProgramExit{kExitSignal + SIGINT, ""};
+  return key;
+}
+
+double TerminalHost::Now() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  ::localtime_r(&now.tv_sec, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+}
+
+void TerminalHost::Sleep(double seconds) {
+  if (seconds <= 0) return;
+  timespec wait{};
+  wait.tv_sec = static_cast<time_t>(seconds);
+  wait.tv_nsec = static_cast<long>((seconds - static_cast<double>(wait.tv_sec)) * 1e9);
+  while (::nanosleep(&wait, &wait) != 0 && errno == EINTR && !g_exit_signal) {
+  }
+}
+
+}  // namespace gsedit

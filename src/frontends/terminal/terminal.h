@@ -1,10 +1,54 @@
 #pragma once
-// The real terminal frontend (ncursesw).
+// The real terminal frontend (ncursesw): shows the console in the terminal
+// and reads its keys. The only code that speaks to the terminal.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "console/console.h"
+#include "frontends/terminal/frame.h"
+#include "frontends/terminal/key_decoder.h"
 
 namespace gsedit {
 
-class TerminalHost;
+class TerminalHost : public Host {
+ public:
+  // Takes over the terminal on standard input and output; throws
+  // ProgramExit when they are no terminal or its type is unknown.
+  TerminalHost();
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  void Present(const Console& console) override;
+  std::string NextKey() override;
+  double Now() override;
+  void Sleep(double seconds) override;
+
+  // Gives the terminal back as it was and prints the last text screen, so
+  // its messages stay readable. Safe to call more than once.
+  void Restore();
+
+ private:
+  void HandleResize();
+  void Send(const terminal::TermFrame& frame, bool full);
+  short PairFor(int fg, int bg);
+  bool ReadInput(int timeout_ms);
+  void CheckSignals() const;
+
+  bool active_ = false;
+  bool force_full_ = true;
+  bool changed_ = true;  // the last Present sent something
+  int rows_ = 0;
+  int cols_ = 0;
+  int colours_ = 0;
+  terminal::TermFrame shown_;
+  std::optional<TextGrid> last_text_;
+  std::map<std::pair<int, int>, short> pairs_;
+  terminal::KeyDecoder decoder_;
+};
 
 }  // namespace gsedit

@@ -1,0 +1,38 @@
+#include "frontends/terminal/colours.h"
+
+namespace gsedit::terminal {
+
+Rgb Xterm256Colour(int index) {
+  if (index >= 232) {
+    const auto level = static_cast<std::uint8_t>(8 + 10 * (index - 232));
+    return {level, level, level};
+  }
+  static constexpr std::uint8_t kLevels[6] = {0, 95, 135, 175, 215, 255};
+  const int cube = index - 16;
+  return {kLevels[cube / 36], kLevels[(cube / 6) % 6], kLevels[cube % 6]};
+}
+
+int Nearest256(Rgb colour) {
+  int best = 16;
+  long best_distance = -1;
+  for (int i = 16; i < 256; ++i) {
+    const Rgb c = Xterm256Colour(i);
+    const long dr = c.r - colour.r, dg = c.g - colour.g, db = c.b - colour.b;
+    const long distance = dr * dr + dg * dg + db * db;
+    if (best_distance < 0 || distance < best_distance) best = i, best_distance = distance;
+  }
+  return best;
+}
+
+TerminalColour PcToTerminal(int pc_colour, int terminal_colours) {
+  pc_colour &= 15;
+  if (terminal_colours >= 256) return {Nearest256(kPcColours[pc_colour]), false};
+  // The PC numbers its colours blue, green, red; ANSI red, green, blue.
+  static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  const int base = kAnsi[pc_colour & 7];
+  const bool bright = pc_colour >= 8;
+  if (terminal_colours >= 16) return {base + (bright ? 8 : 0), false};
+  return {base, bright};
+}
+
+}  // namespace gsedit::terminal

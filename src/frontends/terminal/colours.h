@@ -1,0 +1,38 @@
+#pragma once
+// The PC's 16 colours and how a terminal with 256, 16 or 8 colours shows them.
+
+#include <array>
+#include <cstdint>
+
+namespace gsedit::terminal {
+
+struct Rgb {
+  std::uint8_t r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+// The PC's colours by number (6 is brown, not dark yellow).
+inline constexpr std::array<Rgb, 16> kPcColours = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// The colour of an entry 16 to 255 of the xterm 256-colour palette.
+Rgb Xterm256Colour(int index);
+
+// The entry 16 to 255 of the 256-colour palette nearest to a colour. The
+// first 16 entries are left out: terminal themes redefine them.
+int Nearest256(Rgb colour);
+
+// How a PC colour is shown on a terminal with this many colours: the
+// terminal's colour number, and whether it needs the bold attribute (the
+// bright colours on an 8-colour terminal).
+struct TerminalColour {
+  int number;
+  bool bold;
+};
+TerminalColour PcToTerminal(int pc_colour, int terminal_colours);
+
+}  // namespace gsedit::terminal
