@@ -1,0 +1,164 @@
+// The Pokemon name editor on the synthetic image: the number prompt, the edit
+// row, the questions and the ten bytes written over the record.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "editors/editors.h"
+#include "support/scenario.h"
+#include "support/synthetic_rom.h"
+#include "text_editor_run.h"
+
+namespace gsedit::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using fixture::GameText;
+
+constexpr std::size_t kPikaRecord = 0x1B0C64;  // Pokemon 25's ten bytes
+
+std::size_t RecordOffset(int n) { return 0x1B0B6A + 10 * static_cast<std::size_t>(n); }
+
+Bytes Record(const Bytes& name) {
+  Bytes record = name;
+  record.resize(10, 0x50);
+  return record;
+}
+
+Bytes RecordAt(const Scenario& s, int n) {
+  const Bytes bytes = s.Bytes();
+  return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(RecordOffset(n)),
+               bytes.begin() + static_cast<std::ptrdiff_t>(RecordOffset(n) + 10));
+}
+
+const char* const kPrompt = "Enter Pok\x82" "dex Number:";
+
+TEST(NameEditorTest, RefusedNumbersBringThePromptBackAndTwentyFiveReadsItsRecord) {
+  Bytes image = fixture::BuildSyntheticRom();
+  const Bytes zappy = Record(GameText("ZAPPY"));
+  std::copy(zappy.begin(), zappy.end(), image.begin() + kPikaRecord);
+  Scenario s(image);
+  for (const char* line : {"0", "252", "-3", "abc", "2.5", "1e3"}) {
+    s.host.Line(line).Mark(line);
+  }
+  s.host.Line("25abc").Mark("question").Key("k").Key(keys::kEnter).Key("n");
+  ASSERT_TRUE(RunEditor(s, NameEditor));
+
+  for (const char* line : {"0", "252", "-3", "abc", "2.5", "1e3"}) {
+    EXPECT_EQ(s.host.At(line).Trimmed(1), kPrompt) << line;
+    EXPECT_EQ(s.host.At(line).Trimmed(2), "") << line;
+  }
+  const Snapshot& q = s.host.At("question");
+  EXPECT_EQ(q.Trimmed(1), std::string(kPrompt) + " 25abc");
+  EXPECT_EQ(q.Trimmed(2), "Pok\x82mon number 25 has been detected as ZAPPY");
+  EXPECT_EQ(q.Trimmed(3), "Would you like to edit this?");
+  EXPECT_EQ(s.Screen().Trimmed(3), "Would you like to edit this?N");
+  EXPECT_EQ(s.Bytes(), s.original());
+}
+
+TEST(NameEditorTest, AnEmptyLineLeavesAtOnce) {
+  Scenario s(fixture::BuildSyntheticRom());
+  s.host.Line("");
+  ASSERT_TRUE(RunEditor(s, NameEditor));
+  EXPECT_EQ(s.Bytes(), s.original());
+}
+
+struct EditCase {
+  const char* what;
+  int number;
+  std::function<void(ScriptedHost&)> edit;  // keys after the first "Y"
+  std::string confirm_row;                  // row 7
+  char answer;
+  std::optional<Bytes> record;              // written; nullopt: the record is unchanged
+};
+
+std::function<void(ScriptedHost&)> Backspaces(int n, std::string then) {
+  return [n, then](ScriptedHost& h) {
+    for (int i = 0; i < n; ++i) h.Key(keys::kBackspace);
+    h.Type(then);
+  };
+}
+
+TEST(NameEditorTest, EditsAndWrites) {
+  const std::vector<EditCase> cases{
+      {"MEW typed in capitals", 6, Backspaces(12, "MEW"),
+       "Are you sure you would like to change HARBLIN to MEW?", 'Y',
+       Bytes{0x8C, 0x84, 0x96, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50}},
+      {"an empty name", 6, Backspaces(7, ""),
+       "Are you sure you would like to change HARBLIN to ?", 'y', Bytes(10, 0x50)},
+      {"a typed blank", 6, Backspaces(4, " a.z-,"),
+       "Are you sure you would like to change HARBLIN to HAR a.z-,?", 'Y',
+       Bytes{0x87, 0x80, 0x91, 0x7F, 0xA0, 0xE8, 0xB9, 0xE3, 0xF4, 0x50}},
+      {"an eleventh letter", 12, Backspaces(0, "QZ"),
+       "Are you sure you would like to change THORNWHISK to THORNWHISK?", 'Y', std::nullopt},
+      {"ten letters retyped", 12, Backspaces(1, "Q!9'"),
+       "Are you sure you would like to change THORNWHISK to THORNWHISQ?", 'Y',
+       GameText("THORNWHISQ")},
+      {"N at the confirmation", 6, Backspaces(3, "XY"),
+       "Are you sure you would like to change HARBLIN to HARBXY?", 'n', std::nullopt},
+      // Codes without a text of their own stay as stored while untouched.
+      {"the female sign kept", 29, Backspaces(0, ""),
+       "Are you sure you would like to change NIBLIN# to NIBLIN#?", 'Y', std::nullopt},
+      {"the female sign kept, a letter added", 29, Backspaces(0, "X"),
+       "Are you sure you would like to change NIBLIN# to NIBLIN#X?", 'Y',
+       Record({0x8D, 0x88, 0x81, 0x8B, 0x88, 0x8D, 0xF5, 0x97})},
+      {"the female sign removed", 29, Backspaces(1, "A"),
+       "Are you sure you would like to change NIBLIN# to NIBLINA?", 'Y',
+       Record(GameText("NIBLINA"))},
+      {"an apostrophe kept", 83, Backspaces(1, "S"),
+       "Are you sure you would like to change PLUM#D to PLUM#S?", 'Y',
+       Record({0x8F, 0x8B, 0x94, 0x8C, 0xE0, 0x92})},
+      {"the digit kept", 233, Backspaces(0, ""),
+       "Are you sure you would like to change COGLET# to COGLET#?", 'Y', std::nullopt},
+      {"letters behind a 0x50", 164, Backspaces(0, ""),
+       "Are you sure you would like to change KORA to KORA?", 'Y', std::nullopt},
+      {"letters behind a 0x50, one removed", 164, Backspaces(1, "X"),
+       "Are you sure you would like to change KORA to KORX?", 'Y',
+       Record({0x8A, 0x8E, 0x50, 0x91, 0x97})},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario s(fixture::BuildSyntheticRom());
+    s.host.Line(std::to_string(c.number)).Key("x").Key("y");
+    c.edit(s.host);
+    s.host.Mark("field").Key(keys::kEnter).Key(std::string(1, c.answer));
+    if (c.answer == 'Y' || c.answer == 'y') s.host.Mark("changed").Key(" ");
+    ASSERT_TRUE(RunEditor(s, NameEditor));
+
+    const Snapshot& field = s.host.At("field");
+    EXPECT_EQ(field.Trimmed(3), "Would you like to edit this?Y");
+    EXPECT_EQ(s.Screen().Trimmed(6), "");
+    EXPECT_EQ(s.Screen().Trimmed(7), c.confirm_row);
+    if (c.answer == 'Y' || c.answer == 'y') {
+      EXPECT_EQ(s.host.At("changed").Trimmed(8), "The name has been changed");
+    } else {
+      EXPECT_EQ(s.Screen().Trimmed(8), "");
+    }
+    if (c.record) {
+      EXPECT_EQ(RecordAt(s, c.number), *c.record);
+      const std::size_t at = RecordOffset(c.number);
+      EXPECT_TRUE(s.UnexpectedChanges({{at, at + 9}}).empty());
+    } else {
+      EXPECT_EQ(s.Bytes(), s.original());
+    }
+  }
+}
+
+TEST(NameEditorTest, TheEditRowShowsTheFieldAndItsBlock) {
+  Scenario s(fixture::BuildSyntheticRom());
+  s.host.Line("6").Key("Y").Mark("start").Key(keys::kBackspace).Key(keys::kBackspace)
+      .Key(keys::kLeft).Key("9").Mark("shorter");
+  for (int i = 0; i < 8; ++i) s.host.Key(keys::kBackspace);
+  s.host.Mark("empty").Key(keys::kBackspace).Mark("still empty").Key("n");
+  EXPECT_FALSE(RunEditor(s, NameEditor));  // still editing when the keys run out
+  EXPECT_EQ(s.host.At("start").Trimmed(5), "HARBLIN\xDB");
+  EXPECT_EQ(s.host.At("shorter").Row(5).substr(0, 7), "HARBL\xDB ");
+  EXPECT_EQ(s.host.At("empty").Trimmed(5), "\xDB");
+  EXPECT_EQ(s.host.At("still empty").Trimmed(5), "\xDB");
+  EXPECT_EQ(s.Bytes(), s.original());
+}
+
+}  // namespace
+}  // namespace gsedit::testing
