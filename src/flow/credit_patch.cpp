@@ -1,0 +1,128 @@
+#include "flow/credit_patch.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace gsedit {
+namespace {
+
+struct TileText {
+  char left = ' ';
+  char right = ' ';
+};
+
+void Require(bool ok, const std::string& what) {
+  if (!ok) throw std::invalid_argument("credit design: " + what);
+}
+
+// A tile row byte: the left letter in bits 7 to 5, a blank column, the right
+// letter in bits 3 to 1, a blank column. Rows 0, 6 and 7 lie above and below
+// the letters.
+std::uint8_t RowByte(const TileText& tile, int row) {
+  if (row < 1 || row > 5) return 0;
+  return static_cast<std::uint8_t>(CreditGlyph(tile.left)[row - 1] << 5 |
+                                   CreditGlyph(tile.right)[row - 1] << 1);
+}
+
+template <std::size_t N>
+void TakeLine(std::string_view text, const std::array<int, N>& tiles,
+              std::array<std::optional<TileText>, kCreditTileCount>& out) {
+  Require(text.size() == 2 * N, "a line needs two characters per tile");
+  for (std::size_t k = 0; k < N; ++k) {
+    const TileText tile{text[2 * k], text[2 * k + 1]};
+    const int number = tiles[k];
+    if (number >= kCreditTileCount) {
+      Require(tile.left == ' ' && tile.right == ' ', "the tile left alone must read blank");
+      continue;
+    }
+    auto& slot = out[static_cast<std::size_t>(number)];
+    Require(!slot || (slot->left == tile.left && slot->right == tile.right),
+            "tile " + std::to_string(number) + " is given two texts");
+    slot = tile;
+  }
+}
+
+}  // namespace
+
+std::array<std::uint8_t, 5> CreditGlyph(char c) {
+  switch (c) {
+    case 'A': return {0b010, 0b101, 0b111, 0b101, 0b101};
+    case 'C': return {0b011, 0b100, 0b100, 0b100, 0b011};
+    case 'D': return {0b110, 0b101, 0b101, 0b101, 0b110};
+    case 'E': return {0b111, 0b100, 0b110, 0b100, 0b111};
+    case 'G': return {0b011, 0b100, 0b101, 0b101, 0b011};
+    case 'H': return {0b101, 0b101, 0b111, 0b101, 0b101};
+    case 'I': return {0b111, 0b010, 0b010, 0b010, 0b111};
+    case 'N': return {0b110, 0b101, 0b101, 0b101, 0b101};
+    case 'O': return {0b111, 0b101, 0b101, 0b101, 0b111};
+    case 'P': return {0b110, 0b101, 0b110, 0b100, 0b100};
+    case 'R': return {0b110, 0b101, 0b110, 0b101, 0b101};
+    case 'S': return {0b011, 0b100, 0b010, 0b001, 0b110};
+    case 'T': return {0b111, 0b010, 0b010, 0b010, 0b010};
+    case 'W': return {0b101, 0b101, 0b101, 0b111, 0b101};
+    case 'Y': return {0b101, 0b101, 0b010, 0b010, 0b010};
+    case '+': return {0b000, 0b010, 0b111, 0b010, 0b000};
+    default: return {0, 0, 0, 0, 0};
+  }
+}
+
+std::vector<PatchByte> BuildCreditPatch(const CreditDesign& design) {
+  std::array<std::optional<TileText>, kCreditTileCount> tiles;
+  TakeLine(design.lines[0], kCopyrightLine1, tiles);
+  TakeLine(design.lines[1], kCopyrightLine2, tiles);
+  TakeLine(design.lines[2], kCopyrightLine3, tiles);
+  Require(design.hidden_tile.size() == 2, "the hidden tile needs two characters");
+  Require(!tiles[4], "tile 4 is not on the screen");
+  tiles[4] = TileText{design.hidden_tile[0], design.hidden_tile[1]};
+  Require(design.rows.size() == kCreditTileCount, "one row letter per tile");
+
+  std::vector<PatchByte> patch;
+  for (int t = 0; t < kCreditTileCount; ++t) {
+    Require(tiles[static_cast<std::size_t>(t)].has_value(), "tile " + std::to_string(t) + " has no text");
+    const TileText& tile = *tiles[static_cast<std::size_t>(t)];
+    int first = 0;
+    int last = 0;
+    bool low_plane_rows = false;
+    switch (design.rows[static_cast<std::size_t>(t)]) {
+      case 'T': first = 0, last = 6; break;
+      case 'M': first = 1, last = 5; break;
+      case 'S': first = 2, last = 5; break;
+      case 'L': first = 2, last = 5, low_plane_rows = true; break;
+      default: Require(false, "unknown row letter");
+    }
+    const long long tile_position = kCreditTilesOffset + 1 + static_cast<long long>(t) * kTileBytes;
+    for (int row = first; row <= last; ++row) {
+      const std::uint8_t value = RowByte(tile, row);
+      patch.push_back({tile_position + 2 * row, value});
+      if (!(low_plane_rows && (row == 2 || row == 5))) patch.push_back({tile_position + 2 * row + 1, value});
+    }
+  }
+  return patch;
+}
+
+const CreditDesign& GsEditCredit() {
+  static const CreditDesign design{
+      {
+          "EDITED WITH     GSEDIT      ",
+          "EDITED WITH     PATIENCE        ",
+          "EDITED WITH     NO WARRANTY       ",
+      },
+      // Not on the screen: its pattern only balances the byte count.
+      "+ ",
+      // 0....5....10...15...20...25..
+      "TTTTMTTTMMMTTTTMLSSTTTTMMSMMS",
+  };
+  return design;
+}
+
+const std::vector<PatchByte>& CreditPatch() {
+  static const std::vector<PatchByte> patch = BuildCreditPatch(GsEditCredit());
+  return patch;
+}
+
+void WriteCreditPatch(RomFile& rom) {
+  for (const PatchByte& write : CreditPatch()) rom.WriteByte(write.position, write.value);
+}
+
+}  // namespace gsedit

@@ -1,0 +1,63 @@
+#pragma once
+// Our credit, written over the lettering tiles of the games' boot copyright
+// screen on every main-menu entry. The bytes are generated from the text by
+// a three-pixel-wide font, two letters to a tile.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "flow/rom_file.h"
+
+namespace gsedit {
+
+// Tile graphics of the copyright screen's lettering: 16-byte Game Boy tiles
+// (8 x 8 pixels, two bytes a pixel row, one bit plane each, leftmost pixel in
+// the top bit).
+inline constexpr long long kCreditTilesOffset = 0xE4000;
+inline constexpr int kTileBytes = 16;
+inline constexpr int kCreditTileCount = 29;  // tiles 0 to 28; tile 29 is left alone
+
+// The tiles of the three lines the game shows, left to right. Tile 4 is not
+// on the screen.
+inline constexpr std::array<int, 14> kCopyrightLine1 = {0, 1, 2, 3, 26, 27, 28, 29, 5, 6, 7, 8, 9, 10};
+inline constexpr std::array<int, 16> kCopyrightLine2 = {0,  1,  2,  3,  26, 27, 28, 29,
+                                                        11, 12, 13, 14, 15, 16, 17, 18};
+inline constexpr std::array<int, 17> kCopyrightLine3 = {0,  1,  2,  3,  26, 27, 28, 29, 19,
+                                                        20, 21, 22, 23, 24, 25, 17, 18};
+
+struct PatchByte {
+  long long position;  // 1-based, as RomFile takes it
+  std::uint8_t value;
+};
+
+struct CreditDesign {
+  // What each screen line reads, two characters for every tile of the line
+  // (tile 29's two must be blanks: it is not written).
+  std::array<std::string_view, 3> lines;
+  // Two characters for tile 4, which the screen does not show.
+  std::string_view hidden_tile;
+  // One letter per tile 0 to 28, naming the pixel rows written:
+  //   'T' rows 0 to 6, 'M' rows 1 to 5, 'S' rows 2 to 5,
+  //   'L' rows 2 to 5 with rows 2 and 5 getting only their first byte.
+  std::string_view rows;
+};
+
+// A 3 x 5 letter: five rows of three pixels, bit 2 the leftmost. Characters
+// without a glyph are blank.
+std::array<std::uint8_t, 5> CreditGlyph(char c);
+
+// The one-byte writes for a design, in rising position order. Throws
+// std::invalid_argument when the design is inconsistent (a tile given two
+// different texts, wrong lengths, an unknown row letter).
+std::vector<PatchByte> BuildCreditPatch(const CreditDesign& design);
+
+// Our design and its 338 writes.
+const CreditDesign& GsEditCredit();
+const std::vector<PatchByte>& CreditPatch();
+
+// Writes the patch into the ROM, byte by byte in list order.
+void WriteCreditPatch(RomFile& rom);
+
+}  // namespace gsedit

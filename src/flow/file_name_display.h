@@ -1,0 +1,16 @@
+#pragma once
+// File names come from the host as UTF-8 (or as any bytes); the screen shows
+// code page 437. Every character becomes one glyph, and no byte of a name can
+// reach the screen as a control character.
+
+#include <string>
+#include <string_view>
+
+namespace gsedit {
+
+// One code page 437 byte per character of the name: printable ASCII as is,
+// characters that code page 437 has as their glyph, "?" for everything else
+// (control characters, invalid UTF-8 bytes, characters it lacks).
+std::string FileNameForDisplay(std::string_view host_name);
+
+}  // namespace gsedit

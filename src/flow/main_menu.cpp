@@ -1,0 +1,81 @@
+#include "flow/main_menu.h"
+
+#include <string>
+
+#include "build_settings.h"
+#include "editors/editors.h"
+#include "flow/credit_patch.h"
+#include "flow/opening.h"
+
+namespace gsedit {
+namespace {
+
+void DrawMenu(Session& session) {
+  Console& console = session.console;
+  console.PrintLine("ZEB");
+  console.PrintLine(kWebAddress);
+  console.PrintText("This rom has been detected as ");
+  console.PrintLine(VersionText(session.version));
+  console.PrintLine();
+  console.PrintLine("What would you like to edit?");
+  console.PrintLine("1) Pokemon Name");
+  console.PrintLine("2) Pokedex Entry");
+  console.PrintLine("3) Items");
+  console.PrintLine("4) Starting Pokemon");
+  console.PrintLine("5) Levels Pokemon Learn Attacks");
+  console.PrintLine("6) Town Map Editor");
+  console.PrintLine("7) Evolution Editor");
+  console.PrintLine("Q) Quit");
+  console.PrintLine();
+  console.PrintLine("Please make a selection");
+}
+
+using Editor = void (*)(Session&);
+
+// The editor for a menu key, or nullptr.
+Editor EditorFor(char key) {
+  switch (key) {
+    case '1': return NameEditor;
+    case '2': return PokedexEditor;
+    case '3': return ItemEditor;
+    case '4': return StarterEditor;
+    case '5': return LearnsetEditor;
+    case '6': return TownMapEditor;
+    case '7': return EvolutionEditor;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void MenuReset(Session& session) {
+  session.code_to_text = BuildCodeToText();
+  session.console.EnterTextMode();
+  session.console.ClearScreen();
+  WriteCreditPatch(session.rom);
+  // Every change an editor made is on the disk once the menu is back.
+  session.rom.Sync();
+}
+
+int MainMenu(Session& session) {
+  for (;;) {
+    MenuReset(session);
+    DrawMenu(session);
+    Editor editor = nullptr;
+    while (editor == nullptr) {
+      const std::string key = session.console.PollKey();
+      if (key.size() != 1) continue;  // nothing, or an extended key
+      char c = key[0];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c == 'Q') {
+        session.console.ClearScreen();
+        session.rom.Close();
+        return kExitOk;
+      }
+      editor = EditorFor(c);
+    }
+    editor(session);
+  }
+}
+
+}  // namespace gsedit

@@ -1,0 +1,133 @@
+#include "flow/opening.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+
+#include "build_settings.h"
+#include "flow/file_name_display.h"
+
+namespace gsedit {
+namespace {
+
+constexpr std::string_view kGoldTitle = "POKEMON_GLDA";
+constexpr std::string_view kSilverTitle = "POKEMON_SLVA";
+
+// Shown for a host error that fits no row of the table.
+constexpr int kOtherErrorCode = 99;
+
+bool TitleIs(const std::vector<std::uint8_t>& title, std::string_view expected) {
+  return title.size() == expected.size() &&
+         std::equal(title.begin(), title.end(), expected.begin(),
+                    [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
+}
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+int OpenErrorCode(int host_error) {
+  switch (host_error) {
+    case ENOENT:
+      return 53;  // file not found
+    case EACCES:
+    case EPERM:
+      return 70;  // permission denied
+    case ENOTDIR:
+      return 76;  // path not found
+    case EISDIR:
+      return 75;  // path or file access error
+    case ENAMETOOLONG:
+      return 64;  // bad file name
+    case EMFILE:
+    case ENFILE:
+      return 67;  // too many files open
+    case EIO:
+      return 57;  // device input/output error
+    case ENXIO:
+    case ENODEV:
+      return 68;  // device unavailable
+    default:
+      return kOtherErrorCode;
+  }
+}
+
+int TestOpen(const std::string& name) {
+  if (name.empty()) return 64;
+  // O_NONBLOCK: a named pipe must not hang the program waiting for a writer.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return OpenErrorCode(errno);
+  int code = 0;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    code = OpenErrorCode(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    code = OpenErrorCode(EISDIR);  // Linux opens a directory for reading
+  }
+  if (::close(fd) != 0 && code == 0) code = OpenErrorCode(errno);
+  return code;
+}
+
+void ShowOpenError(Console& console, const std::string& name, int code) {
+  console.ClearScreen();
+  console.PrintLine("Warning!");
+  console.PrintLine();
+  console.PrintText("Error opening file: ");
+  console.PrintLine(FileNameForDisplay(name));
+  console.PrintLine("Program terminated");
+  console.PrintText("The error code was");
+  console.PrintNumber(code);
+  console.PrintLine();
+  console.PrintLine("If problems persist, sorry");
+  console.PrintLine(std::string("E-mail ") + kSupportEmail + " for assistance");
+}
+
+GameVersion VersionOfTitle(const std::vector<std::uint8_t>& title) {
+  if (TitleIs(title, kGoldTitle)) return GameVersion::kGold;
+  if (TitleIs(title, kSilverTitle)) return GameVersion::kSilver;
+  return GameVersion::kUnknown;
+}
+
+std::optional<GameVersion> IdentifyRom(Console& console, const RomFile& rom) {
+  const GameVersion version = VersionOfTitle(rom.ReadBytes(kTitleOffset + 1, kTitleLength));
+  if (version != GameVersion::kUnknown) return version;
+
+  console.ClearScreen();
+  console.PrintLine("That is not a valid Pokemon Gold or Silver rom.");
+  console.PrintLine();
+  console.PrintLine("Continue anyway? (Y/N)");
+  char answer;
+  do {
+    answer = Upper(console.WaitKey());
+  } while (answer != 'Y' && answer != 'N');
+  if (answer == 'N') {
+    console.ClearScreen();
+    return std::nullopt;
+  }
+  console.SetColor(4);
+  console.PrintText("WARNING: ");
+  console.SetColor(7);
+  console.PrintLine("this may corrupt your game file.");
+  console.PrintLine();
+  console.PrintLine("press any key");
+  console.WaitKey();
+  return GameVersion::kUnknown;
+}
+
+std::string VersionText(GameVersion version) {
+  switch (version) {
+    case GameVersion::kGold:
+      return "Pok\x82mon Gold";
+    case GameVersion::kSilver:
+      return "Pok\x82mon Silver";
+    case GameVersion::kUnknown:
+      break;
+  }
+  return "UNKNOWN";
+}
+
+}  // namespace gsedit

@@ -1,0 +1,40 @@
+#pragma once
+// Between the file selector and the main menu: the read-only test open with
+// its error screen, and the identification of the game by the header title.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "flow/rom_file.h"
+#include "flow/session.h"
+
+namespace gsedit {
+
+// The header title: 12 bytes at 0x134.
+inline constexpr long long kTitleOffset = 0x134;
+inline constexpr int kTitleLength = 12;
+
+// The code the error screen shows for a host error (errno) of the test open.
+int OpenErrorCode(int host_error);
+
+// Opens the file for reading only and closes it at once. Returns 0 when that
+// worked and the name is not a directory, else the error screen's code.
+// Never creates anything.
+int TestOpen(const std::string& name);
+
+// The error screen; the program ends after it with the screen as it is.
+void ShowOpenError(Console& console, const std::string& name, int code);
+
+GameVersion VersionOfTitle(const std::vector<std::uint8_t>& title);
+
+// Reads the title and decides the version; an unknown title gets the warning
+// and the Y/N question. Returns nothing when the user answers N (the screen is
+// then cleared).
+std::optional<GameVersion> IdentifyRom(Console& console, const RomFile& rom);
+
+// The banner text of a version, in code page 437.
+std::string VersionText(GameVersion version);
+
+}  // namespace gsedit
