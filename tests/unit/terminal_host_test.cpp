@@ -1,0 +1,307 @@
+// The terminal frontend on a pseudo-terminal: what bytes reach the terminal,
+// what keys come back, and how the program ends.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "console/console.h"
+#include "frontends/terminal/cp437.h"
+#include "frontends/terminal/terminal.h"
+
+namespace gsedit {
+namespace {
+
+int g_ack_fd = -1;
+
+// A child process running `body` with a TerminalHost on a pty of 80 x 25
+// (TERM=xterm-256color); `Sync()` in the child tells the parent it reached
+// a point, and the parent collects what the terminal received up to there.
+class PtyChild {
+ public:
+  explicit PtyChild(const std::function<void(TerminalHost&, Console&, int sync_fd)>& body, int rows = 25,
+                    int cols = 80) {
+    int sync[2], ack[2];
+    if (::pipe(sync) != 0 || ::pipe(ack) != 0) std::abort();
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      ::close(sync[0]);
+      ::close(ack[1]);
+      g_ack_fd = ack[0];
+      ::setenv("TERM", "xterm-256color", 1);
+      int status = 0;
+      try {
+        TerminalHost host;
+        Console console(host);
+        body(host, console, sync[1]);
+        host.Restore();
+      } catch (const ProgramExit& exit) {
+        status = exit.status;
+      } catch (...) {
+        status = 99;
+      }
+      ::_exit(status);
+    }
+    ::close(sync[1]);
+    ::close(ack[0]);
+    sync_ = sync[0];
+    ack_ = ack[1];
+  }
+  ~PtyChild() {
+    if (pid_ > 0 && !reaped_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+    ::close(sync_);
+    ::close(ack_);
+  }
+
+  // What the terminal received until the child's next Sync (and a moment
+  // after, for bytes still on their way); false when the child did not get
+  // there within two seconds.
+  bool UntilSync(std::string& out) {
+    out.clear();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    bool synced = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd fds[2] = {{master_, POLLIN, 0}, {sync_, POLLIN, 0}};
+      ::poll(fds, 2, synced ? 30 : 100);
+      bool read_any = false;
+      if (fds[0].revents & POLLIN) read_any = ReadMaster(out);
+      if (!synced && (fds[1].revents & POLLIN)) {
+        char c;
+        if (::read(sync_, &c, 1) == 1) synced = true;
+      } else if (synced && !read_any) {
+        (void)!::write(ack_, "a", 1);  // the child goes on
+        return true;
+      }
+    }
+    return synced;
+  }
+
+  // Everything until the child ends; its exit status, or -1 when it did
+  // not end within two seconds.
+  int UntilExit(std::string& out) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd fd{master_, POLLIN, 0};
+      if (master_ >= 0 && ::poll(&fd, 1, 20) > 0 && (fd.revents & POLLIN)) ReadMaster(out);
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        reaped_ = true;
+        if (master_ >= 0) {
+          pollfd rest{master_, POLLIN, 0};
+          while (::poll(&rest, 1, 20) > 0 && (rest.revents & POLLIN) && ReadMaster(out)) {
+          }
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      if (master_ < 0) ::usleep(20000);
+    }
+    return -1;
+  }
+
+  void Type(const std::string& bytes) { (void)!::write(master_, bytes.data(), bytes.size()); }
+  void HangUp() {
+    ::close(master_);
+    master_ = -1;
+  }
+  pid_t pid() const { return pid_; }
+
+ private:
+  bool ReadMaster(std::string& out) {
+    char buffer[65536];
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    out.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  int sync_ = -1;
+  int ack_ = -1;
+  bool reaped_ = false;
+};
+
+// In the child: tells the parent it got here and waits until the parent
+// has read what the terminal received so far.
+void Sync(int fd) {
+  (void)!::write(fd, "s", 1);
+  char c;
+  (void)!::read(g_ack_fd, &c, 1);
+}
+
+// Removes the terminal's own sequences (ESC [ ... final, ESC ( B and the
+// like, ESC = and >) from the stream; what is left is what gets drawn.
+std::string DrawnText(const std::string& bytes) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\x1b') {
+      text += bytes[i];
+      continue;
+    }
+    if (i + 1 >= bytes.size()) break;
+    const char kind = bytes[i + 1];
+    if (kind == '[') {
+      std::size_t j = i + 2;
+      while (j < bytes.size() && bytes[j] >= 0x20 && bytes[j] <= 0x3F) ++j;
+      i = j;  // the final byte
+    } else if (kind == '(' || kind == ')') {
+      i += 2;
+    } else {
+      i += 1;
+    }
+  }
+  return text;
+}
+
+// Every byte value the console can hold as a glyph, with text that would be
+// harmful if it reached the terminal as it stands.
+std::string EveryGlyph() {
+  std::string text;
+  for (int code = 0; code < 256; ++code) {
+    switch (code) {
+      case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 21: case 28: case 29: case 30: case 31:
+        continue;  // printing obeys these
+      default:
+        text += static_cast<char>(code);
+    }
+  }
+  return text + "\x1b" "c\x1b[2J\x9b" "31m\x1b]0;title\x1b\\";
+}
+
+TEST(TerminalHost, SendsOnlyGlyphsAndOnlyWhatChanged) {
+  const std::string every = EveryGlyph();
+  PtyChild child([&](TerminalHost&, Console& console, int sync) {
+    console.SetColor(14, 6);
+    console.PrintText(every);
+    console.PollKey();
+    Sync(sync);
+    for (int i = 0; i < 100; ++i) {  // a busy loop redrawing the same screen
+      console.MoveCursor(1, 1);
+      console.SetColor(14, 6);
+      console.PrintText(every);
+      console.PollKey();
+    }
+    Sync(sync);
+    console.MoveCursor(20, 10);
+    console.PrintText("Z");
+    console.PollKey();
+    Sync(sync);
+  });
+  std::string first, idle, one;
+  ASSERT_TRUE(child.UntilSync(first));
+  ASSERT_TRUE(child.UntilSync(idle));
+  ASSERT_TRUE(child.UntilSync(one));
+  std::string rest;
+  EXPECT_EQ(child.UntilExit(rest), 0);
+
+  // No control byte of the text reaches the terminal; its glyphs do.
+  const std::string drawn = DrawnText(first);
+  for (unsigned char c : drawn) {
+    EXPECT_TRUE(c >= 0x20 || c == '\r' || c == '\n' || c == '\b') << "control byte " << int{c};
+  }
+  EXPECT_EQ(first.find('\a'), std::string::npos);
+  for (const char* glyph : {"\u263A", "\u2190c", "\u2190[2J", "\u00A2" "31m", "\u2190]0;title\u2190\\", "\u2302",
+                            "\u00E9", "\u2588"}) {
+    EXPECT_NE(drawn.find(glyph), std::string::npos) << glyph;
+  }
+  // Brown on the 256-colour palette, not the theme's dark yellow.
+  EXPECT_NE(first.find("48;5;130"), std::string::npos);
+  EXPECT_NE(first.find("38;5;227"), std::string::npos);
+
+  EXPECT_EQ(idle, "") << "a screen redrawn identically sends nothing";
+  EXPECT_NE(one.find('Z'), std::string::npos);
+  EXPECT_LT(one.size(), 64u) << "one changed cell sends little: " << one;
+}
+
+TEST(TerminalHost, KeysFromThePty) {
+  PtyChild child([](TerminalHost&, Console& console, int sync) {
+    Sync(sync);
+    std::string got;
+    while (got.size() < 10) {
+      const std::string key = console.PollKey();
+      if (key.empty()) continue;
+      got += key;
+    }
+    // Report through the screen: the keys as hex digits on row 1.
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char c : got) hex += {kHex[c >> 4], kHex[c & 15]};
+    console.MoveCursor(3, 1);
+    console.PrintText("KEYS=" + hex + ".");
+    console.PollKey();
+    Sync(sync);
+  });
+  std::string out;
+  ASSERT_TRUE(child.UntilSync(out));
+  // Each arrives on its own, as a person types them.
+  for (const char* bytes : {"\x1b[A", "\x1bOB", "\x1b", "\x7f", "\x08", "\xc3\xa9", "\r", "q"}) {
+    child.Type(bytes);
+    ::usleep(60000);
+  }
+  ASSERT_TRUE(child.UntilSync(out));
+  EXPECT_NE(out.find("KEYS=004800501B0808820D71."), std::string::npos) << DrawnText(out);
+}
+
+TEST(TerminalHost, SignalEndsAtTheNextPollAndLeavesTheScreenReadable) {
+  PtyChild child([](TerminalHost&, Console& console, int sync) {
+    console.PrintLine("Last words \x82");
+    console.PollKey();
+    Sync(sync);
+    for (;;) console.PollKey();
+  });
+  std::string out;
+  ASSERT_TRUE(child.UntilSync(out));
+  ::kill(child.pid(), SIGTERM);
+  EXPECT_EQ(child.UntilExit(out), kExitSignal + SIGTERM);
+  // After leaving the alternate screen, the last screen as plain lines.
+  const auto leave = out.find("\x1b[?1049l");
+  ASSERT_NE(leave, std::string::npos) << out;
+  EXPECT_NE(out.find("Last words \u00E9\r\n", leave), std::string::npos) << out.substr(leave);
+}
+
+TEST(TerminalHost, ClosedTerminalEndsTheProgram) {
+  PtyChild child([](TerminalHost&, Console& console, int sync) {
+    console.PollKey();
+    Sync(sync);
+    for (;;) console.PollKey();
+  });
+  std::string out;
+  ASSERT_TRUE(child.UntilSync(out));
+  child.HangUp();
+  const int status = child.UntilExit(out);
+  EXPECT_EQ(status, kExitSignal + SIGHUP);
+}
+
+TEST(TerminalHost, SmallWindowShowsANotice) {
+  PtyChild child(
+      [](TerminalHost&, Console& console, int sync) {
+        console.PrintText("Main menu");
+        console.PollKey();
+        Sync(sync);
+      },
+      20, 60);
+  std::string out;
+  ASSERT_TRUE(child.UntilSync(out));
+  const std::string drawn = DrawnText(out);
+  EXPECT_NE(drawn.find("at least 80 x 25"), std::string::npos) << drawn;
+  EXPECT_EQ(drawn.find("Main menu"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gsedit
