@@ -1,11 +1,158 @@
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "editors/editors.h"
+#include "editors/yes_no.h"
+#include "text/encode.h"
 
 namespace gsedit {
+namespace {
+
+// Item names lie one after another, each ended by one 0x50, no pointers.
+constexpr long long kItemNamesStart = 0x1B0000;  // first byte of item 1's name
+constexpr int kFirstItem = 1;
+constexpr int kLastItem = 190;  // the names after it belong to the TMs and HMs
+
+constexpr int kNameRow = 5;
+constexpr int kNameColumn = 30;
+constexpr int kHelpRow = 10;
+constexpr int kEditRow = 10;
+constexpr int kEditColumn = 10;
+constexpr int kEditHelpRow = 12;
+constexpr int kQuestionRow = 17;
+constexpr int kQuestionColumn = 2;
+constexpr char kBlockGlyph = '\xDB';
+
+struct ItemName {
+  long long offset = 0;  // 0-based offset of the name's first byte
+  DecodedText shown;     // the bytes before its 0x50, as shown
+};
+
+// Walks the list from its first byte to name `item`. A file that ends early
+// ends the name being read, and every later one is empty.
+ItemName FindItemName(Session& session, int item) {
+  HideItemFill(session.code_to_text);
+  const long long end = session.rom.size();
+  long long at = kItemNamesStart;
+  ItemName name;
+  for (int k = kFirstItem; k <= item; ++k) {
+    name.offset = at;
+    std::vector<std::uint8_t> bytes;
+    while (at < end) {
+      const int byte = session.rom.ReadByte(at + 1);
+      ++at;
+      if (byte == kCodeEnd) break;
+      bytes.push_back(static_cast<std::uint8_t>(byte));
+    }
+    if (k == item) name.shown = DecodeText(session.code_to_text, bytes);
+  }
+  return name;
+}
+
+void PrintBrowserHelp(Console& console) {
+  console.MoveCursor(kHelpRow, 1);
+  console.PrintText("Use arrow keys ");
+  console.PrintText("\x1B");
+  console.PrintText(" and ");
+  console.PrintText("\x1A");
+  console.PrintLine(" to change between items, when you");
+  console.PrintLine("have found the item you want to change, press the space key");
+}
+
+// Only the first key of a cycle counts; the rest are dropped.
+std::string PollOneKey(Console& console) {
+  const std::string key = console.PollKey();
+  while (!console.PollKey().empty()) {
+  }
+  return key;
+}
+
+struct EditedItem {
+  std::string text;
+  std::size_t untouched = 0;  // leading characters never removed
+};
+
+EditedItem EditItemName(Console& console, const std::string& shown, std::size_t budget) {
+  console.ClearScreen();
+  console.MoveCursor(kEditHelpRow, 1);
+  console.PrintLine("Use the delete key to remove the letters, type in the new item name using");
+  console.PrintLine("The letter keys, comma, full stop, dash and space.");
+  console.PrintLine("When you have finished, press the enter key");
+  EditedItem edit{shown, shown.size()};
+  for (;;) {
+    console.MoveCursor(kEditRow, kEditColumn);
+    console.PrintLine(edit.text + kBlockGlyph + ' ');
+    const std::string key = console.PollKey();
+    if (key == keys::kEnter) return edit;
+    if (key == keys::kBackspace && !edit.text.empty()) {
+      edit.text.pop_back();
+      edit.untouched = std::min(edit.untouched, edit.text.size());
+    } else if (IsTextKey(key) && edit.text.size() < budget) {
+      edit.text += key;
+    }
+  }
+}
+
+// The new name's bytes: never more than the old name held before its 0x50,
+// so the later names keep their places; short names are filled with 0x4E.
+std::vector<std::uint8_t> ItemBlock(const CodeTable& table, const ItemName& name,
+                                    const EditedItem& edit, std::size_t budget) {
+  std::vector<bool> untouched(edit.text.size(), false);
+  std::fill_n(untouched.begin(), std::min(edit.untouched, edit.text.size()), true);
+  const std::size_t room = name.shown.bytes.size();
+  std::vector<std::uint8_t> block =
+      EncodeEdited(table, TextVariant::kItems, name.shown, edit.text, untouched);
+  if (block.size() > room) {
+    block = EncodeEdited(table, TextVariant::kItems, name.shown, edit.text, untouched, false);
+  }
+  if (block.size() > room) block.resize(room);
+  if (block.size() < budget) block.resize(budget, kCodeLineEnd);
+  return block;
+}
+
+void EditItem(Session& session, const ItemName& name) {
+  Console& console = session.console;
+  // A code shown as two characters must not let the block reach the 0x50.
+  const std::size_t budget = std::min(name.shown.text.size(), name.shown.bytes.size());
+  const EditedItem edit = EditItemName(console, name.shown.text, budget);
+
+  console.MoveCursor(kQuestionRow, kQuestionColumn);
+  console.PrintText("Are you sure you want to change this item? (Y/N)");
+  const char answer = WaitYesNo(console);
+  console.PrintLine(std::string(1, answer));
+  if (answer == 'N') return;
+
+  TakeAltBlankOutOfSearch(session.code_to_text, TextVariant::kItems);
+  if (budget > 0) {
+    session.rom.WriteBytes(name.offset + 1, ItemBlock(session.code_to_text, name, edit, budget));
+  }
+  console.PrintLine("done!");
+}
+
+}  // namespace
 
 void ItemEditor(Session& session) {
-  session.console.ClearScreen();
-  session.console.PrintLine("Not built yet.");
-  session.console.WaitKey();
+  Console& console = session.console;
+  int item = kFirstItem;
+  console.ClearScreen();
+  for (;;) {
+    const ItemName name = FindItemName(session, item);
+    console.MoveCursor(kNameRow, kNameColumn);
+    console.PrintLine(name.shown.text + std::string(13, ' '));
+    const std::string key = PollOneKey(console);
+    if (key == keys::kRight) {
+      ++item;
+    } else if (key == keys::kLeft) {
+      --item;
+    } else if (key == keys::kSpace) {
+      EditItem(session, name);
+      return;
+    }
+    item = std::clamp(item, kFirstItem, kLastItem);
+    PrintBrowserHelp(console);
+  }
 }
 
 }  // namespace gsedit
