@@ -1,0 +1,169 @@
+#include "flow/credit_patch.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace gsedit {
+namespace {
+
+constexpr long long kFirst = 0xE4000;
+constexpr long long kLast = 0xE41CB;
+
+// The 30 lettering tiles as the patch leaves them when every byte it does
+// not write is 0.
+std::vector<std::uint8_t> PatchedTiles(const std::vector<PatchByte>& patch) {
+  std::vector<std::uint8_t> tiles(30 * kTileBytes, 0);
+  for (const PatchByte& write : patch) tiles[static_cast<std::size_t>(write.position - 1 - kFirst)] = write.value;
+  return tiles;
+}
+
+// A screen line drawn from the tile bytes: '#' shade 3, '.' shade 0, and the
+// digit of any other shade.
+template <std::size_t N>
+std::vector<std::string> Render(const std::vector<std::uint8_t>& tiles, const std::array<int, N>& line) {
+  std::vector<std::string> rows(8);
+  for (int row = 0; row < 8; ++row) {
+    for (int tile : line) {
+      const std::uint8_t low = tiles[static_cast<std::size_t>(tile * kTileBytes + 2 * row)];
+      const std::uint8_t high = tiles[static_cast<std::size_t>(tile * kTileBytes + 2 * row + 1)];
+      for (int bit = 7; bit >= 0; --bit) {
+        const int shade = ((low >> bit) & 1) | ((high >> bit) & 1) << 1;
+        rows[static_cast<std::size_t>(row)] += shade == 0 ? '.' : shade == 3 ? '#' : static_cast<char>('0' + shade);
+      }
+    }
+    rows[static_cast<std::size_t>(row)].erase(rows[static_cast<std::size_t>(row)].find_last_not_of('.') + 1);
+  }
+  return rows;
+}
+
+TEST(CreditPatch, HasTheFixedShape) {
+  const std::vector<PatchByte>& patch = CreditPatch();
+  ASSERT_EQ(patch.size(), 338u);
+  EXPECT_EQ(patch.front().position, kFirst + 1);
+  EXPECT_EQ(patch.back().position, kLast + 1);
+  for (std::size_t i = 1; i < patch.size(); ++i) {
+    ASSERT_LT(patch[i - 1].position, patch[i].position) << "write " << i;
+  }
+
+  // Decode which bytes of which rows of which tiles are written.
+  std::map<int, std::map<int, std::set<int>>> written;  // tile -> row -> byte (0 or 1)
+  for (const PatchByte& write : patch) {
+    const long long offset = write.position - 1 - kFirst;
+    written[static_cast<int>(offset / kTileBytes)][static_cast<int>(offset % kTileBytes / 2)].insert(
+        static_cast<int>(offset % 2));
+  }
+  ASSERT_EQ(written.size(), 29u);
+  EXPECT_EQ(written.begin()->first, 0);
+  EXPECT_EQ(written.rbegin()->first, 28);
+
+  std::map<std::pair<int, int>, int> groups;  // (first row, last row) -> tiles
+  int single_byte_tiles = 0;
+  int rows_total = 0;
+  int equal_rows = 0;
+  const std::vector<std::uint8_t> tiles = PatchedTiles(patch);
+  for (const auto& [tile, rows] : written) {
+    const int first = rows.begin()->first;
+    const int last = rows.rbegin()->first;
+    EXPECT_EQ(static_cast<int>(rows.size()), last - first + 1) << "tile " << tile << " rows not contiguous";
+    EXPECT_NE(last, 7) << "tile " << tile;
+    ++groups[{first, last}];
+    std::set<int> halves;
+    for (const auto& [row, bytes] : rows) {
+      ++rows_total;
+      if (bytes.size() == 1) {
+        EXPECT_EQ(*bytes.begin(), 0) << "only the first byte of a row may stand alone";
+        halves.insert(row);
+      } else if (tiles[tile * kTileBytes + 2 * row] == tiles[tile * kTileBytes + 2 * row + 1]) {
+        ++equal_rows;
+      }
+    }
+    if (!halves.empty()) {
+      ++single_byte_tiles;
+      EXPECT_EQ(halves, (std::set<int>{2, 5})) << "tile " << tile;
+    }
+  }
+  EXPECT_EQ(groups, (std::map<std::pair<int, int>, int>{{{0, 6}, 15}, {{1, 5}, 9}, {{2, 5}, 5}}));
+  EXPECT_EQ(single_byte_tiles, 1);
+  EXPECT_EQ(rows_total, 170);
+  EXPECT_EQ(equal_rows, 168);
+
+  int zeros = 0;
+  for (const PatchByte& write : patch) zeros += write.value == 0;
+  EXPECT_EQ(zeros, 142);
+}
+
+TEST(CreditPatch, CopyrightScreenReadsAsOurCredit) {
+  // Tile 29 is not written and is drawn blank here; the game keeps its own.
+  const std::vector<std::uint8_t> tiles = PatchedTiles(CreditPatch());
+  // EDITED WITH   GSEDIT
+  EXPECT_EQ(Render(tiles, kCopyrightLine1), (std::vector<std::string>{
+                                     "",
+                                     "###.##..###.###.###.##......#.#.###.###.#.#......................##..##.###.##..###.###",
+                                     "#...#.#..#...#..#...#.#.....#.#..#...#..#.#.....................#...#...#...#.#..#...#",
+                                     "##..#.#..#...#..##..#.#.....#.#..#...#..###.....................#.#..#..##..#.#..#...#",
+                                     "#...#.#..#...#..#...#.#.....###..#...#..#.#.....................#.#...#.#...#.#..#...#",
+                                     "###.##..###..#..###.##......#.#.###..#..#.#......................##.##..###.##..###..#",
+                                     "",
+                                     "",
+                                 }));
+  // EDITED WITH   PATIENCE
+  EXPECT_EQ(Render(tiles, kCopyrightLine2), (std::vector<std::string>{
+                                     "",
+                                     "###.##..###.###.###.##......#.#.###.###.#.#.....................##...#..###.###.###.##...##.###",
+                                     "#...#.#..#...#..#...#.#.....#.#..#...#..#.#.....................#.#.#.#..#...#..#...#.#.#...#",
+                                     "##..#.#..#...#..##..#.#.....#.#..#...#..###.....................##..###..#...#..##..#.#.#...##",
+                                     "#...#.#..#...#..#...#.#.....###..#...#..#.#.....................#...#.#..#...#..#...#.#.#...#",
+                                     "###.##..###..#..###.##......#.#.###..#..#.#.....................#...#.#..#..###.###.#.#..##.###",
+                                     "",
+                                     "",
+                                 }));
+  // EDITED WITH   NO WARRANTY
+  EXPECT_EQ(Render(tiles, kCopyrightLine3), (std::vector<std::string>{
+                                     "",
+                                     "###.##..###.###.###.##......#.#.###.###.#.#.....................##..###.....#.#..#..##..##...#..##..###.#.#",
+                                     "#...#.#..#...#..#...#.#.....#.#..#...#..#.#.....................#.#.#.#.....#.#.#.#.#.#.#.#.#.#.#.#..#..#.#",
+                                     "##..#.#..#...#..##..#.#.....#.#..#...#..###.....................#.#.#.#.....#.#.###.##..##..###.#.#..#...#",
+                                     "#...#.#..#...#..#...#.#.....###..#...#..#.#.....................#.#.#.#.....###.#.#.#.#.#.#.#.#.#.#..#...#",
+                                     "###.##..###..#..###.##......#.#.###..#..#.#.....................#.#.###.....#.#.#.#.#.#.#.#.#.#.#.#..#...#",
+                                     "",
+                                     "",
+                                 }));
+}
+
+TEST(CreditPatch, BuilderRefusesInconsistentDesigns) {
+  CreditDesign design = GsEditCredit();
+  // Tiles 0 to 3 stand at the start of every line: the lines must agree.
+  const std::string other_start = "XDITED WITH     PATIENCE        ";
+  design.lines[1] = other_start;
+  EXPECT_THROW(BuildCreditPatch(design), std::invalid_argument);
+
+  design = GsEditCredit();
+  const std::string tile29_not_blank = "EDITED WITH   XXGSEDIT      ";
+  design.lines[0] = tile29_not_blank;
+  EXPECT_THROW(BuildCreditPatch(design), std::invalid_argument);
+
+  design = GsEditCredit();
+  design.rows = "TTT";
+  EXPECT_THROW(BuildCreditPatch(design), std::invalid_argument);
+}
+
+TEST(CreditPatch, GlyphsAreThreePixelsWideAndFiveTall) {
+  for (char c : std::string("ACDEGHINOPRSTWY+")) {
+    const auto glyph = CreditGlyph(c);
+    int lit_rows = 0;
+    for (std::uint8_t row : glyph) {
+      EXPECT_LT(row, 8) << c;
+      lit_rows += row != 0;
+    }
+    EXPECT_GT(lit_rows, 0) << c;
+  }
+  EXPECT_EQ(CreditGlyph(' '), (std::array<std::uint8_t, 5>{}));
+}
+
+}  // namespace
+}  // namespace gsedit
