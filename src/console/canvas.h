@@ -31,6 +31,7 @@ class Canvas {
   // showing colour n.
   void Setup(int drawingPage, int shownPage);
   void ClearDrawingPage();
+  void ClearPages() { pages_ = {}; }
   // Off-canvas coordinates are ignored.
   void Plot(int x, int y, int attribute);
   void Box(int x1, int y1, int x2, int y2, int attribute);

@@ -273,6 +273,8 @@ std::string Console::RowText(int row) const {
 // Canvas operations.
 
 void Console::EnterCanvasMode(int drawingPage, int shownPage) {
+  // A change of screen mode starts from blank pages, as the PC's mode set does.
+  if (mode_ != ScreenMode::kCanvas) canvas_.ClearPages();
   mode_ = ScreenMode::kCanvas;
   canvas_.Setup(drawingPage, shownPage);
   foreground_ = 15;

@@ -1,11 +1,210 @@
+// The town map editor: repaints the two town maps tile by tile on the pixel
+// canvas. Every placement goes into the ROM at once.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
 #include "editors/editors.h"
 
 namespace gsedit {
+namespace {
 
-void TownMapEditor(Session& session) {
-  session.console.ClearScreen();
-  session.console.PrintLine("Not built yet.");
-  session.console.WaitKey();
+// ROM locations (0-based offsets).
+constexpr long long kTileGraphics = 0xF8C94;  // town map tiles: 16 bytes each, 8 rows of 2 bytes
+constexpr long long kFirstMap = 0x91F52;      // first map: one tile number per cell, 0xFF ends it
+constexpr long long kSecondMap = 0x920BB;     // second map, same format
+
+// The real images hold 48 map tiles; the three after them are other data,
+// read as tiles but never written.
+constexpr int kTileCount = 51;
+constexpr int kTileBytes = 16;
+constexpr int kTileSize = 8;
+constexpr int kToolTiles = 44;
+
+constexpr int kMapEnd = 0xFF;
+constexpr int kMapColumns = 20;
+constexpr int kMapRows = 18;
+// A map without its end byte is drawn as far as the canvas holds: 25 rows.
+constexpr int kMostDrawnCells = kMapColumns * (kCanvasHeight / kTileSize);
+
+constexpr int kToolColumns = 5;
+constexpr int kToolRows = 9;
+
+// No tile pixel uses the cursor's attribute, so its flicker shows nowhere else.
+constexpr int kCursorAttribute = 4;
+constexpr int kCursorFlash = 12;
+constexpr int kFrameAttribute = 15;
+constexpr int kHelpColour = 9;
+
+// Tile pixel value (2 x first-byte bit + second-byte bit) to attribute.
+constexpr std::array<int, 4> kPixelAttribute = {0, 7, 8, 15};
+
+enum class Window { kTools, kMap };
+
+struct Cursor {
+  int column = 1;
+  int row = 1;
+};
+
+// A tile for map bytes naming no loaded tile: a bright cross on dark grey.
+BlockImage PlaceholderTile() {
+  BlockImage image{kTileSize, kTileSize, std::vector<std::uint8_t>(kTileSize * kTileSize, 8)};
+  for (int i = 0; i < kTileSize; ++i) {
+    image.pixels[static_cast<std::size_t>(i * kTileSize + i)] = 15;
+    image.pixels[static_cast<std::size_t>(i * kTileSize + (kTileSize - 1 - i))] = 15;
+  }
+  return image;
 }
+
+class TownMap {
+ public:
+  explicit TownMap(Session& session) : session_(session), console_(session.console) {}
+
+  void Run();
+
+ private:
+  void LoadTiles();
+  void DrawLabels();
+  void DrawCursor();
+  // Returns false on Esc.
+  bool Act(const std::string& key);
+  void KeepCursorInWindow();
+  void Redraw();
+  void DrawMap();
+  const BlockImage& Tile(int number) const;
+  long long CellOffset() const { return map_ + kMapColumns * (cursor_.row - 1) + (cursor_.column - 1); }
+
+  Session& session_;
+  Console& console_;
+  std::array<BlockImage, kTileCount> tiles_;
+  const BlockImage placeholder_ = PlaceholderTile();
+  long long map_ = kFirstMap;
+  Window window_ = Window::kTools;
+  Cursor cursor_;
+  bool redraw_ = true;
+};
+
+void TownMap::Run() {
+  LoadTiles();
+  DrawLabels();
+  for (;;) {
+    console_.RemapColor(kCursorAttribute, kCursorFlash);
+    console_.RemapColor(kCursorAttribute, kCursorAttribute);
+    DrawCursor();
+    const std::string key = console_.PollKey();
+    if (!key.empty()) redraw_ = true;
+    if (!Act(key)) break;
+    KeepCursorInWindow();
+    if (redraw_) Redraw();
+  }
+  console_.EnterTextMode();
+}
+
+// The tiles are decoded on the hidden page 1 while page 0 is shown blank.
+void TownMap::LoadTiles() {
+  console_.EnterCanvasMode(1, 0);
+  console_.ClearScreen();
+  for (int k = 0; k < kTileCount * kTileSize; ++k) {
+    const auto row = session_.rom.ReadBytes(kTileGraphics + 2 * k + 1, 2);
+    const int y = k % kTileSize + 1;
+    for (int x = 1; x <= kTileSize; ++x) {
+      const int mask = 0x80 >> (x - 1);
+      const int value = ((row[0] & mask) ? 2 : 0) + ((row[1] & mask) ? 1 : 0);
+      console_.PlotPixel(x, y, kPixelAttribute[static_cast<std::size_t>(value)]);
+    }
+    if (y == kTileSize) tiles_[static_cast<std::size_t>(k / kTileSize)] = console_.CaptureBlock(1, 1, 8, 8);
+  }
+  console_.ClearScreen();
+  console_.EnterCanvasMode(0, 0);
+}
+
+void TownMap::DrawLabels() {
+  console_.MoveCursor(1, 35);
+  console_.PrintText("Tools");
+  console_.MoveCursor(15, 30);
+  console_.PrintText("Selected");
+  console_.SetColor(kHelpColour);
+  console_.MoveCursor(20, 1);
+  console_.PrintLine("Use arrow keys to navigate");
+  console_.PrintLine("Use tab to switch windows");
+  console_.PrintLine("Use space to select/place tile");
+  console_.PrintLine("Press escape to return");
+  console_.PrintText("Press C to change map");  // no line end: the canvas must not scroll
+}
+
+void TownMap::DrawCursor() {
+  const int c = cursor_.column;
+  const int r = cursor_.row;
+  if (window_ == Window::kTools) {
+    console_.DrawBox(264 + 8 * c, 8 + 8 * r, 271 + 8 * c, 15 + 8 * r, kCursorAttribute);
+  } else {
+    console_.DrawBox(8 * c - 8, 8 * r - 8, 8 * c - 1, 8 * r - 1, kCursorAttribute);
+  }
+}
+
+bool TownMap::Act(const std::string& key) {
+  if (key == keys::kUp) --cursor_.row;
+  if (key == keys::kDown) ++cursor_.row;
+  if (key == "C" || key == "c") map_ = (map_ == kFirstMap) ? kSecondMap : kFirstMap;
+  if (key == keys::kSpace && window_ == Window::kMap) session_.rom.WriteByte(CellOffset() + 1, session_.selected_tile);
+  if (key == keys::kLeft) --cursor_.column;
+  if (key == keys::kRight) ++cursor_.column;
+  if (key == keys::kTab) {
+    window_ = (window_ == Window::kTools) ? Window::kMap : Window::kTools;
+    cursor_ = Cursor{};
+  }
+  if (key == keys::kSpace && window_ == Window::kTools) {
+    session_.selected_tile = kToolRows * (cursor_.column - 1) + (cursor_.row - 1);
+  }
+  return key != keys::kEsc;
+}
+
+void TownMap::KeepCursorInWindow() {
+  Cursor& k = cursor_;
+  if (window_ == Window::kTools) {
+    if (k.column < 1) k.column = kToolColumns;
+    if (k.column > kToolColumns) k.column = 1;
+    if (k.row > kToolRows) k.row = 1;
+    if (k.row < 1) k.row = kToolRows;
+    if (k.column == kToolColumns && k.row == kToolRows) k = Cursor{};  // the empty cell
+    return;
+  }
+  if (k.column < 1) k.column = 1;
+  if (k.row < 1) k.row = 1;
+  if (k.column > kMapColumns) k.column = kMapColumns;
+  if (k.row > kMapRows) k.row = kMapRows;
+}
+
+void TownMap::Redraw() {
+  for (int c = 1; c <= kToolColumns; ++c) {
+    for (int r = 1; r <= kToolRows; ++r) {
+      const int tile = kToolRows * (c - 1) + (r - 1);
+      if (tile < kToolTiles) console_.DrawBlock(264 + 8 * c, 8 + 8 * r, Tile(tile));
+    }
+  }
+  redraw_ = false;
+  console_.DrawBox(258, 123, 269, 134, kFrameAttribute);
+  console_.DrawBlock(260, 125, Tile(session_.selected_tile));
+  DrawMap();
+}
+
+// Read back from the ROM on every redraw, so a placement shows at once.
+void TownMap::DrawMap() {
+  for (int cell = 0; cell < kMostDrawnCells; ++cell) {
+    const int tile = session_.rom.ReadByte(map_ + cell + 1);
+    if (tile == kMapEnd) return;
+    console_.DrawBlock(kTileSize * (cell % kMapColumns), kTileSize * (cell / kMapColumns), Tile(tile));
+  }
+}
+
+const BlockImage& TownMap::Tile(int number) const {
+  if (number < 0 || number >= kTileCount) return placeholder_;
+  return tiles_[static_cast<std::size_t>(number)];
+}
+
+}  // namespace
+
+void TownMapEditor(Session& session) { TownMap(session).Run(); }
 
 }  // namespace gsedit

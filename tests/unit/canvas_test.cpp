@@ -148,6 +148,19 @@ TEST_F(CanvasTest, DrawingGoesToTheDrawingPageWhileTheShownPageStays) {
   EXPECT_EQ(block.pixels.at(0), 7);
 }
 
+TEST_F(CanvasTest, EnteringCanvasModeFromTextModeStartsFromBlankPages) {
+  console.EnterCanvasMode(1, 0);
+  console.PlotPixel(3, 3, 7);
+  console.EnterCanvasMode(0, 0);  // a page change keeps what the pages hold
+  EXPECT_EQ(canvas().pixel(1, 3, 3), 7);
+  console.PlotPixel(4, 4, 8);
+  console.EnterTextMode();
+  console.EnterCanvasMode(1, 0);
+  for (int page = 0; page < 2; ++page) {
+    for (std::uint8_t p : canvas().page(page)) ASSERT_EQ(p, 0) << "page " << page;
+  }
+}
+
 // Pixel rows of text cell (row, column), as bits: 1 where the foreground is.
 std::array<std::uint8_t, 8> CellBits(const Canvas& canvas, int row, int column, int foreground) {
   std::array<std::uint8_t, 8> bits{};
