@@ -39,8 +39,8 @@ void DrawRecord(Console& console, const EvolutionData& data, const EvolutionSlot
       console.PrintLine("it will evolve into " + target + Blanks(22));
       return;
     case kItem:
-      console.PrintLine("When a " + data.ItemName(slot.parameter) + " is used it will evolve into " +
-                        target + Blanks(14));
+      console.PrintLine("When a " + data.ItemName(slot.parameter) +
+                        " is used it will evolve into " + target + Blanks(14));
       return;
     case kTrade: {
       std::string line = "When traded it will evolve to " + target;

@@ -33,28 +33,35 @@ class RomReader {
   std::size_t next_ = 0;
 };
 
-// One byte of the walk over the evolution and level-up lists. entry is the
-// byte's place in the evolution list of pokemon, or 0 for a zero byte and for
-// a byte of a level-up list.
-struct WalkStep {
-  int pokemon;
-  int entry;
-};
-
 // Walks the lists of Pokemon 1 to 251 from the region's start: an evolution
-// list, then a level-up list, each ended by a zero byte. Calls visit(offset,
-// byte, step) for every byte up to the last list's end or the file's end.
+// list, then a level-up list, each ended by a zero byte. Calls
+// visit(offset, bytes, count, pokemon, first_entry) for each run of non-zero
+// bytes, with first_entry the place of its first byte in the evolution list
+// of pokemon, or 0 for a run of a level-up list. Stops after the zero that ends
+// Pokemon 251's level-up list, or at the end of the file; returns the offset
+// one past the last byte walked.
 template <typename Visit>
-void WalkRegion(const RomFile& rom, Visit visit) {
-  RomReader reader(rom, kEvolutionRegionOffset);
+long long WalkRegion(const RomFile& rom, Visit visit) {
+  constexpr long long kBlock = 4096;
+  long long offset = kEvolutionRegionOffset;
   int pokemon = 1;
   bool in_evolution_list = true;
-  int entry = 0;
-  while (pokemon <= kPokemonCount && !reader.AtEnd()) {
-    const long long offset = reader.offset();
-    const std::uint8_t byte = reader.Next();
-    WalkStep step{pokemon, 0};
-    if (byte == 0) {
+  long long entry = 0;
+  while (pokemon <= kPokemonCount && offset < rom.size()) {
+    const long long count = std::min<long long>(rom.size() - offset, kBlock);
+    const std::vector<std::uint8_t> block = rom.ReadBytes(offset + 1, static_cast<int>(count));
+    std::size_t i = 0;
+    while (i < block.size() && pokemon <= kPokemonCount) {
+      const auto zero = std::find(block.begin() + static_cast<std::ptrdiff_t>(i), block.end(), 0);
+      const auto run = static_cast<std::size_t>(zero - block.begin()) - i;
+      if (run > 0) {
+        visit(offset + static_cast<long long>(i), block.data() + i, run, pokemon,
+              in_evolution_list ? entry + 1 : 0);
+        if (in_evolution_list) entry += static_cast<long long>(run);
+        i += run;
+      }
+      if (i == block.size()) break;
+      ++i;  // the zero that ends a list
       if (in_evolution_list) {
         in_evolution_list = false;
       } else {
@@ -62,22 +69,26 @@ void WalkRegion(const RomFile& rom, Visit visit) {
         ++pokemon;
         entry = 0;
       }
-    } else if (in_evolution_list) {
-      step.entry = ++entry;
     }
-    visit(offset, byte, step);
+    offset += static_cast<long long>(i);
   }
+  return offset;
 }
 
 }  // namespace
 
 std::string TypeName(int type) {
   switch (type) {
-    case kLevel: return "Level";
-    case kItem: return "Item";
-    case kTrade: return "Trade";
-    case kHappy: return "Happy";
-    default: return "";
+    case kLevel:
+      return "Level";
+    case kItem:
+      return "Item";
+    case kTrade:
+      return "Trade";
+    case kHappy:
+      return "Happy";
+    default:
+      return "";
   }
 }
 
@@ -122,8 +133,13 @@ std::string EvolutionData::ItemName(int code) const {
 
 void LoadEvolutionTable(const RomFile& rom, EvolutionData& data) {
   for (EvolutionRow& row : data.table) row = EvolutionRow{};
-  WalkRegion(rom, [&](long long, std::uint8_t byte, const WalkStep& step) {
-    if (step.entry > 0) data.table[static_cast<std::size_t>(step.pokemon)].SetEntry(step.entry, byte);
+  WalkRegion(rom, [&](long long, const std::uint8_t* bytes, std::size_t count, int pokemon,
+                      long long first_entry) {
+    if (first_entry == 0) return;
+    std::vector<std::uint8_t>& entries = data.table[static_cast<std::size_t>(pokemon)].entries;
+    const auto end = static_cast<std::size_t>(first_entry - 1) + count;
+    if (entries.size() < end) entries.resize(end, 0);
+    std::copy(bytes, bytes + count, entries.begin() + (first_entry - 1));
   });
 }
 
@@ -131,7 +147,8 @@ void LoadPokemonNames(const RomFile& rom, EvolutionData& data) {
   for (std::string& name : data.pokemon_names) name.clear();
   RomReader reader(rom, kPokemonNamesOffset);
   for (int i = 0; i < kPokemonCount * kNameLength && !reader.AtEnd(); ++i) {
-    data.pokemon_names[static_cast<std::size_t>(1 + i / kNameLength)] += NameDisplayForm(reader.Next());
+    data.pokemon_names[static_cast<std::size_t>(1 + i / kNameLength)] +=
+        NameDisplayForm(reader.Next());
   }
 }
 
@@ -159,13 +176,22 @@ void LoadEvolutionData(const RomFile& rom, EvolutionData& data) {
 
 void SaveEvolutionTable(RomFile& rom, const EvolutionData& data) {
   std::vector<std::uint8_t> region;
-  WalkRegion(rom, [&](long long, std::uint8_t byte, const WalkStep& step) {
-    const int entry = step.entry > 0
-                          ? data.table[static_cast<std::size_t>(step.pokemon)].Entry(step.entry)
-                          : 0;
-    // A zero would end the list early and shift every list after it.
-    region.push_back(entry != 0 ? static_cast<std::uint8_t>(entry) : byte);
+  const long long end = WalkRegion(rom, [&](long long offset, const std::uint8_t* bytes,
+                                            std::size_t count, int pokemon, long long first_entry) {
+    // Zero bytes between the runs are written back as they were.
+    region.resize(static_cast<std::size_t>(offset - kEvolutionRegionOffset), 0);
+    const std::size_t start = region.size();
+    region.insert(region.end(), bytes, bytes + count);
+    if (first_entry == 0) return;  // a level-up list, written back as read
+    const std::vector<std::uint8_t>& entries =
+        data.table[static_cast<std::size_t>(pokemon)].entries;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t e = static_cast<std::size_t>(first_entry - 1) + i;
+      // A zero would end the list early and shift every list after it.
+      if (e < entries.size() && entries[e] != 0) region[start + i] = entries[e];
+    }
   });
+  region.resize(static_cast<std::size_t>(end - kEvolutionRegionOffset), 0);
   // Every byte of the region is written back, changed or not, in one write.
   rom.WriteBytes(kEvolutionRegionOffset + 1, region);
 }

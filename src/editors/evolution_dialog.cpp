@@ -48,7 +48,8 @@ int ChooseSlot(Console& console, int evolutions) {
   for (;;) {
     BlankRow(console, kQuestionRow);
     console.MoveCursor(kQuestionRow, 1);
-    console.PrintLine("Which one would you like to change? (1 - " + std::to_string(evolutions) + ")");
+    console.PrintLine("Which one would you like to change? (1 - " + std::to_string(evolutions) +
+                      ")");
     const double x = TextValue(console.ReadField(""));
     // A fraction names no whole slot; a number too large to hold is infinite.
     if (x >= 1 && x <= evolutions && x == std::floor(x)) return static_cast<int>(x);
@@ -79,10 +80,10 @@ int ChooseType(Console& console, int current) {
 }
 
 int ChooseTarget(Console& console, const EvolutionData& data, int current) {
+  console.PrintLine(data.PokemonName(data.current) + " currently evolves into " +
+                    data.PokemonName(current) + ".");
   // A stored target past the last Pokemon starts the choice at the last one.
   int v = current > kPokemonCount ? kPokemonCount : current;
-  console.PrintLine(data.PokemonName(data.current) + " currently evolves into " +
-                    data.PokemonName(v) + ".");
   console.PrintLine("Use the left and right arrow keys to select a new pokemon");
   for (;;) {
     console.MoveCursor(kTargetRow, 1);
@@ -170,10 +171,18 @@ void EvolutionChangeDialog(Console& console, EvolutionData& data, int evolutions
 
   int parameter = 0;
   switch (type) {
-    case kLevel: parameter = ChooseLevel(console, data); break;
-    case kItem: parameter = ChooseItem(console, data); break;
-    case kTrade: parameter = ChooseTradeItem(console, data); break;
-    default: parameter = ChooseTime(console); break;
+    case kLevel:
+      parameter = ChooseLevel(console, data);
+      break;
+    case kItem:
+      parameter = ChooseItem(console, data);
+      break;
+    case kTrade:
+      parameter = ChooseTradeItem(console, data);
+      break;
+    default:
+      parameter = ChooseTime(console);
+      break;
   }
 
   console.ClearScreen();

@@ -81,7 +81,8 @@ Bytes RowPrefix(const EvolutionData& data, int k, int count) {
 Bytes LongList() {
   Bytes list;
   for (int r = 0; r < 11; ++r) {
-    for (std::uint8_t b : Bytes{1, static_cast<std::uint8_t>(10 + r), static_cast<std::uint8_t>(20 + r)}) {
+    for (std::uint8_t b :
+         Bytes{1, static_cast<std::uint8_t>(10 + r), static_cast<std::uint8_t>(20 + r)}) {
       list.push_back(b);
     }
   }
@@ -90,8 +91,11 @@ Bytes LongList() {
 
 TEST(EvolutionLoad, TakesOnlyEvolutionBytesAndKeepsEachPokemonsRow) {
   const Bytes special{5, 10, 2, 237, 5, 10, 1, 106, 5, 10, 3, 107};
-  RomOnDisk file(BuildImage({{1, {1, 16, 2}}, {3, {2, 8, 4, 3, 255, 5}}, {236, special},
-                             {133, LongList()}, {251, {4, 3, 1}}}));
+  RomOnDisk file(BuildImage({{1, {1, 16, 2}},
+                             {3, {2, 8, 4, 3, 255, 5}},
+                             {236, special},
+                             {133, LongList()},
+                             {251, {4, 3, 1}}}));
   EvolutionData data;
   LoadEvolutionTable(file.rom, data);
 
@@ -115,7 +119,8 @@ TEST(EvolutionLoad, TakesOnlyEvolutionBytesAndKeepsEachPokemonsRow) {
 TEST(EvolutionLoad, NamesFollowTheDisplayRule) {
   Bytes image = BuildImage({});
   // Pokemon 1: a 0x50 between letters vanishes; Pokemon 2: ten letters, no end.
-  const Bytes first{Letter('A'), Letter('B'), 0x50, Letter('C'), 0xE0, 0xEF, 0x7F, 0xF8, 0x50, 0x50};
+  const Bytes first{Letter('A'), Letter('B'), 0x50, Letter('C'), 0xE0,
+                    0xEF,        0x7F,        0xF8, 0x50,        0x50};
   std::copy(first.begin(), first.end(), image.begin() + kPokemonNamesOffset);
   const Bytes second = Encode("ABCDEFGHIJ");
   std::copy(second.begin(), second.end(), image.begin() + kPokemonNamesOffset + 10);
@@ -149,7 +154,8 @@ TEST(EvolutionSave, WritesBackEveryListInPlace) {
   EvolutionData data;
   LoadEvolutionData(file.rom, data);
   SaveEvolutionTable(file.rom, data);
-  EXPECT_TRUE(DiffOffsets(image, file.Now()).empty()) << "an unchanged table rewrites the same bytes";
+  EXPECT_TRUE(DiffOffsets(image, file.Now()).empty())
+      << "an unchanged table rewrites the same bytes";
 
   data.SetSlotType(1, 1, 4);
   data.SetSlotParameter(1, 1, 2);
@@ -180,7 +186,7 @@ TEST(EvolutionShortFile, LoadsWhatIsThereAndWritesNothingPastTheEnd) {
     Bytes row2;
   };
   const Case cases[] = {
-      {0x1000, {0, 0, 0}, {0, 0, 0}},                     // before the region
+      {0x1000, {0, 0, 0}, {0, 0, 0}},                       // before the region
       {kEvolutionRegionOffset + 2, {1, 16, 0}, {0, 0, 0}},  // inside the first list
       {kEvolutionRegionOffset + 12, {1, 16, 2}, {2, 8, 3}},
       {kItemNamesOffset + 14, {1, 16, 2}, {2, 8, 3}},  // inside the item names
