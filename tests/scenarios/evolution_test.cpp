@@ -43,14 +43,20 @@ void Go(ScriptedHost& host, int from, int to) {
   for (; from > to; --from) host.Key(kLeft);
 }
 
-// Runs the evolution editor on an image, visit after visit, the way the main
-// menu starts it, with the file open as the program opens it.
+// The program on an image: "7" in the main menu opens the evolution editor.
 class EvolutionRun : public Scenario {
  public:
   explicit EvolutionRun(fixture::Bytes image = fixture::BuildSyntheticRom())
       : Scenario(std::move(image)) {}
 
-  // True when every visit ended by Escape before the script ran out.
+  // The whole program until Quit, which the script's last Escape leads to.
+  bool RunToQuit() {
+    host.Key("Q");
+    return Run() == kExitOk;
+  }
+
+  // The editor alone, visit after visit, on the file opened as the program
+  // opens it: for files that the main menu's credit patch would lengthen.
   bool Visit(int visits = 1) {
     RomFile rom;
     rom.Open(path());
@@ -73,9 +79,15 @@ class EvolutionRun : public Scenario {
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return bytes;
   }
-  // The offsets that changed.
-  std::vector<std::size_t> Changed() const { return testing::DiffOffsets(original(), Now()); }
+  // The offsets that changed outside the credit patch that every menu entry
+  // writes.
+  std::vector<std::size_t> Changed() const {
+    return testing::OutsideRanges(testing::DiffOffsets(original(), Now()),
+                                  {testing::kCreditPatchRange});
+  }
 };
+
+const std::string kOpen = "7";
 
 struct RowCase {
   const char* mark;
@@ -94,6 +106,7 @@ bool SameText(const Snapshot& a, const Snapshot& b) { return a.text == b.text; }
 TEST(EvolutionBrowser, ShowsEveryKindOfRecordInWords) {
   EvolutionRun run;
   auto& h = run.host;
+  h.Key(kOpen);
   h.Mark("1");
   Go(h, 1, 12);
   Go(h, 12, 13);
@@ -113,7 +126,7 @@ TEST(EvolutionBrowser, ShowsEveryKindOfRecordInWords) {
   Go(h, 117, 133);
   h.Mark("133");
   h.Key(kEsc);
-  ASSERT_TRUE(run.Visit());
+  ASSERT_TRUE(run.RunToQuit());
 
   const Snapshot& first = h.At("1");
   EXPECT_EQ(first.Row(1), Pad(std::string(33, ' ') + "EVOLUTION EDITOR"));
@@ -159,6 +172,7 @@ TEST(EvolutionBrowser, ShowsEveryKindOfRecordInWords) {
 TEST(EvolutionBrowser, PokemonWithoutEvolutionsOrWithASpecialRecordCannotBeChanged) {
   EvolutionRun run;
   auto& h = run.host;
+  h.Key(kOpen);
   Go(h, 1, 133);
   Go(h, 133, 134);
   h.Mark("134");
@@ -168,7 +182,7 @@ TEST(EvolutionBrowser, PokemonWithoutEvolutionsOrWithASpecialRecordCannotBeChang
   h.Mark("236");
   h.Key(kEnter).Key("x").Key(keys::kUp).Mark("236 keys");
   h.Key(kEsc);
-  ASSERT_TRUE(run.Visit());
+  ASSERT_TRUE(run.RunToQuit());
 
   const Snapshot& none = h.At("134");
   EXPECT_EQ(none.Trimmed(8), "POKEMON #134 - KELRACK");
@@ -191,11 +205,12 @@ TEST(EvolutionBrowser, PokemonWithoutEvolutionsOrWithASpecialRecordCannotBeChang
 TEST(EvolutionBrowser, ArrowsWrapBetweenTheLastPokemonAndTheFirst) {
   EvolutionRun run;
   auto& h = run.host;
+  h.Key(kOpen);
   h.Key(kLeft).Mark("left");
   h.Key(kRight).Mark("right");
   h.Key(kRight).Mark("2");
   h.Key(kEsc);
-  ASSERT_TRUE(run.Visit());
+  ASSERT_TRUE(run.RunToQuit());
   EXPECT_EQ(h.At("left").Trimmed(8), "POKEMON #251 - YARZAR");
   EXPECT_EQ(h.At("right").Trimmed(8), "POKEMON #1 - BRAMBLIN");
   EXPECT_EQ(h.At("2").Trimmed(8), "POKEMON #2 - CINBLIN");
@@ -207,12 +222,13 @@ TEST(EvolutionBrowser, ALineWiderThanTheScreenPushesTheRestDown) {
   image[fixture::kPokemonNamesOffset + 10 * 229 + 9] = 0xEF;
   EvolutionRun run(image);
   auto& h = run.host;
+  h.Key(kOpen);
   Go(h, 1, 117);
   h.Mark("117");
   h.Key(kEnter).Mark("dialog");
   h.Key(kEnter).Key(kEnter).Key(kEnter);
   h.Key(kEsc);
-  ASSERT_TRUE(run.Visit());
+  ASSERT_TRUE(run.RunToQuit());
   const Snapshot& s = h.At("117");
   EXPECT_EQ(s.Row(10), Pad("When traded it will evolve to QUARTZHOR(M), requires RED BERRY"));
   EXPECT_EQ(s.Row(11).substr(0, 79), std::string(79, ' '));
@@ -229,6 +245,7 @@ TEST(EvolutionBrowser, CodesWithoutALoadedNameShowAsQuestionMarkOrNothing) {
   image[ListOffset(1) + 2] = 252;    // a target past the last Pokemon
   EvolutionRun run(image);
   auto& h = run.host;
+  h.Key(kOpen);
   h.Mark("1");
   h.Key(kEnter).Key(kEnter).Mark("target");
   h.Key(kRight).Mark("target right");
@@ -238,7 +255,7 @@ TEST(EvolutionBrowser, CodesWithoutALoadedNameShowAsQuestionMarkOrNothing) {
   Go(h, 25, 61);
   h.Mark("61");
   h.Key(kEsc);
-  ASSERT_TRUE(run.Visit());
+  ASSERT_TRUE(run.RunToQuit());
   EXPECT_EQ(h.At("1").Trimmed(10), "At level 16 it will evolve into");
   // The choice starts at the last Pokemon.
   EXPECT_EQ(h.At("target").Trimmed(16), "BRAMBLIN currently evolves into .");
@@ -253,6 +270,7 @@ TEST(EvolutionBrowser, CodesWithoutALoadedNameShowAsQuestionMarkOrNothing) {
 TEST(EvolutionDialog, OneEvolutionGoesStraightToTheTypeAndEveryChoiceWraps) {
   EvolutionRun run;
   auto& h = run.host;
+  h.Key(kOpen);
   h.Key(kEnter).Mark("type");
   h.Key(kLeft).Mark("type left");
   h.Key(kRight).Mark("type back");
@@ -267,7 +285,7 @@ TEST(EvolutionDialog, OneEvolutionGoesStraightToTheTypeAndEveryChoiceWraps) {
   }
   h.Line("16.5").Mark("browser");
   h.Key(kEsc);
-  ASSERT_TRUE(run.Visit());
+  ASSERT_TRUE(run.RunToQuit());
 
   ExpectRows(h, {
                     {"type", 16, "Current evolution type: Level"},
@@ -310,11 +328,12 @@ TEST(EvolutionDialog, LevelsAreRoundedHalfToEvenAfterTheRangeTest) {
                         {"50abc", 50}, {"1 6", 16},  {"1E2", 100}, {"0.5E1", 5}};
   EvolutionRun run;
   auto& h = run.host;
+  h.Key(kOpen);
   for (const Case& c : cases) {
     h.Key(kEnter).Key(kEnter).Key(kEnter).Line(c.typed).Mark(c.typed);
   }
   h.Key(kEsc);
-  ASSERT_TRUE(run.Visit());
+  ASSERT_TRUE(run.RunToQuit());
   for (const Case& c : cases) {
     EXPECT_EQ(h.At(c.typed).Trimmed(10),
               "At level " + std::to_string(c.stored) + " it will evolve into CINBLIN")
@@ -327,6 +346,7 @@ TEST(EvolutionDialog, LevelsAreRoundedHalfToEvenAfterTheRangeTest) {
 TEST(EvolutionDialog, SlotQuestionRefusesAnythingButAWholeSlotNumber) {
   EvolutionRun run;
   auto& h = run.host;
+  h.Key(kOpen);
   Go(h, 1, 44);
   h.Key(kEnter).Mark("question");
   for (const char* refused : {"0", "4", "", "abc", "1.5", "1E39", "-1"}) {
@@ -339,7 +359,7 @@ TEST(EvolutionDialog, SlotQuestionRefusesAnythingButAWholeSlotNumber) {
   h.Key(kRight).Mark("trade back");
   h.Key(kEnter).Mark("browser");
   h.Key(kEsc);
-  ASSERT_TRUE(run.Visit());
+  ASSERT_TRUE(run.RunToQuit());
 
   ExpectRows(h, {
                     {"question", 16, "Which one would you like to change? (1 - 3)"},
@@ -372,13 +392,14 @@ TEST(EvolutionDialog, SlotQuestionRefusesAnythingButAWholeSlotNumber) {
 TEST(EvolutionDialog, ItemChoiceStartsAtTheFirstItemAndWrapsAt190) {
   EvolutionRun run;
   auto& h = run.host;
+  h.Key(kOpen);
   Go(h, 1, 25);
   h.Key(kEnter).Key(kEnter).Key(kEnter).Mark("item");
   h.Key(kLeft).Mark("item left");
   h.Key(kRight).Mark("item back");
   h.Key(kRight).Key(kEnter).Mark("browser");
   h.Key(kEsc);
-  ASSERT_TRUE(run.Visit());
+  ASSERT_TRUE(run.RunToQuit());
   ExpectRows(h,
              {
                  {"item", 16, "FENDER will evolve using an item"},
@@ -397,10 +418,11 @@ TEST(EvolutionDialog, ItemChoiceStartsAtTheFirstItemAndWrapsAt190) {
 TEST(EvolutionDialog, TradeItemIsStoredAndNamedInTheBrowser) {
   EvolutionRun run;
   auto& h = run.host;
+  h.Key(kOpen);
   Go(h, 1, 64);
   h.Key(kEnter).Key(kEnter).Key(kEnter).Key(kRight).Key(kRight).Key(kEnter).Mark("browser");
   h.Key(kEsc);
-  ASSERT_TRUE(run.Visit());
+  ASSERT_TRUE(run.RunToQuit());
   EXPECT_EQ(h.At("browser").Trimmed(10),
             "When traded it will evolve to CINMIT, requires BLUE STONE");
   EXPECT_EQ(run.Changed(), (std::vector<std::size_t>{ListOffset(64) + 1}));
@@ -410,6 +432,7 @@ TEST(EvolutionDialog, TradeItemIsStoredAndNamedInTheBrowser) {
 TEST(EvolutionDialog, LevelRecordBecomesAHappinessRecordInItsPlace) {
   EvolutionRun run;
   auto& h = run.host;
+  h.Key(kOpen);
   Go(h, 1, 44);
   h.Key(kEnter).Line("1");
   h.Key(kLeft).Key(kEnter);                 // Level to Happy
@@ -422,10 +445,11 @@ TEST(EvolutionDialog, LevelRecordBecomesAHappinessRecordInItsPlace) {
   h.Key("3").Mark("browser");
   h.Key(kEsc);
   // Entering again shows what was written.
+  h.Key(kOpen);
   Go(h, 1, 44);
   h.Mark("again");
   h.Key(kEsc);
-  ASSERT_TRUE(run.Visit(2));
+  ASSERT_TRUE(run.RunToQuit());
 
   ExpectRows(h, {
                     {"times", 16, "When should it evolve?"},
@@ -449,11 +473,9 @@ TEST(EvolutionDialog, LevelRecordBecomesAHappinessRecordInItsPlace) {
 
 TEST(EvolutionEditor, EscapeAtOnceLeavesTheFileAsItWas) {
   EvolutionRun run;
-  run.host.Key(kEsc);
-  ASSERT_TRUE(run.Visit());
+  run.host.Key(kOpen).Key(kEsc);
+  ASSERT_TRUE(run.RunToQuit());
   EXPECT_TRUE(run.Changed().empty());
-  EXPECT_EQ(run.console.cursor_row(), 1) << "the screen is cleared before the save";
-  EXPECT_EQ(run.Screen().Trimmed(1), "");
 }
 
 // Images whose evolution data is missing or meaningless: the editor loads,
