@@ -396,6 +396,22 @@ TEST(TownMapEditor, TheSelectedTileLastsFromOneVisitToTheNext) {
   ExpectMapShows(run.console, now, Bytes(now.begin() + kFirstMap, now.begin() + kFirstMap + 360));
 }
 
+TEST(TownMapEditor, TheSelectedTileLastsAcrossMenuVisitsOfAWholeRun) {
+  testing::Scenario s(Synthetic());
+  s.host.Key("6");
+  for (int i = 0; i < 3; ++i) s.host.Key(kRight);
+  s.host.Key(kDown).Key(keys::kSpace).Key(keys::kEsc);  // Tools (4, 2): tile 28
+  s.host.Mark("menu").Key("6").Key(keys::kTab).Key(kRight).Key(keys::kSpace);
+  EXPECT_EQ(s.Run(), -1);  // the script ends inside the second visit
+  EXPECT_EQ(s.host.At("menu").Trimmed(11), "6) Town Map Editor");  // back in the menu, text screen
+  EXPECT_EQ(s.host.At("menu").mode, ScreenMode::kText);
+  ASSERT_EQ(s.console.mode(), ScreenMode::kCanvas);
+  EXPECT_EQ(ShownBlock(s.console, 260, 125), DecodeTile(s.original(), 28));
+  EXPECT_EQ(FindCursor(s.console), (CursorPlace{false, 2, 1}));
+  EXPECT_EQ(s.Bytes()[kFirstMap + 1], 28);
+  EXPECT_TRUE(s.UnexpectedChanges({{kFirstMap + 1, kFirstMap + 1}}).empty());
+}
+
 TEST(TownMapEditor, MapBytesBeyondTheLoadedTilesShowAPlaceholder) {
   Bytes image = Synthetic();
   image[kFirstMap + 1] = 0x33;  // the first number past the 51 tiles
