@@ -234,13 +234,25 @@ void TerminalHost::HandleResize() {
 void TerminalHost::Present(const Console& console) {
   if (!active_) return;
   HandleResize();
+  bool text_changed = false;
   if (console.mode() == ScreenMode::kText && (!last_text_ || *last_text_ != console.text())) {
+    text_changed = true;
     last_text_ = console.text();
     g_emergency.active = 0;  // not while the copy is half made
     g_emergency.text = console.text();
     g_emergency.have_text = true;
     g_emergency.active = 1;
   }
+  const std::pair<int, int> cursor{console.cursor_row(), console.cursor_column()};
+  // The cheap test first: the same text and cursor as last time show the
+  // same frame.
+  if (!force_full_ && console.mode() == ScreenMode::kText && shown_mode_ == ScreenMode::kText && !text_changed &&
+      cursor == shown_cursor_) {
+    changed_ = false;
+    return;
+  }
+  shown_mode_ = console.mode();
+  shown_cursor_ = cursor;
   TermFrame want;
   if (rows_ < kTextRows || cols_ < kTextCols) {
     want = terminal::NoticeFrame(rows_, cols_, kTextRows, kTextCols);

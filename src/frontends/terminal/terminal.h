@@ -46,6 +46,8 @@ class TerminalHost : public Host {
   int cols_ = 0;
   int colours_ = 0;
   terminal::TermFrame shown_;
+  ScreenMode shown_mode_ = ScreenMode::kText;
+  std::pair<int, int> shown_cursor_{0, 0};
   std::optional<TextGrid> last_text_;
   std::map<std::pair<int, int>, short> pairs_;
   terminal::KeyDecoder decoder_;

@@ -1,0 +1,148 @@
+// Measures what the terminal frontend costs: a busy-loop screen (redrawn on
+// every pass, as the editors do) runs on a pseudo-terminal, and the parent
+// counts the bytes the terminal receives and the CPU time the loop uses.
+//
+//   term-bench [seconds]     (default 5)
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/console.h"
+#include "frontends/terminal/terminal.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The child: a list with a highlighted row, moved by Up and Down, redrawn
+// in full on every pass; q ends it.
+[[noreturn]] void RunScreen() {
+  ::setenv("TERM", "xterm-256color", 1);
+  int status = 0;
+  try {
+    gsedit::TerminalHost host;
+    gsedit::Console console(host);
+    int selected = 0;
+    for (;;) {
+      console.MoveCursor(1, 1);
+      console.SetColor(7, 0);
+      console.PrintText("Benchmark screen: Up and Down move the highlight, q ends.");
+      for (int i = 0; i < 20; ++i) {
+        console.MoveCursor(3 + i, 1);
+        if (i == selected) console.SetColor(0, 15); else console.SetColor(7, 0);
+        console.PrintText("Entry " + std::to_string(i + 1) + "  Pok\x82mon \xDB\xB1\xB0 ");
+      }
+      console.SetColor(7, 0);
+      console.MoveCursor(24, 1);
+      const std::string key = console.PollKey();
+      if (key == "q") break;
+      if (key == gsedit::keys::kDown) selected = (selected + 1) % 20;
+      if (key == gsedit::keys::kUp) selected = (selected + 19) % 20;
+    }
+    host.Restore();
+  } catch (const gsedit::ProgramExit& exit) {
+    status = exit.status;
+  }
+  ::_exit(status);
+}
+
+// Reads what the terminal received for `seconds`; sends `key` every
+// `key_interval` when given. Returns the bytes read.
+long long Drain(int master, double seconds, const std::string& key = {}, double key_interval = 0,
+                int* keys_sent = nullptr) {
+  long long bytes = 0;
+  const auto start = Clock::now();
+  auto next_key = start;
+  char buffer[65536];
+  for (;;) {
+    const auto now = Clock::now();
+    const double elapsed = std::chrono::duration<double>(now - start).count();
+    if (elapsed >= seconds) break;
+    if (!key.empty() && now >= next_key) {
+      (void)!::write(master, key.data(), key.size());
+      if (keys_sent) ++*keys_sent;
+      next_key += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(key_interval));
+    }
+    pollfd fd{master, POLLIN, 0};
+    if (::poll(&fd, 1, 5) > 0 && (fd.revents & POLLIN)) {
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      bytes += n;
+    }
+  }
+  return bytes;
+}
+
+// CPU seconds (user + system) the process has used so far.
+double CpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const auto close = line.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(line.substr(close + 2));
+  std::string skip;
+  for (int i = 0; i < 11; ++i) fields >> skip;  // state .. cmajflt
+  long long utime = 0, stime = 0;
+  fields >> utime >> stime;
+  return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+  if (pid < 0) {
+    std::perror("forkpty");
+    return 1;
+  }
+  if (pid == 0) RunScreen();
+
+  // The first frame: everything until the terminal has been quiet a while.
+  long long first = 0;
+  for (;;) {
+    const long long got = Drain(master, 0.3);
+    if (got == 0 && first > 0) break;
+    first += got;
+  }
+
+  const double cpu_before = CpuSeconds(pid);
+  const long long idle_bytes = Drain(master, seconds);
+  const double idle_cpu = CpuSeconds(pid) - cpu_before;
+
+  int keys = 0;
+  const long long key_bytes = Drain(master, seconds, "\x1b[B", 0.05, &keys);
+  const long long settle = Drain(master, 0.2);
+
+  (void)!::write(master, "q", 1);
+  Drain(master, 0.3);
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  const double total_cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+
+  std::printf("first frame:            %lld bytes\n", first);
+  std::printf("idle %.1f s, no key:     %lld bytes after the first frame, CPU %.3f s = %.2f%% of one core\n",
+              seconds, idle_bytes, idle_cpu, 100.0 * idle_cpu / seconds);
+  std::printf("a key every 50 ms:      %d keys, %lld bytes, %.1f bytes per key\n", keys, key_bytes + settle,
+              keys ? static_cast<double>(key_bytes + settle) / keys : 0.0);
+  std::printf("whole run:              CPU %.3f s (wait4), exit status %d\n", total_cpu,
+              WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  return 0;
+}
