@@ -88,4 +88,21 @@ std::string FileNameForDisplay(std::string_view host_name) {
   return shown;
 }
 
+std::string FileNameForMessage(std::string_view host_name) {
+  std::string kept;
+  std::size_t at = 0;
+  while (at < host_name.size()) {
+    char32_t c = 0;
+    const std::size_t length = DecodeUtf8(host_name, at, c);
+    if (length == 0 || c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+      kept.push_back('?');
+      at += length == 0 ? 1 : length;
+      continue;
+    }
+    kept.append(host_name.substr(at, length));
+    at += length;
+  }
+  return kept;
+}
+
 }  // namespace gsedit

@@ -13,4 +13,8 @@ namespace gsedit {
 // (control characters, invalid UTF-8 bytes, characters it lacks).
 std::string FileNameForDisplay(std::string_view host_name);
 
+// The name for a message on the host's own (UTF-8) terminal: valid UTF-8 is
+// kept; control characters and invalid bytes become "?".
+std::string FileNameForMessage(std::string_view host_name);
+
 }  // namespace gsedit

@@ -56,20 +56,23 @@ int OpenErrorCode(int host_error) {
   }
 }
 
-int TestOpen(const std::string& name) {
-  if (name.empty()) return 64;
+TestOpenResult TestOpen(const std::string& name) {
+  if (name.empty()) return {64, ENOENT};
   // O_NONBLOCK: a named pipe must not hang the program waiting for a writer.
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return OpenErrorCode(errno);
-  int code = 0;
+  if (fd < 0) {
+    const int error = errno;
+    return {OpenErrorCode(error), error};
+  }
+  int error = 0;
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
-    code = OpenErrorCode(errno);
+    error = errno;
   } else if (S_ISDIR(info.st_mode)) {
-    code = OpenErrorCode(EISDIR);  // Linux opens a directory for reading
+    error = EISDIR;  // Linux opens a directory for reading
   }
-  if (::close(fd) != 0 && code == 0) code = OpenErrorCode(errno);
-  return code;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return {error == 0 ? 0 : OpenErrorCode(error), error};
 }
 
 void ShowOpenError(Console& console, const std::string& name, int code) {

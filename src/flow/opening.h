@@ -19,10 +19,14 @@ inline constexpr int kTitleLength = 12;
 // The code the error screen shows for a host error (errno) of the test open.
 int OpenErrorCode(int host_error);
 
-// Opens the file for reading only and closes it at once. Returns 0 when that
-// worked and the name is not a directory, else the error screen's code.
-// Never creates anything.
-int TestOpen(const std::string& name);
+struct TestOpenResult {
+  int code = 0;        // 0 when the file opened; else the error screen's code
+  int host_error = 0;  // the host's errno behind the code
+};
+
+// Opens the file for reading only and closes it at once; a directory counts
+// as a failure. Never creates anything.
+TestOpenResult TestOpen(const std::string& name);
 
 // The error screen; the program ends after it with the screen as it is.
 void ShowOpenError(Console& console, const std::string& name, int code);

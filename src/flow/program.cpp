@@ -1,5 +1,8 @@
 #include "flow/program.h"
 
+#include <cstring>
+
+#include "flow/file_name_display.h"
 #include "flow/file_selector.h"
 #include "flow/main_menu.h"
 #include "flow/opening.h"
@@ -17,9 +20,11 @@ int RunProgram(Console& console, const ProgramOptions& options) {
       HostDirectory directory;
       name = FileSelector(console, directory);
     }
-    if (const int code = TestOpen(name); code != 0) {
-      ShowOpenError(console, name, code);
-      return kExitFailure;
+    if (const TestOpenResult test = TestOpen(name); test.code != 0) {
+      ShowOpenError(console, name, test.code);
+      // The screen shows only the code; the reason follows once the
+      // terminal is back.
+      throw ProgramExit{kExitFailure, "gsedit: " + FileNameForMessage(name) + ": " + std::strerror(test.host_error)};
     }
     RomFile rom;
     rom.Open(name);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "flow/file_name_display.h"
 
 namespace gsedit {
 namespace {
@@ -32,19 +33,20 @@ RomFile::~RomFile() {
 }
 
 void RomFile::Fail(const std::string& what, int error) const {
-  throw RomError(name_ + ": " + what + ": " + std::strerror(error));
+  throw RomError(shown_name_ + ": " + what + ": " + std::strerror(error));
 }
 
 void RomFile::Open(const std::string& name) {
   if (fd_ >= 0) ProgrammingError("opened twice");
   name_ = name;
+  shown_name_ = FileNameForMessage(name);
   // Never O_CREAT: a name that does not exist must not leave a file behind.
   const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) Fail("cannot open for reading and writing", errno);
   fd_ = fd;
   try {
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      if (errno == EWOULDBLOCK) throw RomError(name_ + " is open in another gsedit");
+      if (errno == EWOULDBLOCK) throw RomError(shown_name_ + " is open in another gsedit");
       Fail("cannot lock", errno);
     }
     struct stat info {};
@@ -91,6 +93,7 @@ void RomFile::WriteBytes(long long position, std::span<const std::uint8_t> bytes
     ProgrammingError("write at position " + std::to_string(position));
   }
   if (bytes.empty()) return;
+  CheckUnchangedByOthers();
   const auto offset = static_cast<std::size_t>(position - 1);
   const std::size_t old_size = bytes_.size();
   // A write past the end: the host fills the gap in the file with zeros, and
@@ -108,6 +111,16 @@ void RomFile::WriteBytes(long long position, std::span<const std::uint8_t> bytes
   }
   if (offset + bytes.size() > old_size) bytes_.resize(offset + bytes.size(), 0);
   std::memcpy(bytes_.data() + offset, bytes.data(), bytes.size());
+}
+
+void RomFile::CheckUnchangedByOthers() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) Fail("cannot write", errno);
+  if (info.st_nlink == 0) throw RomError(shown_name_ + ": the file was removed by another program");
+  if (S_ISREG(info.st_mode) && info.st_size != size()) {
+    throw RomError(shown_name_ + ": the file was changed by another program (it now holds " +
+                   std::to_string(info.st_size) + " bytes, not " + std::to_string(size()) + ")");
+  }
 }
 
 void RomFile::WriteByte(long long position, int value) {

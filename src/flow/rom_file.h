@@ -44,9 +44,13 @@ class RomFile {
 
  private:
   void Fail(const std::string& what, int error) const;
+  // Refuses to write into a file that another program removed or cut short
+  // meanwhile: the write would go nowhere, or grow a file of zeros.
+  void CheckUnchangedByOthers() const;
 
   int fd_ = -1;
   std::string name_;
+  std::string shown_name_;  // the name as messages print it
   std::vector<std::uint8_t> bytes_;
 };
 
