@@ -37,19 +37,22 @@ int main(int argc, char** argv) {
 
   // The terminal is given back before any message is printed, so the
   // message lands below the last screen and not inside the program's one.
+  // The console outlives the run, so that its last screen is what stays in
+  // the terminal.
   std::optional<gsedit::TerminalHost> host;
+  std::optional<gsedit::Console> console;
   try {
     host.emplace();
-    gsedit::Console console(*host);
-    const int status = gsedit::RunProgram(console, command.options);
-    host->Restore();
+    console.emplace(*host);
+    const int status = gsedit::RunProgram(*console, command.options);
+    host->Restore(&*console);
     return status;
   } catch (const gsedit::ProgramExit& exit) {
-    if (host) host->Restore();
+    if (host) host->Restore(console ? &*console : nullptr);
     PrintMessage(exit.message);
     return exit.status;
   } catch (const std::exception& error) {
-    if (host) host->Restore();
+    if (host) host->Restore(console ? &*console : nullptr);
     PrintMessage(std::string("gsedit: internal error: ") + error.what());
     return gsedit::kExitInternal;
   }

@@ -205,15 +205,20 @@ TerminalHost::TerminalHost() {
 
 TerminalHost::~TerminalHost() { Restore(); }
 
-void TerminalHost::Restore() {
+void TerminalHost::Restore(const Console* final_screen) {
   if (!active_) return;
   active_ = false;
   g_emergency.active = 0;
   if (g_host == this) g_host = nullptr;
   endwin();
   RestoreSignalHandlers();
-  if (last_text_) {
-    const std::string text = terminal::PlainText(*last_text_);
+  std::optional<TextGrid> text_left = last_text_;
+  if (final_screen != nullptr) {
+    text_left.reset();
+    if (final_screen->mode() == ScreenMode::kText) text_left = final_screen->text();
+  }
+  if (text_left) {
+    const std::string text = terminal::PlainText(*text_left);
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
   std::fflush(stdout);

@@ -28,9 +28,11 @@ class TerminalHost : public Host {
   double Now() override;
   void Sleep(double seconds) override;
 
-  // Gives the terminal back as it was and prints the last text screen, so
-  // its messages stay readable. Safe to call more than once.
-  void Restore();
+  // Gives the terminal back as it was and prints the text screen as plain
+  // lines, so its messages stay readable: the console's screen as it ends
+  // when given (nothing when it ends on the canvas), else the last one
+  // shown. Safe to call more than once.
+  void Restore(const Console* final_screen = nullptr);
 
  private:
   void HandleResize();
