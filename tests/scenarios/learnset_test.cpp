@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,7 +65,13 @@ struct EditorRun {
     return true;
   }
 
-  Bytes Now() const { return ReadFileBytes(path); }
+  Bytes Now() const {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    Bytes bytes(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+  }
   std::vector<std::size_t> Changed() const { return DiffOffsets(original, Now()); }
 
   TempDir dir;
@@ -72,6 +79,21 @@ struct EditorRun {
   Bytes original;
   PausingHost host;
   Console console{host};
+};
+
+// The whole program on the synthetic image: "5" at the main menu opens the
+// editor; Finish() ends it with Esc and quits from the menu.
+struct WholeRun {
+  explicit WholeRun(Bytes image = fixture::BuildSyntheticRom()) : scenario(std::move(image)) {
+    host.Key("5");
+  }
+  int Finish() {
+    host.Key(keys::kEsc).Mark("menu").Key("Q");
+    return scenario.Run();
+  }
+
+  Scenario scenario;
+  ScriptedHost& host = scenario.host;
 };
 
 void Press(ScriptedHost& host, const std::string& key, int times) {
@@ -308,7 +330,7 @@ TEST(LearnsetEditorTest, AShorterNameOrListLeavesNothingBehind) {
 }
 
 TEST(LearnsetEditorTest, ChangesToThreePokemonAreSavedTogether) {
-  EditorRun run;
+  WholeRun run;
   run.host.Key(keys::kDown).Key(keys::kRight).Key(keys::kUp);  // Pokemon 1: level 1 -> 2
   Press(run.host, keys::kLeft, 37);                          // to 215
   Press(run.host, keys::kDown, 6);
@@ -319,31 +341,35 @@ TEST(LearnsetEditorTest, ChangesToThreePokemonAreSavedTogether) {
   run.host.Key(keys::kLeft).Mark("250");                     // attack 1 -> 250
   Press(run.host, keys::kUp, 2);
   Press(run.host, keys::kLeft, 249);                         // back to 1
-  run.host.Mark("1").Key(keys::kEsc);
-  ASSERT_TRUE(run.Run());
+  run.host.Mark("1");
+  ASSERT_EQ(run.Finish(), kExitOk);
 
   EXPECT_EQ(run.host.At("250").Trimmed(5), "-   FIRE TAIL");
   EXPECT_EQ(run.host.At("1").Trimmed(5), "2   TACKLE");  // the edit is kept while browsing
-  Bytes expected = run.original;
-  expected[EntryOffset(1, 1)] = 2;
-  expected[EntryOffset(215, 6)] = 1;
-  expected[EntryOffset(250, 2)] = 250;
-  EXPECT_EQ(DiffOffsets(expected, run.Now()), std::vector<std::size_t>{});
-  EXPECT_EQ(run.Changed().size(), 3u);
+  EXPECT_EQ(run.host.At("menu").Trimmed(15), "Please make a selection");
+  const std::size_t level = EntryOffset(1, 1);
+  const std::size_t attack251 = EntryOffset(215, 6);
+  const std::size_t attack1 = EntryOffset(250, 2);
+  EXPECT_EQ(run.scenario.UnexpectedChanges({{level, level}, {attack251, attack251}, {attack1, attack1}}),
+            std::vector<std::size_t>{});
+  const Bytes now = run.scenario.Bytes();
+  EXPECT_EQ(now[level], 2);
+  EXPECT_EQ(now[attack251], 1);
+  EXPECT_EQ(now[attack1], 250);
 }
 
 TEST(LearnsetEditorTest, EscAtOnceLeavesTheFileAsItWas) {
-  EditorRun run;
-  run.host.Key(keys::kEsc);
-  ASSERT_TRUE(run.Run());
-  EXPECT_EQ(run.Now(), run.original);
+  WholeRun run;
+  ASSERT_EQ(run.Finish(), kExitOk);
+  EXPECT_EQ(run.host.At("menu").Trimmed(15), "Please make a selection");
+  EXPECT_EQ(run.scenario.UnexpectedChanges(), std::vector<std::size_t>{});
 }
 
 TEST(LearnsetEditorTest, EveryVisitStartsOnPokemon1WithTheNumberSelected) {
-  EditorRun run;
+  WholeRun run;
   run.host.Key(keys::kRight).Key(keys::kDown).Key(keys::kDown).Key(keys::kEsc)
-      .Idle(1).Mark("again").Key(keys::kEsc);
-  ASSERT_TRUE(run.Run(2));
+      .Key("5").Idle(1).Mark("again");
+  ASSERT_EQ(run.Finish(), kExitOk);
   const Snapshot& again = run.host.At("again");
   EXPECT_EQ(again.Trimmed(3), "Number:  1");
   EXPECT_EQ(again.Attr(3, 10), kRed);

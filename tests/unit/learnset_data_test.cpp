@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,6 @@ namespace gsedit {
 namespace {
 
 using testing::DiffOffsets;
-using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
@@ -120,7 +120,13 @@ struct Loaded {
     data.LoadAttackNames();
     data.LoadLearnTable();
   }
-  Bytes FileNow() const { return ReadFileBytes(path); }
+  Bytes FileNow() const {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    Bytes bytes(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+  }
 
   TempDir dir;
   std::string path = dir.File("rom.gbc");
