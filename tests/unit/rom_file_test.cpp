@@ -103,6 +103,22 @@ TEST_F(RomFileTest, ASecondOpenOfTheSameFileIsRefused) {
   EXPECT_TRUE(second.is_open());
 }
 
+TEST_F(RomFileTest, WritesIntoAFileOthersRemovedOrCutShortAreRefused) {
+  {
+    RomFile rom;
+    rom.Open(path);
+    std::filesystem::remove(path);
+    EXPECT_THROW(rom.WriteByte(1, 1), RomError);
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  WriteFileBytes(path, original);
+  RomFile rom;
+  rom.Open(path);
+  std::filesystem::resize_file(path, 100);
+  EXPECT_THROW(rom.WriteByte(0x300, 1), RomError);
+  EXPECT_EQ(std::filesystem::file_size(path), 100u) << "a file of zeros grew behind the cut";
+}
+
 TEST(RomFile, AFailingWriteIsReportedNotSwallowed) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   RomFile rom;
