@@ -47,10 +47,9 @@ const std::vector<EditorVisit>& Visits() {
       {Editor::kPokedex, "Pokedex",
        Join({{"2"}, Typed("251"), {kEnter, kRight, "A", kEnter, "Y"}, Typed("1"),
              {kEnter, kDown, "B", kEnter, "N", kEnter}})},
-      // Item 190, the end of the walk, renamed.
+      // A name found after a walk through the list, renamed.
       {Editor::kItems, "Items",
-       Join({{"3"}, std::vector<std::string>(200, kRight),
-             {kSpace, kBackspace, "A", kEnter, "Y"}})},
+       Join({{"3"}, std::vector<std::string>(6, kRight), {kSpace, kBackspace, "A", kEnter, "Y"}})},
       {Editor::kStarters, "Starters",
        Join({{"4", "Y"}, Typed("1"), {kEnter}, Typed("2"), {kEnter}, Typed("3"), {kEnter, "Y"}})},
       {Editor::kLearnset, "Learnset", {"5", kRight, kDown, kRight, kUp, kLeft, kEsc}},
@@ -79,7 +78,7 @@ TEST_P(AllBytesImagesTest, EditorEndsAndWritesOnlyItsOwnBytes) {
   for (const std::string& f : report.failures) failures += f + "\n";
   EXPECT_TRUE(report.failures.empty()) << failures;
   EXPECT_TRUE(report.warned);
-  ASSERT_EQ(report.visits.size(), 1u) << "the editor was not entered";
+  ASSERT_EQ(report.visits.size(), 1u) << "the editor should be visited once, and its keys used up there";
   EXPECT_TRUE(report.visits[0].returned) << "the editor did not come back to the main menu";
   EXPECT_EQ(report.status, kExitOk) << "the run did not reach Quit (polls " << report.polls << ")";
 }

@@ -63,6 +63,7 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
   const std::uint64_t seed = EnvNumber("GSEDIT_PROPERTY_SEED", kDefaultSeed);
   const int runs = static_cast<int>(EnvNumber("GSEDIT_PROPERTY_RUNS", kDefaultRuns));
   const int first = static_cast<int>(EnvNumber("GSEDIT_PROPERTY_FIRST", 0));
+  const bool verbose = EnvNumber("GSEDIT_PROPERTY_VERBOSE", 0) != 0;
   std::printf("property seed %llu, runs %d to %d (GSEDIT_PROPERTY_SEED, GSEDIT_PROPERTY_RUNS, "
               "GSEDIT_PROPERTY_FIRST)\n",
               static_cast<unsigned long long>(seed), first, first + runs - 1);
@@ -86,7 +87,14 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
     g_current_case = "seed " + std::to_string(seed) + " run " + std::to_string(run) + " (" +
                      ImageKindName(kind) + ", " + std::to_string(image.size()) + " bytes), keys " +
                      ScriptSource(script);
+    const auto run_start = std::chrono::steady_clock::now();
     const RunReport report = RunChecked(image, script, kPollLimit);
+    if (verbose) {
+      std::printf("run %d: %s, %zu keys, %ld polls, %.2f s, %s\n", run, ImageKindName(kind),
+                  script.size(), report.polls,
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - run_start).count(),
+                  Describe(report).c_str());
+    }
     ++images[static_cast<std::size_t>(kind)];
     keys += static_cast<int>(script.size());
     for (const VisitRecord& visit : report.visits) {
@@ -130,7 +138,11 @@ std::vector<std::uint8_t> RegressionImage(const RegressionCase& c) {
 
 TEST(PropertyTest, FoundCasesStayFixed) {
   const std::vector<RegressionCase> cases{
-      // Placeholder for the runs' finds; see below.
+      // A file cut short behind a good title was taken for the game, and the
+      // first credit patch write past its end made it 912 KiB long.
+      {"324 bytes with the Gold title, Quit at once", ImageKind::kTruncated, 324, {"Q"}},
+      {"cut inside the starter bytes, starters written", ImageKind::kTruncated, 0x180106,
+       {"4", "Y", "1", kEnter, "2", kEnter, "3", kEnter, "Y", "Q"}},
   };
   for (const RegressionCase& c : cases) {
     const RunReport report = RunChecked(RegressionImage(c), c.keys, kPollLimit);
