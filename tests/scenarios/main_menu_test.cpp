@@ -1,0 +1,175 @@
+// The main menu: banner per version, the key loop, Quit, and the reset that
+// runs on every entry (character table, text screen, credit patch).
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "build_settings.h"
+#include "flow/credit_patch.h"
+#include "flow/main_menu.h"
+#include "flow/program.h"
+#include "flow/rom_file.h"
+#include "flow/session.h"
+#include "support/scenario.h"
+#include "support/synthetic_rom.h"
+
+namespace gsedit::testing {
+namespace {
+
+std::vector<std::uint8_t> Image(const std::string& title = "POKEMON_GLDA") {
+  return fixture::BuildSyntheticRom({.title = title});
+}
+
+std::vector<std::string> MenuRows(const std::string& version_text) {
+  return {
+      "ZEB",
+      kWebAddress,
+      "This rom has been detected as " + version_text,
+      "",
+      "What would you like to edit?",
+      "1) Pokemon Name",
+      "2) Pokedex Entry",
+      "3) Items",
+      "4) Starting Pokemon",
+      "5) Levels Pokemon Learn Attacks",
+      "6) Town Map Editor",
+      "7) Evolution Editor",
+      "Q) Quit",
+      "",
+      "Please make a selection",
+  };
+}
+
+void ExpectMenu(const Snapshot& s, const std::string& version_text) {
+  const std::vector<std::string> rows = MenuRows(version_text);
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(s.Trimmed(static_cast<int>(i) + 1), rows[i]) << "row " << i + 1;
+  for (int row = 16; row <= 25; ++row) EXPECT_EQ(s.Trimmed(row), "") << "row " << row;
+  EXPECT_EQ(s.mode, ScreenMode::kText);
+}
+
+// The patch's bytes in the image, as the ROM must hold them after a menu entry.
+void ExpectPatchInPlace(const std::vector<std::uint8_t>& bytes) {
+  ASSERT_GT(bytes.size(), static_cast<std::size_t>(kCreditTilesOffset + 30 * kTileBytes));
+  for (const PatchByte& write : CreditPatch()) {
+    ASSERT_EQ(bytes[static_cast<std::size_t>(write.position - 1)], write.value) << "position " << write.position;
+  }
+}
+
+TEST(MainMenu, BannerNamesTheVersion) {
+  struct Case {
+    std::string title;
+    std::vector<std::string> keys_before_menu;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"POKEMON_GLDA", {}, "Pok\x82mon Gold"},
+      {"POKEMON_SLVA", {}, "Pok\x82mon Silver"},
+      {"POKEMON_BLUE", {"Y", " "}, "UNKNOWN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Scenario s(Image(c.title));
+    for (const std::string& key : c.keys_before_menu) s.host.Key(key);
+    s.host.Mark("menu").Key("Q");
+    EXPECT_EQ(s.Run(), kExitOk) << s.exit_message();
+    ExpectMenu(s.host.At("menu"), c.shown);
+  }
+}
+
+TEST(MainMenu, QuitAtOnceLeavesOnlyThePatchWritten) {
+  for (const std::string quit : {"Q", "q"}) {
+    Scenario s(Image());
+    s.host.Key(quit);
+    EXPECT_EQ(s.Run(), kExitOk) << s.exit_message();
+    EXPECT_TRUE(s.UnexpectedChanges().empty());
+    ExpectPatchInPlace(s.Bytes());
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.Screen().Trimmed(row), "") << quit << " row " << row;
+    // Closed: the lock is gone.
+    RomFile again;
+    again.Open(s.path());
+  }
+}
+
+TEST(MainMenu, OtherKeysDoNothing) {
+  Scenario s(Image());
+  s.host.Mark("before");
+  for (const std::string& key : {std::string("8"), std::string("0"), keys::kEsc, keys::kEnter, keys::kDown,
+                                 std::string("x"), keys::kSpace}) {
+    s.host.Key(key);
+  }
+  s.host.Idle(5).Mark("after").Key("Q");
+  EXPECT_EQ(s.Run(), kExitOk) << s.exit_message();
+  ExpectMenu(s.host.At("after"), "Pok\x82mon Gold");
+  EXPECT_EQ(s.host.At("after").text, s.host.At("before").text);
+  EXPECT_TRUE(s.UnexpectedChanges().empty());
+}
+
+// A host that lets another program overwrite the patch area just as the
+// given key is handed over: the next menu entry must write it again.
+struct MeddlingHost : ScriptedHost {
+  std::string path;
+  std::string at_key;
+  bool done = false;
+  std::string NextKey() override {
+    std::string key = ScriptedHost::NextKey();
+    if (!done && key == at_key) {
+      done = true;
+      const int fd = ::open(path.c_str(), O_WRONLY);
+      const std::vector<std::uint8_t> junk(0x1CC, 0xA5);
+      EXPECT_EQ(::pwrite(fd, junk.data(), junk.size(), kCreditTilesOffset), static_cast<ssize_t>(junk.size()));
+      ::close(fd);
+    }
+    return key;
+  }
+};
+
+TEST(MainMenu, EveryEntryWritesThePatchAgain) {
+  TempDir dir;
+  const std::string path = dir.File("rom.gbc");
+  const std::vector<std::uint8_t> original = Image();
+  WriteFileBytes(path, original);
+  MeddlingHost host;
+  host.path = path;
+  host.at_key = "4";
+  // The starting Pokemon editor, left with N, returns to the menu.
+  host.Key("4").Mark("editor").Key("N").Mark("menu again").Key("Q");
+  Console console{host};
+  EXPECT_EQ(RunProgram(console, ProgramOptions{path}), kExitOk);
+  EXPECT_NE(host.At("editor").Trimmed(1), "ZEB");
+  ExpectMenu(host.At("menu again"), "Pok\x82mon Gold");
+  const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+  ExpectPatchInPlace(bytes);
+  // The junk outside the patch's own positions stays; nothing else changed.
+  EXPECT_TRUE(OutsideRanges(DiffOffsets(original, bytes), {{0xE4000, 0xE41CB}}).empty());
+}
+
+TEST(MenuReset, RestoresTheTableAndTheTextScreen) {
+  TempDir dir;
+  const std::string path = dir.File("rom.gbc");
+  WriteFileBytes(path, Image());
+  ScriptedHost host;
+  Console console{host};
+  RomFile rom;
+  rom.Open(path);
+  Session session{console, rom, GameVersion::kGold};
+  session.code_to_text[0x80] = "?";
+  session.code_to_text[0x50] = "x";
+  console.EnterCanvasMode(0, 0);
+  rom.WriteByte(kCreditTilesOffset + 1, 0x77);
+  MenuReset(session);
+  EXPECT_EQ(session.code_to_text, BuildCodeToText());
+  EXPECT_EQ(console.mode(), ScreenMode::kText);
+  EXPECT_EQ(console.foreground(), 7);
+  EXPECT_EQ(console.cursor_row(), 1);
+  EXPECT_EQ(console.cursor_column(), 1);
+  rom.Close();
+  ExpectPatchInPlace(ReadFileBytes(path));
+}
+
+}  // namespace
+}  // namespace gsedit::testing
