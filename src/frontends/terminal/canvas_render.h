@@ -1,0 +1,51 @@
+#pragma once
+// The pixel canvas in the forms a terminal can show: Unicode half blocks
+// (two pixels to a cell), a reduced view for smaller windows, and the sixel
+// and kitty graphics images. All of it is built in memory; the host sends it.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "console/canvas.h"
+#include "frontends/terminal/frame.h"
+
+namespace gsedit::terminal {
+
+// The colour (0 to 15) shown at each pixel, row by row.
+using CanvasPixels = std::array<std::uint8_t, kCanvasWidth * kCanvasHeight>;
+CanvasPixels ShownPixels(const Canvas& canvas);
+
+// The upper half block: foreground the upper pixel, background the lower.
+inline constexpr char32_t kUpperHalfBlock = U'\u2580';
+
+// How far half blocks must shrink the canvas to fit the window: 1 (every
+// pixel, 320 x 100 cells), 2, 4, or 0 when even 80 x 25 does not fit.
+int HalfBlockScale(int rows, int cols);
+
+// Every pixel as half blocks at the top left of the window.
+TermFrame HalfBlockFrame(const CanvasPixels& pixels, int rows, int cols);
+
+// The canvas shrunk by `scale` (2 or 4): each 8 x 8 text cell of the canvas
+// takes 8/scale columns and 4/scale rows. Cells that hold a glyph of the
+// canvas font stay characters (a line of text packed from where it starts);
+// tile cells are shrunk, keeping a one-pixel frame around a cell (the
+// cursor) visible. A line under the canvas (or on its last row when the
+// window has no room) asks for a larger window.
+TermFrame ReducedFrame(const CanvasPixels& pixels, int scale, int rows, int cols);
+
+inline constexpr const char* kEnlargeHint = "Enlarge the window to 320 x 100 to see every pixel.";
+
+// Rows y0 to y1 - 1 of the canvas enlarged `scale` times (in screen pixels;
+// the full width) as one sixel image, drawn at the cursor; every pixel is
+// set, so it replaces what was there.
+std::string SixelImage(const CanvasPixels& pixels, int scale, int y0, int y1);
+
+// The same rows as one kitty graphics image with the given id, placed at
+// the cursor without moving it; 24-bit RGB.
+std::string KittyImage(const CanvasPixels& pixels, int scale, int y0, int y1, int image_id);
+
+// Removes the kitty image of that id and its placement.
+std::string KittyDelete(int image_id);
+
+}  // namespace gsedit::terminal
