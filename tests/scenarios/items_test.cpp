@@ -29,20 +29,23 @@ std::vector<std::size_t> Unexpected(const Scenario& s, const Bytes& now,
   return OutsideRanges(DiffOffsets(s.original(), now), allowed);
 }
 
+// After "3" at the menu, one idle poll: the browser's first cycle finds no
+// key, and drains the keyboard, which would drop a key that came right then.
+
 const char* const kHelp1 = "Use arrow keys \x1B and \x1A to change between items, when you";
 const char* const kHelp2 = "have found the item you want to change, press the space key";
 
 TEST(ItemEditorTest, TheBrowserStepsBetweenItemOneAndItem190) {
   ASSERT_EQ(Facts().item_names[1], kItemOne);
   Scenario s(fixture::BuildSyntheticRom());
-  s.host.Mark("entry").Key(keys::kLeft).Mark("left at 1").Key(keys::kRight).Mark("item 2");
+  s.host.Key("3").Idle(1).Mark("entry").Key(keys::kLeft).Mark("left at 1").Key(keys::kRight).Mark("item 2");
   for (int i = 0; i < 188; ++i) s.host.Key(keys::kRight);
   s.host.Mark("item 190").Key(keys::kRight).Mark("right at 190").Key(keys::kLeft).Key("q")
       .Key(keys::kUp).Key(keys::kEnter).Mark("item 189");
-  EXPECT_FALSE(RunEditor(s, ItemEditor));
+  EXPECT_EQ(s.Run(), -1);  // still browsing when the keys run out
 
   EXPECT_EQ(s.host.At("entry").Trimmed(5), std::string(29, ' ') + "MARBLE");
-  EXPECT_EQ(s.host.At("entry").Trimmed(10), "");  // the help comes after the first key
+  EXPECT_EQ(s.host.At("entry").Trimmed(10), kHelp1);
   EXPECT_EQ(s.host.At("left at 1").Trimmed(5), std::string(29, ' ') + "MARBLE");
   EXPECT_EQ(s.host.At("left at 1").Trimmed(10), kHelp1);
   EXPECT_EQ(s.host.At("left at 1").Trimmed(11), kHelp2);
@@ -51,7 +54,7 @@ TEST(ItemEditorTest, TheBrowserStepsBetweenItemOneAndItem190) {
   EXPECT_EQ(s.host.At("item 190").Trimmed(5), std::string(29, ' ') + "DUSK KEY");
   EXPECT_EQ(s.host.At("right at 190").Trimmed(5), std::string(29, ' ') + "DUSK KEY");
   EXPECT_EQ(s.host.At("item 189").Trimmed(5), std::string(29, ' ') + "STAR KEY");
-  EXPECT_EQ(s.Bytes(), s.original());
+  EXPECT_TRUE(s.UnexpectedChanges().empty());
 }
 
 struct ItemCase {
@@ -87,11 +90,12 @@ TEST(ItemEditorTest, EditsWithinTheOldLength) {
   for (const ItemCase& c : cases) {
     SCOPED_TRACE(c.what);
     Scenario s(fixture::BuildSyntheticRom());
+    s.host.Key("3").Idle(1);
     for (int i = 1; i < c.item; ++i) s.host.Key(keys::kRight);
     s.host.Key(keys::kSpace).Mark("edit");
     for (const std::string& key : c.keys) s.host.Key(key);
     s.host.Mark("field").Key(keys::kEnter).Mark("question").Key("x").Key(std::string(1, c.answer));
-    ASSERT_TRUE(RunEditor(s, ItemEditor));
+    ASSERT_TRUE(RunToQuit(s));
 
     const Snapshot& edit = s.host.At("edit");
     EXPECT_EQ(edit.Trimmed(12), "Use the delete key to remove the letters, type in the new item name using");
@@ -100,15 +104,12 @@ TEST(ItemEditorTest, EditsWithinTheOldLength) {
     EXPECT_EQ(edit.Trimmed(5), "");  // the browser's screen is gone
     EXPECT_EQ(s.host.At("field").Trimmed(10), std::string(9, ' ') + c.field + "\xDB");
     EXPECT_EQ(s.host.At("question").Trimmed(17), " Are you sure you want to change this item? (Y/N)");
-    const char upper = static_cast<char>(std::toupper(c.answer));
-    EXPECT_EQ(s.Screen().Trimmed(17), std::string(" Are you sure you want to change this item? (Y/N)") + upper);
-    EXPECT_EQ(s.Screen().Trimmed(18), upper == 'Y' ? "done!" : "");
 
     const Bytes now = s.Bytes();
     const std::size_t at = Facts().item_names[static_cast<std::size_t>(c.item)];
     const std::size_t length = Facts().item_name_bytes[static_cast<std::size_t>(c.item)].size();
     if (c.block.empty()) {
-      EXPECT_EQ(now, s.original());
+      EXPECT_TRUE(Unexpected(s, now, {}).empty());
     } else {
       EXPECT_EQ(Slice(now, at, c.block.size()), c.block);
       EXPECT_EQ(now[at + length], 0x50);
@@ -119,13 +120,13 @@ TEST(ItemEditorTest, EditsWithinTheOldLength) {
 
 TEST(ItemEditorTest, ARenamedNameKeepsItsFillAndItsShorterBudget) {
   Scenario first(fixture::BuildSyntheticRom());
-  first.host.Key(keys::kSpace).Type("\b\b\b\b\b\bCAT").Key(keys::kEnter).Key("Y");
-  ASSERT_TRUE(RunEditor(first, ItemEditor));
+  first.host.Key("3").Idle(1).Key(keys::kSpace).Type("\b\b\b\b\b\bCAT").Key(keys::kEnter).Key("Y");
+  ASSERT_TRUE(RunToQuit(first));
 
   Scenario again(first.Bytes());
-  again.host.Mark("browser").Key(keys::kSpace).Type("SX").Mark("field").Key(keys::kBackspace)
+  again.host.Key("3").Idle(1).Mark("browser").Key(keys::kSpace).Type("SX").Mark("field").Key(keys::kBackspace)
       .Type("LLY").Mark("refilled").Key(keys::kEnter).Key("Y");
-  ASSERT_TRUE(RunEditor(again, ItemEditor));
+  ASSERT_TRUE(RunToQuit(again));
   EXPECT_EQ(again.host.At("browser").Trimmed(5), std::string(29, ' ') + "CAT");
   EXPECT_EQ(again.host.At("field").Trimmed(10), std::string(9, ' ') + "CAT\xDB");
   EXPECT_EQ(again.host.At("refilled").Trimmed(10), std::string(9, ' ') + "CAL\xDB");
@@ -150,10 +151,10 @@ TEST(ItemEditorTest, ACodeShownAsTwoCharactersNeverLetsTheBlockReachThe0x50) {
   };
   for (const Case& c : cases) {
     Scenario s(image);
-    s.host.Key(keys::kRight).Key(keys::kRight).Key(keys::kSpace);
+    s.host.Key("3").Idle(1).Key(keys::kRight).Key(keys::kRight).Key(keys::kSpace);
     for (const std::string& key : c.keys) s.host.Key(key);
     s.host.Key(keys::kEnter).Key("Y");
-    ASSERT_TRUE(RunEditor(s, ItemEditor));
+    ASSERT_TRUE(RunToQuit(s));
     const Bytes now = s.Bytes();
     EXPECT_EQ(Slice(now, at, 11), [&] {
       Bytes b = c.name;
@@ -161,6 +162,20 @@ TEST(ItemEditorTest, ACodeShownAsTwoCharactersNeverLetsTheBlockReachThe0x50) {
       return b;
     }());
     EXPECT_TRUE(Unexpected(s, now, {{at, at + 9}}).empty());
+  }
+}
+
+// The answer's echo and "done!", which the main menu wipes at once, seen with
+// the editor alone.
+TEST(ItemEditorTest, TheAnswerIsEchoedAndYesSaysDone) {
+  for (const char* answer : {"y", "n"}) {
+    Scenario s(fixture::BuildSyntheticRom());
+    s.host.Key(keys::kSpace).Key(keys::kEnter).Key(answer);
+    ASSERT_TRUE(RunEditorAlone(s, ItemEditor));
+    const bool yes = answer[0] == 'y';
+    EXPECT_EQ(s.Screen().Trimmed(17),
+              std::string(" Are you sure you want to change this item? (Y/N)") + (yes ? "Y" : "N"));
+    EXPECT_EQ(s.Screen().Trimmed(18), yes ? "done!" : "");
   }
 }
 

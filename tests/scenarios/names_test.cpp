@@ -27,12 +27,6 @@ Bytes Record(const Bytes& name) {
   return record;
 }
 
-Bytes RecordAt(const Scenario& s, int n) {
-  const Bytes bytes = s.Bytes();
-  return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(RecordOffset(n)),
-               bytes.begin() + static_cast<std::ptrdiff_t>(RecordOffset(n) + 10));
-}
-
 const char* const kPrompt = "Enter Pok\x82" "dex Number:";
 
 TEST(NameEditorTest, RefusedNumbersBringThePromptBackAndTwentyFiveReadsItsRecord) {
@@ -40,11 +34,12 @@ TEST(NameEditorTest, RefusedNumbersBringThePromptBackAndTwentyFiveReadsItsRecord
   const Bytes zappy = Record(GameText("ZAPPY"));
   std::copy(zappy.begin(), zappy.end(), image.begin() + kPikaRecord);
   Scenario s(image);
+  s.host.Key("1");
   for (const char* line : {"0", "252", "-3", "abc", "2.5", "1e3"}) {
     s.host.Line(line).Mark(line);
   }
   s.host.Line("25abc").Mark("question").Key("k").Key(keys::kEnter).Key("n");
-  ASSERT_TRUE(RunEditor(s, NameEditor));
+  ASSERT_TRUE(RunToQuit(s));
 
   for (const char* line : {"0", "252", "-3", "abc", "2.5", "1e3"}) {
     EXPECT_EQ(s.host.At(line).Trimmed(1), kPrompt) << line;
@@ -54,15 +49,14 @@ TEST(NameEditorTest, RefusedNumbersBringThePromptBackAndTwentyFiveReadsItsRecord
   EXPECT_EQ(q.Trimmed(1), std::string(kPrompt) + " 25abc");
   EXPECT_EQ(q.Trimmed(2), "Pok\x82mon number 25 has been detected as ZAPPY");
   EXPECT_EQ(q.Trimmed(3), "Would you like to edit this?");
-  EXPECT_EQ(s.Screen().Trimmed(3), "Would you like to edit this?N");
-  EXPECT_EQ(s.Bytes(), s.original());
+  EXPECT_TRUE(s.UnexpectedChanges().empty());
 }
 
 TEST(NameEditorTest, AnEmptyLineLeavesAtOnce) {
   Scenario s(fixture::BuildSyntheticRom());
-  s.host.Line("");
-  ASSERT_TRUE(RunEditor(s, NameEditor));
-  EXPECT_EQ(s.Bytes(), s.original());
+  s.host.Key("1").Line("");
+  ASSERT_TRUE(RunToQuit(s));
+  EXPECT_TRUE(s.UnexpectedChanges().empty());
 }
 
 struct EditCase {
@@ -121,43 +115,44 @@ TEST(NameEditorTest, EditsAndWrites) {
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.what);
     Scenario s(fixture::BuildSyntheticRom());
-    s.host.Line(std::to_string(c.number)).Key("x").Key("y");
+    s.host.Key("1").Line(std::to_string(c.number)).Key("x").Key("y");
     c.edit(s.host);
-    s.host.Mark("field").Key(keys::kEnter).Key(std::string(1, c.answer));
+    s.host.Mark("field").Key(keys::kEnter).Mark("confirm").Key("?").Key(std::string(1, c.answer));
     if (c.answer == 'Y' || c.answer == 'y') s.host.Mark("changed").Key(" ");
-    ASSERT_TRUE(RunEditor(s, NameEditor));
+    ASSERT_TRUE(RunToQuit(s));
 
-    const Snapshot& field = s.host.At("field");
-    EXPECT_EQ(field.Trimmed(3), "Would you like to edit this?Y");
-    EXPECT_EQ(s.Screen().Trimmed(6), "");
-    EXPECT_EQ(s.Screen().Trimmed(7), c.confirm_row);
+    EXPECT_EQ(s.host.At("field").Trimmed(3), "Would you like to edit this?Y");
+    const Snapshot& confirm = s.host.At("confirm");
+    EXPECT_EQ(confirm.Trimmed(6), "");
+    EXPECT_EQ(confirm.Trimmed(7), c.confirm_row);
+    EXPECT_EQ(confirm.Trimmed(8), "");
     if (c.answer == 'Y' || c.answer == 'y') {
+      EXPECT_EQ(s.host.At("changed").Trimmed(7), c.confirm_row);  // the answer is not echoed
       EXPECT_EQ(s.host.At("changed").Trimmed(8), "The name has been changed");
-    } else {
-      EXPECT_EQ(s.Screen().Trimmed(8), "");
     }
+    const Bytes now = s.Bytes();
+    const std::size_t at = RecordOffset(c.number);
     if (c.record) {
-      EXPECT_EQ(RecordAt(s, c.number), *c.record);
-      const std::size_t at = RecordOffset(c.number);
-      EXPECT_TRUE(s.UnexpectedChanges({{at, at + 9}}).empty());
-    } else {
-      EXPECT_EQ(s.Bytes(), s.original());
+      EXPECT_EQ(Bytes(now.begin() + at, now.begin() + at + 10), *c.record);
     }
+    std::vector<ByteRange> allowed{kCreditPatchRange};
+    if (c.record) allowed.push_back({at, at + 9});
+    EXPECT_TRUE(OutsideRanges(DiffOffsets(s.original(), now), allowed).empty());
   }
 }
 
 TEST(NameEditorTest, TheEditRowShowsTheFieldAndItsBlock) {
   Scenario s(fixture::BuildSyntheticRom());
-  s.host.Line("6").Key("Y").Mark("start").Key(keys::kBackspace).Key(keys::kBackspace)
+  s.host.Key("1").Line("6").Key("Y").Mark("start").Key(keys::kBackspace).Key(keys::kBackspace)
       .Key(keys::kLeft).Key("9").Mark("shorter");
   for (int i = 0; i < 8; ++i) s.host.Key(keys::kBackspace);
   s.host.Mark("empty").Key(keys::kBackspace).Mark("still empty").Key("n");
-  EXPECT_FALSE(RunEditor(s, NameEditor));  // still editing when the keys run out
+  EXPECT_EQ(s.Run(), -1);  // still editing when the keys run out
   EXPECT_EQ(s.host.At("start").Trimmed(5), "HARBLIN\xDB");
   EXPECT_EQ(s.host.At("shorter").Row(5).substr(0, 7), "HARBL\xDB ");
   EXPECT_EQ(s.host.At("empty").Trimmed(5), "\xDB");
   EXPECT_EQ(s.host.At("still empty").Trimmed(5), "\xDB");
-  EXPECT_EQ(s.Bytes(), s.original());
+  EXPECT_TRUE(s.UnexpectedChanges().empty());
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ Bytes DexImage(const std::vector<Bytes>& entries, std::size_t tail = 16) {
   Bytes image(kScanStart, 0);
   for (const Bytes& e : entries) image = Cat(image, e);
   image.resize(image.size() + tail, 0);
+  PutGoldTitle(image);
   return image;
 }
 
@@ -62,9 +63,9 @@ std::vector<std::size_t> Unexpected(const Scenario& s, const Bytes& now, std::ve
 TEST(PokedexEditorTest, ShowsTheEntryOnSixRowsWithTheCursorOnTheFirstCell) {
   const fixture::PokedexEntry& e = Facts().pokedex[3];
   Scenario s(fixture::BuildSyntheticRom());
-  s.host.Mark("prompt").Line("3").Mark("grid").Key(keys::kEnter).Mark("question").Key("n")
+  s.host.Key("2").Mark("prompt").Line("3").Mark("grid").Key(keys::kEnter).Mark("question").Key("n")
       .Mark("again").Line("");
-  ASSERT_TRUE(RunEditor(s, PokedexEditor));
+  ASSERT_TRUE(RunToQuit(s));
 
   EXPECT_EQ(s.host.At("prompt").Trimmed(1), kPrompt);
   const Snapshot& grid = s.host.At("grid");
@@ -83,19 +84,20 @@ TEST(PokedexEditorTest, ShowsTheEntryOnSixRowsWithTheCursorOnTheFirstCell) {
   EXPECT_EQ(q.Trimmed(1), Shown(e.lines[0]));
   EXPECT_EQ(s.host.At("again").Trimmed(1), kPrompt);
   EXPECT_EQ(s.host.At("again").Trimmed(2), "");
-  EXPECT_EQ(s.Bytes(), s.original());
+  EXPECT_TRUE(s.UnexpectedChanges().empty());
 }
 
 TEST(PokedexEditorTest, RefusedNumbersAndAnEmptyLine) {
   Scenario s(fixture::BuildSyntheticRom());
+  s.host.Key("2");
   for (const char* line : {"0", "252", "2.5", "abc", "-1"}) s.host.Line(line).Mark(line);
   s.host.Line("");
-  ASSERT_TRUE(RunEditor(s, PokedexEditor));
+  ASSERT_TRUE(RunToQuit(s));
   for (const char* line : {"0", "252", "2.5", "abc", "-1"}) {
     EXPECT_EQ(s.host.At(line).Trimmed(1), kPrompt) << line;
     EXPECT_EQ(s.host.At(line).Trimmed(2), "") << line;
   }
-  EXPECT_EQ(s.Bytes(), s.original());
+  EXPECT_TRUE(s.UnexpectedChanges().empty());
 }
 
 TEST(PokedexEditorTest, TheCursorStaysOnTheGrid) {
@@ -103,14 +105,14 @@ TEST(PokedexEditorTest, TheCursorStaysOnTheGrid) {
   const Bytes image = DexImage({Entry({GameText("abcdef"), GameText("ghi"), {}},
                                       {GameText("jk"), GameText("l"), GameText("mn")})});
   Scenario s(image);
-  s.host.Line("1").Key(keys::kLeft).Key(keys::kUp).Mark("home");
+  s.host.Key("2").Line("1").Key(keys::kLeft).Key(keys::kUp).Mark("home");
   for (int i = 0; i < 9; ++i) s.host.Key(keys::kRight);
   s.host.Mark("end of line 1").Key(keys::kDown).Mark("end of line 2").Key(keys::kDown)
       .Mark("empty line").Type("Q").Mark("typed on empty").Key(keys::kDown).Key(keys::kDown)
       .Key(keys::kDown).Key(keys::kDown).Mark("line 6").Key(keys::kUp).Key(keys::kUp)
       .Key(keys::kUp).Key(keys::kUp).Key(keys::kBackspace).Mark("back on line 2")
       .Type("XYZW").Mark("last cell").Key(keys::kEnter).Key("Y").Line("");
-  ASSERT_TRUE(RunEditor(s, PokedexEditor));
+  ASSERT_TRUE(RunToQuit(s));
 
   auto cursor_at = [&](const char* mark, int row, int column) {
     const Snapshot& snap = s.host.At(mark);
@@ -144,14 +146,14 @@ TEST(PokedexEditorTest, YesWritesTheLinesInPlaceAndNoWritesNothing) {
   const fixture::PokedexEntry& e = Facts().pokedex[10];
   for (const char* answer : {"y", "N"}) {
     Scenario s(fixture::BuildSyntheticRom());
-    s.host.Line("10").Key(keys::kDown).Key(keys::kRight).Type("Zz-").Key(keys::kDown)
+    s.host.Key("2").Line("10").Key(keys::kDown).Key(keys::kRight).Type("Zz-").Key(keys::kDown)
         .Key(keys::kDown).Key(keys::kDown).Key(keys::kDown).Type(" .,").Key(keys::kEnter)
         .Key("x").Key(answer).Mark("prompt").Line("");
-    ASSERT_TRUE(RunEditor(s, PokedexEditor));
+    ASSERT_TRUE(RunToQuit(s));
     EXPECT_EQ(s.host.At("prompt").Trimmed(1), kPrompt);
     const Bytes now = s.Bytes();
     if (answer[0] == 'N') {
-      EXPECT_EQ(now, s.original());
+      EXPECT_TRUE(Unexpected(s, now, {}).empty());
       continue;
     }
     // Line 2 from its second cell; the cursor keeps its column down to line 6.
@@ -170,9 +172,9 @@ TEST(PokedexEditorTest, AFourLinePageKeepsItsLayout) {
   ASSERT_TRUE(e.lines[3].empty());
   Scenario s(fixture::BuildSyntheticRom());
   // Line 4 is the empty one: keys there do nothing. Line 6 is page 2's second.
-  s.host.Line("157").Key(keys::kDown).Key(keys::kDown).Key(keys::kDown).Type("Q").Key(keys::kDown)
+  s.host.Key("2").Line("157").Key(keys::kDown).Key(keys::kDown).Key(keys::kDown).Type("Q").Key(keys::kDown)
       .Key(keys::kDown).Mark("grid").Type("W").Key(keys::kEnter).Key("Y").Line("");
-  ASSERT_TRUE(RunEditor(s, PokedexEditor));
+  ASSERT_TRUE(RunToQuit(s));
   EXPECT_EQ(s.host.At("grid").Trimmed(4), "");
   EXPECT_EQ(s.host.At("grid").Trimmed(5), Shown(e.lines[4]));
   std::size_t line6 = e.text;
@@ -187,9 +189,9 @@ TEST(PokedexEditorTest, UntouchedCellsKeepTheirCodes) {
   // of a visit: shown as "#" or a blank, all stay as stored around the typed key.
   const Bytes line1{0xA0, 0xF6, 0xE7, 0xD4, 0x4F, 0xD5, 0xA1};
   Scenario s(DexImage({Entry({line1, GameText("b"), GameText("c")}, {GameText("d"), GameText("e"), GameText("f")})}));
-  s.host.Line("1").Mark("grid").Key(keys::kRight).Key(keys::kRight).Key(keys::kRight).Type("x")
+  s.host.Key("2").Line("1").Mark("grid").Key(keys::kRight).Key(keys::kRight).Key(keys::kRight).Type("x")
       .Key(keys::kEnter).Key("Y").Line("");
-  ASSERT_TRUE(RunEditor(s, PokedexEditor));
+  ASSERT_TRUE(RunToQuit(s));
   EXPECT_EQ(s.host.At("grid").Trimmed(1), "a### #b");
   const Bytes now = s.Bytes();
   const std::size_t text = kScanStart + 9;
@@ -208,11 +210,11 @@ TEST(PokedexEditorTest, ALineThatWouldChangeItsLengthIsNotWritten) {
             {GameText("d"), GameText("e"), GameText("f")}),
   });
   Scenario s(image);
-  s.host.Line("1").Type("Q").Key(keys::kEnter).Key("Y").Mark("refused 1").Key(" ")
+  s.host.Key("2").Line("1").Type("Q").Key(keys::kEnter).Key("Y").Mark("refused 1").Key(" ")
       .Line("2").Mark("grid 2").Key(keys::kEnter).Key("Y")
       .Line("2").Key(keys::kRight).Type("Q").Key(keys::kEnter).Key("Y").Mark("refused 2").Key(" ")
       .Mark("prompt").Line("");
-  ASSERT_TRUE(RunEditor(s, PokedexEditor));
+  ASSERT_TRUE(RunToQuit(s));
   for (const char* mark : {"refused 1", "refused 2"}) {
     const Snapshot& snap = s.host.At(mark);
     EXPECT_EQ(snap.Trimmed(8), "Are you sure you would like to change the pokedex???Y") << mark;
@@ -221,7 +223,7 @@ TEST(PokedexEditorTest, ALineThatWouldChangeItsLengthIsNotWritten) {
   }
   EXPECT_EQ(s.host.At("grid 2").Trimmed(1), "ABCD");
   EXPECT_EQ(s.host.At("prompt").Trimmed(1), kPrompt);
-  EXPECT_EQ(s.Bytes(), s.original());  // the untouched second entry came back as stored
+  EXPECT_TRUE(s.UnexpectedChanges().empty());  // the untouched second entry came back as stored
 }
 
 TEST(PokedexEditorTest, TheScanStopsAtTheEndOfTheFile) {
@@ -229,15 +231,15 @@ TEST(PokedexEditorTest, TheScanStopsAtTheEndOfTheFile) {
   fixture::RomSpec spec;
   spec.size = 0x1A4000;
   Scenario s(fixture::BuildSyntheticRom(spec));
-  s.host.Line("65").Mark("message").Key("k").Mark("prompt").Line("64").Mark("found")
+  s.host.Key("2").Line("65").Mark("message").Key("k").Mark("prompt").Line("64").Mark("found")
       .Key(keys::kEnter).Key("n").Line("");
-  ASSERT_TRUE(RunEditor(s, PokedexEditor));
+  ASSERT_TRUE(RunToQuit(s));
   EXPECT_EQ(s.host.At("message").Trimmed(1), "Please wait while the rom is searched...");
   EXPECT_EQ(s.host.At("message").Trimmed(2), "The rom ends before entry 65 is found.");
   EXPECT_EQ(s.host.At("message").Trimmed(3), "Nothing has been written. Press any key.");
   EXPECT_EQ(s.host.At("prompt").Trimmed(1), kPrompt);
   EXPECT_EQ(s.host.At("found").Trimmed(1), Shown(Facts().pokedex[64].lines[0]));
-  EXPECT_EQ(s.Bytes(), s.original());
+  EXPECT_TRUE(s.UnexpectedChanges().empty());
 }
 
 TEST(PokedexEditorTest, LongLinesAndManyLines) {
@@ -246,11 +248,11 @@ TEST(PokedexEditorTest, LongLinesAndManyLines) {
   std::vector<Bytes> page2;
   for (int i = 0; i < 9; ++i) page2.push_back(GameText(std::string(1, static_cast<char>('p' + i))));
   Scenario s(DexImage({Entry({long_line, GameText("b"), GameText("c")}, page2)}));
-  s.host.Line("1");
+  s.host.Key("2").Line("1");
   for (int i = 0; i < 99; ++i) s.host.Key(keys::kRight);
   s.host.Mark("right edge").Type("ZY").Key(keys::kDown).Key(keys::kDown).Key(keys::kDown)
       .Key(keys::kDown).Key(keys::kDown).Key(keys::kDown).Type("W").Key(keys::kEnter).Key("Y").Line("");
-  ASSERT_TRUE(RunEditor(s, PokedexEditor));
+  ASSERT_TRUE(RunToQuit(s));
   const Snapshot& edge = s.host.At("right edge");
   EXPECT_EQ(edge.Row(1), std::string(80, 'a'));
   EXPECT_EQ(edge.Trimmed(2), "b");

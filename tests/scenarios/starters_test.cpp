@@ -34,11 +34,11 @@ std::array<int, 3> Starters(const Scenario& s) {
 
 TEST(StarterEditorTest, ShowsTheSlotsAndRefusesOutOfRangeLines) {
   Scenario s(ImageWithStarters(152, 155, 158));
-  s.host.Mark("question").Key("x").Key(keys::kDown).Key("y")
+  s.host.Key("4").Mark("question").Key("x").Key(keys::kDown).Key("y")
       .Line("0").Line("252").Line("abc").Line("").Line("12abc")
       .Line("1.5").Line("251.4").Line("0.9").Line("   250.5")
       .Mark("sure").Key("q").Key("Y");
-  ASSERT_TRUE(RunEditor(s, StarterEditor));
+  ASSERT_TRUE(RunToQuit(s));
 
   const Snapshot& q = s.host.At("question");
   EXPECT_EQ(q.Trimmed(1), "Starting Pok\x82mon editor.");
@@ -47,7 +47,7 @@ TEST(StarterEditorTest, ShowsTheSlotsAndRefusesOutOfRangeLines) {
   EXPECT_EQ(q.Trimmed(4), "");
   EXPECT_EQ(q.Trimmed(5), "Would you like to change this? (Y/N)");
 
-  const Snapshot done = s.Screen();
+  const Snapshot& done = s.host.At("sure");
   const std::vector<std::string> rows{
       "Would you like to change this? (Y/N)Y",
       "",
@@ -63,13 +63,9 @@ TEST(StarterEditorTest, ShowsTheSlotsAndRefusesOutOfRangeLines) {
       "Third Pok\x82mon: 0.9",
       "Third Pok\x82mon:    250.5",
       "",
-      "Are you sure? (Y/N)Y",
-      "",
-      "Changing...done.",
+      "Are you sure? (Y/N)",
   };
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(done.Trimmed(5 + static_cast<int>(i)), rows[i]);
-  EXPECT_EQ(s.host.At("sure").Trimmed(19), "Are you sure? (Y/N)");
-
   EXPECT_EQ(Starters(s), (std::array<int, 3>{12, 2, 250}));
   EXPECT_TRUE(s.UnexpectedChanges(StarterBytes()).empty());
 }
@@ -88,8 +84,8 @@ TEST(StarterEditorTest, HalvesGoToTheEvenNeighbour) {
   };
   for (const Case& c : cases) {
     Scenario s(ImageWithStarters(1, 1, 1));
-    s.host.Key("Y").Line(c.first).Line(c.second).Line(c.third).Key("y");
-    ASSERT_TRUE(RunEditor(s, StarterEditor)) << c.first;
+    s.host.Key("4").Key("Y").Line(c.first).Line(c.second).Line(c.third).Key("y");
+    ASSERT_TRUE(RunToQuit(s)) << c.first;
     EXPECT_EQ(Starters(s), c.written) << c.first;
     EXPECT_TRUE(s.UnexpectedChanges(StarterBytes()).empty());
   }
@@ -98,17 +94,40 @@ TEST(StarterEditorTest, HalvesGoToTheEvenNeighbour) {
 TEST(StarterEditorTest, NoAtEitherQuestionWritesNothing) {
   {
     Scenario s(fixture::BuildSyntheticRom());
-    s.host.Key("n").Mark("after");
-    ASSERT_TRUE(RunEditor(s, StarterEditor));
-    EXPECT_EQ(s.Screen().Trimmed(5), "Would you like to change this? (Y/N)N");
-    EXPECT_EQ(s.Bytes(), s.original());
+    s.host.Key("4").Key("n");
+    ASSERT_TRUE(RunToQuit(s));
+    EXPECT_TRUE(s.UnexpectedChanges().empty());
   }
   {
     Scenario s(fixture::BuildSyntheticRom());
-    s.host.Key("y").Line("1").Line("2").Line("3").Key("N");
-    ASSERT_TRUE(RunEditor(s, StarterEditor));
+    s.host.Key("4").Key("y").Line("1").Line("2").Line("3").Key("N");
+    ASSERT_TRUE(RunToQuit(s));
+    EXPECT_TRUE(s.UnexpectedChanges().empty());
+  }
+}
+
+// The last lines, which the main menu wipes at once, seen with the editor alone.
+TEST(StarterEditorTest, TheAnswersAreEchoedAndDoneClosesTheLine) {
+  {
+    Scenario s(fixture::BuildSyntheticRom());
+    s.host.Key("n");
+    ASSERT_TRUE(RunEditorAlone(s, StarterEditor));
+    EXPECT_EQ(s.Screen().Trimmed(5), "Would you like to change this? (Y/N)N");
+  }
+  {
+    Scenario s(fixture::BuildSyntheticRom());
+    s.host.Key("y").Line("1").Line("2").Line("3").Key("n");
+    ASSERT_TRUE(RunEditorAlone(s, StarterEditor));
     EXPECT_EQ(s.Screen().Trimmed(13), "Are you sure? (Y/N)N");
-    EXPECT_EQ(s.Bytes(), s.original());
+    EXPECT_EQ(s.Screen().Trimmed(14), "");
+  }
+  {
+    Scenario s(fixture::BuildSyntheticRom());
+    s.host.Key("y").Line("1").Line("2").Line("3").Key("y");
+    ASSERT_TRUE(RunEditorAlone(s, StarterEditor));
+    EXPECT_EQ(s.Screen().Trimmed(13), "Are you sure? (Y/N)Y");
+    EXPECT_EQ(s.Screen().Trimmed(14), "");
+    EXPECT_EQ(s.Screen().Trimmed(15), "Changing...done.");
   }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Runs one text editor straight on a scenario's image, as the main menu
-// starts it, with a session whose decode table is freshly built.
+// Whole runs of the program for the text editor scenarios: the script opens
+// an editor from the main menu, and the run ends by Quit once the menu is
+// back on the screen.
 
-#include <functional>
+#include <string>
 
 #include "flow/rom_file.h"
 #include "flow/session.h"
@@ -10,21 +11,40 @@
 
 namespace gsedit::testing {
 
-// Returns false when the script ran out while the editor was still running.
-// `session_check` sees the session after the editor returned.
-inline bool RunEditor(Scenario& scenario, void (*editor)(Session&),
-                      const std::function<void(const Session&)>& session_check = {}) {
+// True when the snapshot shows the main menu.
+inline bool ShowsMainMenu(const Snapshot& s) {
+  return s.Trimmed(1) == "ZEB" && s.Trimmed(5) == "What would you like to edit?" &&
+         s.Trimmed(6) == "1) Pokemon Name" && s.Trimmed(9) == "4) Starting Pokemon" &&
+         s.Trimmed(13) == "Q) Quit" && s.Trimmed(15) == "Please make a selection";
+}
+
+// Appends "Q" at the menu and runs the program. True when it ended by Quit
+// from the main menu, drawn again after the editor's last key.
+inline bool RunToQuit(Scenario& s) {
+  s.host.Mark("menu after the editor").Key("Q");
+  return s.Run() == kExitOk && ShowsMainMenu(s.host.At("menu after the editor"));
+}
+
+// The game title that the program identifies without a question.
+inline void PutGoldTitle(std::vector<std::uint8_t>& image) {
+  const std::string title = "POKEMON_GLDA";
+  if (image.size() < 0x134 + title.size()) image.resize(0x134 + title.size(), 0);
+  std::copy(title.begin(), title.end(), image.begin() + 0x134);
+}
+
+// Runs one editor alone on the scenario's file, as the menu starts it, and
+// leaves its last screen in place: the menu would clear at once what an
+// editor prints just before it returns. False when the script ran out.
+inline bool RunEditorAlone(Scenario& s, void (*editor)(Session&)) {
   RomFile rom;
-  rom.Open(scenario.path());
-  Session session{scenario.console, rom};
+  rom.Open(s.path());
+  Session session{s.console, rom};
   try {
     editor(session);
   } catch (const ScriptEnded& ended) {
     if (ended.poll_limit) throw;
-    rom.Close();
     return false;
   }
-  if (session_check) session_check(session);
   rom.Close();
   return true;
 }
