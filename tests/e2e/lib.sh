@@ -48,12 +48,18 @@ tm set-option -g default-size 80x25
 tm set-option -g status off
 tm set-option -g history-limit 0
 
-# start DIR ARGS...: runs gsedit ARGS in DIR in a fresh 80 x 25 window.
+# start DIR ARGS...: runs gsedit ARGS in DIR in a fresh 80 x 25 window. A
+# small shell around it records the exit status in $STATUS_FILE (tmux's own
+# pane_dead_status is not always filled in).
+RUNS=0
 start() {
   local dir=$1
   shift
+  RUNS=$((RUNS + 1))
+  STATUS_FILE="$WORK/status.$RUNS"
   local cmd
-  printf -v cmd '%q ' env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 "$GSEDIT" "$@"
+  printf -v cmd '%q ' sh -c '"$@"; echo $? >"$0.tmp" && mv "$0.tmp" "$0"' "$STATUS_FILE" \
+    env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 "$GSEDIT" "$@"
   PANE=$(tm new-window -d -P -F '#{pane_id}' -t hold: -c "$dir" "$cmd")
   tm resize-window -t "$PANE" -x 80 -y 25 2>/dev/null || true
 }
@@ -109,14 +115,20 @@ wait_gone() {
   done
 }
 
-# wait_exit: until the program has ended; prints its exit status.
+# wait_exit: until the program has ended; prints its exit status (128 + N
+# for signal N).
 wait_exit() {
   local deadline=$((SECONDS + STEP_TIMEOUT))
-  while [[ "$(tm display-message -p -t "$PANE" '#{pane_dead}')" != 1 ]]; do
+  until [[ -s "$STATUS_FILE" ]]; do
     ((SECONDS < deadline)) || fail "the program did not end"
     sleep 0.05
   done
-  tm display-message -p -t "$PANE" '#{pane_dead_status}'
+  # The pane closes right after; its last screen stays (remain-on-exit).
+  until [[ "$(tm display-message -p -t "$PANE" '#{pane_dead}')" == 1 ]]; do
+    ((SECONDS < deadline)) || fail "the pane did not close"
+    sleep 0.05
+  done
+  cat "$STATUS_FILE"
 }
 
 # The screen must not change for a moment (keys that should do nothing).

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Pokémon name editor in a real terminal: rename Pokémon 1 and check the
+# ten-byte record in the file.
+# usage: names_test.sh GSEDIT_BINARY MAKE_SAMPLE_ROM_BINARY
+source "$(dirname "$0")/lib.sh"
+
+RECORD=0x1B0B74  # Pokémon 1's name
+
+open_sample
+step "number 1 shows the stored name"
+keys 1
+wait_for "Enter Pokédex Number: "
+type_text 1
+keys Enter
+wait_row 2 "Pokémon number 1 has been detected as BRAMBLIN"
+keys y
+wait_row 5 "BRAMBLIN█"
+
+step "retype it and confirm"
+for _ in 1 2 3 4 5 6 7 8; do keys BSpace; done
+wait_row 5 "█"
+type_text "Mew Two"
+wait_row 5 "Mew Two█"
+keys Enter
+wait_row 7 "Are you sure you would like to change BRAMBLIN to Mew Two?"
+keys y
+wait_row 8 "The name has been changed"
+keys Space
+quit
+
+# M e w, the game's blank, T w o, then 0x50 to ten bytes.
+expect_bytes $RECORD "8c a4 b6 7f 93 b6 ae 50 50 50"
+expect_changes_within "$ORIGINAL" "$ROM" $CREDIT_FIRST $CREDIT_LAST $RECORD $((RECORD + 9))
+echo "PASS"

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Start-up in a real terminal: the file selector lists the folder and walks
+# into a subfolder, Enter on the image opens the main menu, Q ends the
+# program; a missing file on the command line gives the error screen.
+# usage: startup_test.sh GSEDIT_BINARY MAKE_SAMPLE_ROM_BINARY
+source "$(dirname "$0")/lib.sh"
+
+
+mkdir -p "$WORK/top/roms"
+sample "$WORK/top/roms/sample.gbc"
+sample "$WORK/original.gbc"
+: >"$WORK/top/notes.txt"
+
+step "the selector lists the folder, directories first"
+start "$WORK/top"
+wait_row 2 "Use the up and down arrow keys to select a file/directory, then press enter"
+wait_row 1 "$WORK/top"
+# A folder: its name from column 1, "<DIR>" at column 16.
+is_dir_row() { local line; line=$(row "$1"); [[ "$line" == "$2 "* && "${line:15:5}" == "<DIR>" ]]; }
+is_dir_row 3 "." || fail "row 3 should be the folder ."
+is_dir_row 4 ".." || fail "row 4 should be the folder .."
+is_dir_row 5 "roms" || fail "row 5 should be the folder roms"
+[[ "$(row 6)" == "notes    .txt"* && "$(row 6)" != *"<DIR>"* ]] || fail "row 6 should be notes.txt"
+[[ -z "$(row 7 | tr -d ' ')" ]] || fail "row 7 should be blank"
+
+step "Enter on a folder lists it"
+keys Down Down Enter
+wait_row 1 "$WORK/top/roms"
+wait_row 5 "sample   .gbc"
+
+step "Enter on the image shows the main menu"
+keys Down Down Enter
+wait_for "This rom has been detected as Pokémon Gold"
+wait_row 5 "What would you like to edit?"
+wait_row 13 "Q) Quit"
+wait_row 15 "Please make a selection"
+[[ ! -e "$WORK/top/roms/dir.tem" && ! -e "$WORK/top/dir.tem" ]] || fail "a dir.tem was left behind"
+
+step "Q ends the program; only the credit patch changed"
+keys q
+status=$(wait_exit)
+[[ "$status" == 0 ]] || fail "exit status $status"
+expect_changes_within "$WORK/original.gbc" "$WORK/top/roms/sample.gbc" $CREDIT_FIRST $CREDIT_LAST
+[[ -n "$(changed_offsets "$WORK/original.gbc" "$WORK/top/roms/sample.gbc")" ]] ||
+  fail "the credit patch was not written"
+
+step "a missing file on the command line shows the error screen"
+start "$WORK/top" missing.gbc
+status=$(wait_exit)
+wait_for "Error opening file: missing.gbc"
+# The blank after the number cannot be told from an empty cell; no digit may follow.
+screen | grep -qE '^The error code was 53( |$)' || fail "no line 'The error code was 53 '"
+wait_for "Program terminated"
+[[ "$status" != 0 ]] || fail "the error exit must not report success"
+[[ ! -e "$WORK/top/missing.gbc" ]] || fail "missing.gbc was created"
+
+echo "PASS"
