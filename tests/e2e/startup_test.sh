@@ -54,4 +54,35 @@ wait_for "Program terminated"
 [[ "$status" != 0 ]] || fail "the error exit must not report success"
 [[ ! -e "$WORK/top/missing.gbc" ]] || fail "missing.gbc was created"
 
+step "a Silver image: the banner says so"
+"$MAKE_SAMPLE_ROM" "$WORK/silver.gbc" POKEMON_SLVA
+start "$WORK" silver.gbc
+wait_row 3 "This rom has been detected as Pokémon Silver"
+keys Q
+status=$(wait_exit)
+[[ "$status" == 0 ]] || fail "exit status $status"
+
+step "an unknown title: the warning, N ends the program untouched"
+"$MAKE_SAMPLE_ROM" "$WORK/other.gbc" POKEMON_GLDB
+cp "$WORK/other.gbc" "$WORK/other-original.gbc"
+start "$WORK" other.gbc
+wait_row 1 "That is not a valid Pokemon Gold or Silver rom."
+wait_row 3 "Continue anyway? (Y/N)"
+keys n
+status=$(wait_exit)
+[[ "$status" == 0 ]] || fail "exit status $status"
+cmp -s "$WORK/other.gbc" "$WORK/other-original.gbc" || fail "N must leave the file as it was"
+
+step "an unknown title: Y warns, then the menu says UNKNOWN"
+start "$WORK" other.gbc
+wait_row 3 "Continue anyway? (Y/N)"
+keys y
+wait_for "WARNING: this may corrupt your game file."
+wait_for "press any key"
+keys Space
+wait_row 3 "This rom has been detected as UNKNOWN"
+keys q
+status=$(wait_exit)
+[[ "$status" == 0 ]] || fail "exit status $status"
+
 echo "PASS"
