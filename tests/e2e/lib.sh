@@ -48,19 +48,27 @@ tm set-option -g default-size 80x25
 tm set-option -g status off
 tm set-option -g history-limit 0
 
-# start DIR ARGS...: runs gsedit ARGS in DIR in a fresh 80 x 25 window. A
-# small shell around it records the exit status in $STATUS_FILE (tmux's own
-# pane_dead_status is not always filled in).
+# gsedit_command VAR ARGS...: sets VAR to the shell command that runs
+# gsedit ARGS and records its exit status in a new $STATUS_FILE (tmux's own
+# pane_dead_status is not always filled in). A test that opens its own
+# window with it sets STATUS_PANE to that pane, so wait_exit reads the file.
 RUNS=0
-start() {
-  local dir=$1
+gsedit_command() {
+  local -n out=$1
   shift
   RUNS=$((RUNS + 1))
   STATUS_FILE="$WORK/status.$RUNS"
-  local cmd
-  printf -v cmd '%q ' sh -c '"$@"; echo $? >"$0.tmp" && mv "$0.tmp" "$0"' "$STATUS_FILE" \
+  printf -v out '%q ' sh -c '"$@"; echo $? >"$0.tmp" && mv "$0.tmp" "$0"' "$STATUS_FILE" \
     env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 "$GSEDIT" "$@"
+}
+
+# start DIR ARGS...: runs gsedit ARGS in DIR in a fresh 80 x 25 window.
+start() {
+  local dir=$1 cmd
+  shift
+  gsedit_command cmd "$@"
   PANE=$(tm new-window -d -P -F '#{pane_id}' -t hold: -c "$dir" "$cmd")
+  STATUS_PANE=$PANE
   tm resize-window -t "$PANE" -x 80 -y 25 2>/dev/null || true
 }
 
@@ -116,19 +124,34 @@ wait_gone() {
 }
 
 # wait_exit: until the program has ended; prints its exit status (128 + N
-# for signal N).
+# for signal N). For a pane that start did not open, tmux's own record is
+# used, which it may fill in late or, rarely, not at all.
 wait_exit() {
-  local deadline=$((SECONDS + STEP_TIMEOUT))
-  until [[ -s "$STATUS_FILE" ]]; do
-    ((SECONDS < deadline)) || fail "the program did not end"
+  local deadline=$((SECONDS + STEP_TIMEOUT)) dead status signal
+  if [[ "${STATUS_PANE:-}" == "$PANE" ]]; then
+    until [[ -s "$STATUS_FILE" ]]; do
+      ((SECONDS < deadline)) || fail "the program did not end"
+      sleep 0.05
+    done
+  fi
+  while :; do
+    read -r dead status signal < <(tm display-message -p -t "$PANE" \
+      '#{pane_dead} #{?pane_dead_status,#{pane_dead_status},-} #{?pane_dead_signal,#{pane_dead_signal},-}')
+    if [[ "$dead" == 1 && "${STATUS_PANE:-}" == "$PANE" ]]; then
+      cat "$STATUS_FILE"
+      return 0
+    fi
+    if [[ "$dead" == 1 && "$status" != - ]]; then
+      echo "$status"
+      return 0
+    fi
+    if [[ "$dead" == 1 && "$signal" != - ]]; then
+      echo $((128 + signal))
+      return 0
+    fi
+    ((SECONDS < deadline)) || fail "the program did not end (or tmux lost its status)"
     sleep 0.05
   done
-  # The pane closes right after; its last screen stays (remain-on-exit).
-  until [[ "$(tm display-message -p -t "$PANE" '#{pane_dead}')" == 1 ]]; do
-    ((SECONDS < deadline)) || fail "the pane did not close"
-    sleep 0.05
-  done
-  cat "$STATUS_FILE"
 }
 
 # The screen must not change for a moment (keys that should do nothing).
