@@ -44,15 +44,36 @@ int EntryNumber(const std::string& line) {
   return static_cast<int>(value);
 }
 
-// Reads up to the next 0x50 from `at`, which is left after it. False when
-// the file ends first.
-bool ReadPage(const RomFile& rom, long long& at, std::vector<std::uint8_t>& bytes) {
+// Reads the file forward a block at a time rather than a byte at a time.
+class ForwardReader {
+ public:
+  ForwardReader(const RomFile& rom, long long offset) : rom_(rom), next_(offset) {}
+  bool AtEnd() const { return next_ >= rom_.size(); }
+  long long offset() const { return next_; }  // of the byte that Next() gives
+  void MoveTo(long long offset) { next_ = offset; }
+  std::uint8_t Next() {
+    if (next_ < block_start_ || next_ >= block_start_ + static_cast<long long>(block_.size())) {
+      block_start_ = next_;
+      block_ = rom_.ReadBytes(next_ + 1, static_cast<int>(std::min(kBlock, rom_.size() - next_)));
+    }
+    return block_[static_cast<std::size_t>(next_++ - block_start_)];
+  }
+
+ private:
+  static constexpr long long kBlock = 4096;
+  const RomFile& rom_;
+  long long next_;
+  long long block_start_ = 0;
+  std::vector<std::uint8_t> block_;
+};
+
+// Reads up to the next 0x50, which is passed. False when the file ends first.
+bool ReadPage(ForwardReader& reader, std::vector<std::uint8_t>& bytes) {
   bytes.clear();
-  while (at < rom.size()) {
-    const int byte = rom.ReadByte(at + 1);
-    ++at;
+  while (!reader.AtEnd()) {
+    const std::uint8_t byte = reader.Next();
     if (byte == kCodeEnd) return true;
-    bytes.push_back(static_cast<std::uint8_t>(byte));
+    bytes.push_back(byte);
   }
   return false;
 }
@@ -75,16 +96,15 @@ void AddLines(const CodeTable& table, long long offset, const std::vector<std::u
 
 // Scans for the n-th entry; nothing when the file ends before it.
 std::optional<DexEntry> FindEntry(const Session& session, int n) {
-  const RomFile& rom = session.rom;
-  long long at = kPokedexScanStart;
+  ForwardReader reader(session.rom, kPokedexScanStart);
   std::vector<std::uint8_t> head, page1, page2;
   for (int count = 1;; ++count) {
-    if (!ReadPage(rom, at, head)) return std::nullopt;
-    const long long text = at + kMeasureBytes;
-    at = text;
-    if (!ReadPage(rom, at, page1)) return std::nullopt;
-    const long long page2_start = at;
-    if (!ReadPage(rom, at, page2)) return std::nullopt;
+    if (!ReadPage(reader, head)) return std::nullopt;
+    const long long text = reader.offset() + kMeasureBytes;
+    reader.MoveTo(text);
+    if (!ReadPage(reader, page1)) return std::nullopt;
+    const long long page2_start = reader.offset();
+    if (!ReadPage(reader, page2)) return std::nullopt;
     if (count == n) {
       DexEntry entry;
       entry.text = text;
@@ -94,7 +114,8 @@ std::optional<DexEntry> FindEntry(const Session& session, int n) {
       entry.lines.resize(kShownLines);
       return entry;
     }
-    ++at;  // the byte right after page 2's 0x50 is not examined
+    // The byte right after page 2's 0x50 is not examined.
+    reader.MoveTo(reader.offset() + 1);
   }
 }
 

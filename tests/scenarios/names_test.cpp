@@ -155,5 +155,30 @@ TEST(NameEditorTest, TheEditRowShowsTheFieldAndItsBlock) {
   EXPECT_TRUE(s.UnexpectedChanges().empty());
 }
 
+// Every name, every item and every Pokedex entry of the synthetic image
+// (ten-letter names, letters behind a 0x50, sign, digit and apostrophe codes,
+// the POKe code, a page of four lines) opened and confirmed without a change,
+// in one run: the file stays as it was outside the credit patch.
+TEST(TextEditorsTest, ConfirmingEverythingUnchangedChangesNothing) {
+  Scenario s(fixture::BuildSyntheticRom());
+  auto& h = s.host;
+  for (int n = 1; n <= 251; ++n) {
+    h.Key("1").Line(std::to_string(n)).Key("Y").Key(keys::kEnter).Key("Y").Key(" ");
+  }
+  h.Mark("after the names");
+  for (int i = 1; i <= 190; ++i) {
+    h.Key("3").Idle(1);
+    for (int k = 1; k < i; ++k) h.Key(keys::kRight);
+    h.Key(keys::kSpace).Key(keys::kEnter).Key("Y");
+  }
+  h.Mark("after the items").Key("2");
+  for (int n = 1; n <= 251; ++n) h.Line(std::to_string(n)).Key(keys::kEnter).Key("Y");
+  h.Line("");
+  ASSERT_TRUE(RunToQuit(s));
+  EXPECT_TRUE(ShowsMainMenu(s.host.At("after the names")));
+  EXPECT_TRUE(ShowsMainMenu(s.host.At("after the items")));
+  EXPECT_TRUE(s.UnexpectedChanges().empty());
+}
+
 }  // namespace
 }  // namespace gsedit::testing

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "editors/editors.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
@@ -264,6 +266,44 @@ TEST(PokedexEditorTest, LongLinesAndManyLines) {
   const std::size_t line6 = text + 101 + 2 + 2 + 2 + 2;
   EXPECT_EQ(now[line6], 0x96);
   EXPECT_TRUE(Unexpected(s, now, {{text + 79, text + 79}, {line6, line6}}).empty());
+}
+
+// Each editor changes the decode table for its visit only: 0x4E shows as
+// nothing in the item editor, 0x4F as "#" in the name editor and as nothing in
+// the Pokedex editor after its first edit screen. Every menu entry restores it.
+TEST(PokedexEditorTest, EachVisitStartsFromTheBuiltTable) {
+  Bytes image = fixture::BuildSyntheticRom();
+  const fixture::PokedexEntry& e = Facts().pokedex[1];
+  const auto blank = std::find(e.lines[0].begin(), e.lines[0].end(), 0x7F);
+  ASSERT_NE(blank, e.lines[0].end());
+  const std::size_t alt_blank = e.text + static_cast<std::size_t>(blank - e.lines[0].begin());
+  image[alt_blank] = 0x4F;
+  const Bytes harblin{0x87, 0x80, 0x91, 0x4F, 0x81, 0x8B, 0x88, 0x8D, 0x50, 0x50};  // "HAR BLIN"
+  std::copy(harblin.begin(), harblin.end(), image.begin() + 0x1B0B6A + 60);
+  Scenario s(image);
+  auto& h = s.host;
+  h.Key("3").Idle(1).Key(keys::kSpace).Key(keys::kEnter).Key("N").Mark("menu 1");
+  h.Key("1").Line("6").Mark("name 6").Key("Y").Key(keys::kEnter).Key("N").Mark("menu 2");
+  h.Key("2").Line("1").Mark("entry 1").Key(keys::kEnter).Key("N");
+  h.Line("1").Mark("entry 1 again").Key(keys::kEnter).Key("N").Line("").Mark("menu 3");
+  h.Key("1").Line("6").Mark("name 6 again").Key("N");
+  h.Key("2").Line("1").Mark("entry 1 in a new visit").Key(keys::kEnter).Key("N").Line("");
+  ASSERT_TRUE(RunToQuit(s));
+
+  for (const char* menu : {"menu 1", "menu 2", "menu 3"}) EXPECT_TRUE(ShowsMainMenu(s.host.At(menu))) << menu;
+  const std::string line1 = Shown(e.lines[0]);
+  for (const char* mark : {"entry 1", "entry 1 in a new visit"}) {
+    const Snapshot& entry = s.host.At(mark);
+    EXPECT_EQ(entry.Trimmed(1), line1) << mark;  // 0x4F shows as a blank
+    for (int r = 2; r <= 6; ++r) EXPECT_EQ(entry.Trimmed(r), Shown(e.lines[static_cast<std::size_t>(r - 1)])) << mark;
+  }
+  std::string shorter = line1;
+  shorter.erase(static_cast<std::size_t>(blank - e.lines[0].begin()), 1);
+  EXPECT_EQ(s.host.At("entry 1 again").Trimmed(1), shorter);
+  for (const char* mark : {"name 6", "name 6 again"}) {
+    EXPECT_EQ(s.host.At(mark).Trimmed(2), "Pok\x82mon number 6 has been detected as HAR BLIN") << mark;
+  }
+  EXPECT_TRUE(s.UnexpectedChanges().empty());
 }
 
 }  // namespace
