@@ -11,6 +11,7 @@
 #include "frontends/terminal/canvas_render.h"
 #include "frontends/terminal/colours.h"
 #include "frontends/terminal/cp437.h"
+#include "frontends/terminal/probe.h"
 
 namespace gsedit::terminal {
 namespace {
@@ -271,6 +272,40 @@ TEST(TerminalCanvas, ReducedViewKeepsTextAndTheCursor) {
   for (int c = 136; c < 141; ++c) AppendUtf8(tools, half.at(0, c).glyph);
   EXPECT_EQ(tools, "Tools");
   EXPECT_EQ(half.at(50, 0).glyph, U'E');  // the hint below the canvas
+}
+
+}  // namespace
+}  // namespace gsedit::terminal
+
+namespace gsedit::terminal {
+namespace {
+
+TEST(TerminalProbe, ReadsWhatTerminalsAnswer) {
+  struct Case {
+    const char* name;
+    std::string answers;
+    bool complete, kitty, sixel;
+  };
+  const Case cases[] = {
+      {"tmux answers for the terminal", "\x1b[?1;2c", true, false, false},
+      {"xterm as a VT340", "\x1b[?2;0;1000;1000S\x1b[4;600;800t\x1b[?63;1;2;4;6;9;15;16;22;28c", true, false, true},
+      {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[4;600;800t\x1b[?62;c", true, true, false},
+      {"kitty graphics refused", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c", true, false, false},
+      {"a 4 that is the class, not sixel", "\x1b[?4c", true, false, false},
+      {"no answer yet", "", false, false, false},
+      {"a key typed meanwhile", "a\x1b[?62;4c", true, false, true},
+  };
+  for (const Case& c : cases) {
+    const ProbeAnswers got = ParseProbeAnswers(c.answers);
+    EXPECT_EQ(got.complete, c.complete) << c.name;
+    EXPECT_EQ(got.kitty, c.kitty) << c.name;
+    EXPECT_EQ(got.sixel, c.sixel) << c.name;
+  }
+  const ProbeAnswers xterm = ParseProbeAnswers(cases[1].answers);
+  EXPECT_EQ(xterm.text_width_px, 800);
+  EXPECT_EQ(xterm.text_height_px, 600);
+  EXPECT_EQ(xterm.sixel_max_width, 1000);
+  EXPECT_EQ(xterm.sixel_max_height, 1000);
 }
 
 }  // namespace

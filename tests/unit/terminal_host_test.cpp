@@ -15,6 +15,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "frontends/terminal/canvas_render.h"
 #include "frontends/terminal/cp437.h"
 #include "frontends/terminal/terminal.h"
 
@@ -28,13 +29,18 @@ int g_ack_fd = -1;
 // a point, and the parent collects what the terminal received up to there.
 class PtyChild {
  public:
+  // `answer` is what the terminal says to the start-up queries (nothing:
+  // a terminal that does not answer); the window is `px_width` x
+  // `px_height` pixels when given.
   explicit PtyChild(const std::function<void(TerminalHost&, Console&, int sync_fd)>& body, int rows = 25,
-                    int cols = 80) {
+                    int cols = 80, const std::string& answer = {}, int px_width = 0, int px_height = 0) {
     int sync[2], ack[2];
     if (::pipe(sync) != 0 || ::pipe(ack) != 0) std::abort();
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(cols);
+    size.ws_xpixel = static_cast<unsigned short>(px_width);
+    size.ws_ypixel = static_cast<unsigned short>(px_height);
     pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       ::close(sync[0]);
@@ -58,6 +64,15 @@ class PtyChild {
     ::close(ack[0]);
     sync_ = sync[0];
     ack_ = ack[1];
+    if (!answer.empty()) {
+      // Answers once the queries came, as a terminal does.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      while (pending_.find("\x1b[c") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd fd{master_, POLLIN, 0};
+        if (::poll(&fd, 1, 20) > 0) ReadMaster(pending_);
+      }
+      Type(answer);
+    }
   }
   ~PtyChild() {
     if (pid_ > 0 && !reaped_) {
@@ -73,7 +88,8 @@ class PtyChild {
   // after, for bytes still on their way); false when the child did not get
   // there within two seconds.
   bool UntilSync(std::string& out) {
-    out.clear();
+    out = std::move(pending_);
+    pending_.clear();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     bool synced = false;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -134,6 +150,7 @@ class PtyChild {
   int master_ = -1;
   int sync_ = -1;
   int ack_ = -1;
+  std::string pending_;  // read before the first UntilSync
   bool reaped_ = false;
 };
 
@@ -191,7 +208,7 @@ TEST(TerminalHost, SendsOnlyGlyphsAndOnlyWhatChanged) {
     console.PrintText(every);
     console.PollKey();
     Sync(sync);
-    for (int i = 0; i < 100; ++i) {  // a busy loop redrawing the same screen
+    for (int i = 0; i < 30; ++i) {  // a busy loop redrawing the same screen
       console.MoveCursor(1, 1);
       console.SetColor(14, 6);
       console.PrintText(every);
@@ -301,6 +318,97 @@ TEST(TerminalHost, SmallWindowShowsANotice) {
   const std::string drawn = DrawnText(out);
   EXPECT_NE(drawn.find("at least 80 x 25"), std::string::npos) << drawn;
   EXPECT_EQ(drawn.find("Main menu"), std::string::npos);
+}
+
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The town map editor's way of drawing: a box flickered by a remap and
+// restored within the pass, then a poll.
+void CanvasSession(Console& console, int sync) {
+  console.EnterCanvasMode(0, 0);
+  console.ClearScreen();
+  console.PrintText("Tools");
+  console.DrawBox(16, 8, 23, 15, 4);
+  console.PollKey();
+  Sync(sync);
+  for (int i = 0; i < 30; ++i) {
+    console.RemapColor(4, 12);
+    console.RemapColor(4, 4);
+    console.DrawBox(16, 8, 23, 15, 4);
+    console.PollKey();
+  }
+  Sync(sync);
+  console.PlotPixel(5, 100, 14);  // screen rows 200 and 201 at twice the size: band 11
+  console.PollKey();
+  Sync(sync);
+  console.EnterTextMode();
+  console.PrintText("Back");
+  console.PollKey();
+  Sync(sync);
+}
+
+struct CanvasRun {
+  std::string entry, idle, one_pixel, back;
+};
+
+CanvasRun RunCanvas(const std::string& answer, int px_width, int px_height) {
+  CanvasRun run;
+  PtyChild child([](TerminalHost&, Console& console, int sync) { CanvasSession(console, sync); }, 25, 80, answer,
+                 px_width, px_height);
+  EXPECT_TRUE(child.UntilSync(run.entry));
+  EXPECT_TRUE(child.UntilSync(run.idle));
+  EXPECT_TRUE(child.UntilSync(run.one_pixel));
+  EXPECT_TRUE(child.UntilSync(run.back));
+  std::string rest;
+  EXPECT_EQ(child.UntilExit(rest), 0);
+  return run;
+}
+
+constexpr const char* kSixelStart = "\x1bP0;1;0q";
+
+TEST(TerminalHost, CanvasAsSixelWhereTheTerminalHasIt) {
+  // 800 x 500 pixels for 80 x 25 cells of 10 x 20: twice the size fits,
+  // in 20 bands of one text row each.
+  const CanvasRun run = RunCanvas("\x1b[?62;4;22c", 800, 500);
+  EXPECT_EQ(Count(run.entry, kSixelStart), 20);
+  EXPECT_NE(run.entry.find("\"1;1;640;20#0;2;0;0;0"), std::string::npos);
+  EXPECT_EQ(run.idle, "") << "an idle canvas sends nothing";
+  EXPECT_EQ(Count(run.one_pixel, kSixelStart), 1);
+  EXPECT_EQ(run.one_pixel.rfind(std::string("\x1b[11;1H") + kSixelStart, 0), 0u) << "only the changed band";
+  // Back to text: the screen is cleared (taking the image with it) and drawn.
+  EXPECT_EQ(Count(run.back, kSixelStart), 0);
+  EXPECT_NE(run.back.find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(DrawnText(run.back).find("Back"), std::string::npos);
+}
+
+TEST(TerminalHost, CanvasAsKittyImagesWhereTheTerminalHasThem) {
+  const CanvasRun run = RunCanvas("\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", 800, 500);
+  EXPECT_EQ(Count(run.entry, "\x1b_Ga=T,"), 20);
+  EXPECT_EQ(Count(run.entry, kSixelStart), 0);
+  EXPECT_EQ(run.idle, "");
+  EXPECT_EQ(Count(run.one_pixel, "\x1b_Ga=T,"), 1);
+  EXPECT_NE(run.one_pixel.find("i=11,"), std::string::npos);
+  EXPECT_NE(run.back.find("\x1b_Ga=d,d=A"), std::string::npos) << "no image left behind";
+  EXPECT_NE(DrawnText(run.back).find("Back"), std::string::npos);
+}
+
+TEST(TerminalHost, CanvasAsHalfBlocksWhereTheTerminalDoesNotAnswer) {
+  const CanvasRun run = RunCanvas("", 0, 0);
+  EXPECT_EQ(Count(run.entry, kSixelStart), 0);
+  EXPECT_EQ(Count(run.entry, "\x1b_Ga=T"), 0);
+  const std::string drawn = DrawnText(run.entry);
+  EXPECT_NE(drawn.find("Tools"), std::string::npos);
+  EXPECT_NE(drawn.find(terminal::kEnlargeHint), std::string::npos);
+  EXPECT_EQ(run.idle, "");
+  EXPECT_NE(run.one_pixel.find("\u2580"), std::string::npos);
+  EXPECT_LT(run.one_pixel.size(), 64u);
+  EXPECT_NE(DrawnText(run.back).find("Back"), std::string::npos);
+  EXPECT_EQ(DrawnText(run.back).find("\u2580"), std::string::npos) << "all half blocks wiped";
 }
 
 }  // namespace

@@ -266,6 +266,4 @@ std::string KittyImage(const CanvasPixels& pixels, int scale, int y0, int y1, in
   return out;
 }
 
-std::string KittyDelete(int image_id) { return "\x1b_Ga=d,d=I,i=" + std::to_string(image_id) + ",q=2\x1b\\"; }
-
 }  // namespace gsedit::terminal

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/canvas.h"
 #include "frontends/terminal/frame.h"
@@ -45,7 +46,7 @@ std::string SixelImage(const CanvasPixels& pixels, int scale, int y0, int y1);
 // the cursor without moving it; 24-bit RGB.
 std::string KittyImage(const CanvasPixels& pixels, int scale, int y0, int y1, int image_id);
 
-// Removes the kitty image of that id and its placement.
-std::string KittyDelete(int image_id);
+// Removes every kitty image on the screen, freeing their data.
+inline constexpr std::string_view kKittyDeleteAll = "\x1b_Ga=d,d=A,q=2\x1b\\";
 
 }  // namespace gsedit::terminal

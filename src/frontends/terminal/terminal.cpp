@@ -8,7 +8,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -18,6 +20,7 @@
 
 #include "frontends/terminal/colours.h"
 #include "frontends/terminal/cp437.h"
+#include "frontends/terminal/probe.h"
 
 
 namespace gsedit {
@@ -30,6 +33,8 @@ using terminal::TermFrame;
 constexpr int kEscapeWaitMs = 25;
 // The longest an idle poll blocks on input.
 constexpr int kIdleWaitMs = 10;
+// How long the terminal may take to answer the start-up queries.
+constexpr int kProbeWaitMs = 100;
 
 volatile std::sig_atomic_t g_exit_signal = 0;
 volatile std::sig_atomic_t g_resized = 0;
@@ -201,6 +206,13 @@ TerminalHost::TerminalHost() {
   g_emergency.active = 1;
   rows_ = LINES;
   cols_ = COLS;
+  pixels_ = std::make_unique<terminal::CanvasPixels>();
+  shown_pixels_ = std::make_unique<terminal::CanvasPixels>();
+  // The screen blank and ncurses' output sent before the terminal is asked.
+  wnoutrefresh(stdscr);
+  doupdate();
+  ProbeGraphics();
+  ReadPixelSize();
 }
 
 TerminalHost::~TerminalHost() { Restore(); }
@@ -233,14 +245,19 @@ void TerminalHost::HandleResize() {
   }
   rows_ = LINES;
   cols_ = COLS;
+  ReadPixelSize();
   force_full_ = true;
 }
 
 void TerminalHost::Present(const Console& console) {
   if (!active_) return;
   HandleResize();
+  if (console.mode() == ScreenMode::kCanvas) {
+    PresentCanvas(console);
+    return;
+  }
   bool text_changed = false;
-  if (console.mode() == ScreenMode::kText && (!last_text_ || *last_text_ != console.text())) {
+  if (!last_text_ || *last_text_ != console.text()) {
     text_changed = true;
     last_text_ = console.text();
     g_emergency.active = 0;  // not while the copy is half made
@@ -251,21 +268,48 @@ void TerminalHost::Present(const Console& console) {
   const std::pair<int, int> cursor{console.cursor_row(), console.cursor_column()};
   // The cheap test first: the same text and cursor as last time show the
   // same frame.
-  if (!force_full_ && console.mode() == ScreenMode::kText && shown_mode_ == ScreenMode::kText && !text_changed &&
-      cursor == shown_cursor_) {
+  if (!force_full_ && shown_mode_ == ScreenMode::kText && !text_changed && cursor == shown_cursor_) {
     changed_ = false;
     return;
   }
-  shown_mode_ = console.mode();
+  if (image_scale_ != 0) RemoveImages();
+  shown_mode_ = ScreenMode::kText;
   shown_cursor_ = cursor;
-  TermFrame want;
   if (rows_ < kTextRows || cols_ < kTextCols) {
-    want = terminal::NoticeFrame(rows_, cols_, kTextRows, kTextCols);
-  } else if (console.mode() == ScreenMode::kText) {
-    want = terminal::TextFrame(console, rows_, cols_);
+    PresentFrame(terminal::NoticeFrame(rows_, cols_, kTextRows, kTextCols));
   } else {
-    want = TermFrame(rows_, cols_);
+    PresentFrame(terminal::TextFrame(console, rows_, cols_));
   }
+}
+
+void TerminalHost::PresentCanvas(const Console& console) {
+  *pixels_ = terminal::ShownPixels(console.canvas());
+  if (!force_full_ && shown_mode_ == ScreenMode::kCanvas && *pixels_ == *shown_pixels_) {
+    changed_ = false;
+    return;
+  }
+  const bool entering = shown_mode_ != ScreenMode::kCanvas;
+  shown_mode_ = ScreenMode::kCanvas;
+  const int scale = ImageScale();
+  if (scale > 0) {
+    PresentImage(scale, force_full_ || entering || scale != image_scale_);
+    force_full_ = false;
+    changed_ = true;
+  } else {
+    if (image_scale_ != 0) RemoveImages();
+    const int half_blocks = terminal::HalfBlockScale(rows_, cols_);
+    if (half_blocks == 1) {
+      PresentFrame(terminal::HalfBlockFrame(*pixels_, rows_, cols_));
+    } else if (half_blocks > 1) {
+      PresentFrame(terminal::ReducedFrame(*pixels_, half_blocks, rows_, cols_));
+    } else {
+      PresentFrame(terminal::NoticeFrame(rows_, cols_, kTextRows, kTextCols));
+    }
+  }
+  std::swap(pixels_, shown_pixels_);
+}
+
+void TerminalHost::PresentFrame(TermFrame want) {
   const bool full = force_full_ || want.rows != shown_.rows || want.cols != shown_.cols;
   if (!full && want == shown_) {
     changed_ = false;
@@ -275,6 +319,103 @@ void TerminalHost::Present(const Console& console) {
   shown_ = std::move(want);
   force_full_ = false;
   changed_ = true;
+}
+
+int TerminalHost::ImageScale() const {
+  if (graphics_ == Graphics::kNone || cell_width_px_ <= 0 || cell_height_px_ <= 0) return 0;
+  // A row is kept free below the image, so that drawing its last band
+  // never scrolls the screen.
+  int scale = std::min(cols_ * cell_width_px_ / kCanvasWidth, (rows_ - 1) * cell_height_px_ / kCanvasHeight);
+  if (graphics_ == Graphics::kSixel && sixel_max_width_ > 0 && sixel_max_height_ > 0) {
+    scale = std::min({scale, sixel_max_width_ / kCanvasWidth, sixel_max_height_ / kCanvasHeight});
+  }
+  return std::max(scale, 0);
+}
+
+void TerminalHost::PresentImage(int scale, bool fresh) {
+  const int height = kCanvasHeight * scale;
+  const int band_height = cell_height_px_;
+  const int bands = (height + band_height - 1) / band_height;
+  std::vector<bool> dirty(static_cast<std::size_t>(bands), fresh);
+  if (fresh) {
+    if (image_scale_ != 0 && graphics_ == Graphics::kKitty) WriteAll(STDOUT_FILENO, terminal::kKittyDeleteAll.data(), terminal::kKittyDeleteAll.size());
+    // A blank screen under the image; ncurses then holds what is there.
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    curs_set(0);
+    wmove(stdscr, 0, 0);
+    wnoutrefresh(stdscr);
+    doupdate();
+    shown_ = TermFrame(rows_, cols_);
+  } else {
+    for (int y = 0; y < kCanvasHeight; ++y) {
+      const auto row = static_cast<std::ptrdiff_t>(y * kCanvasWidth);
+      if (std::equal(pixels_->begin() + row, pixels_->begin() + row + kCanvasWidth, shown_pixels_->begin() + row)) {
+        continue;
+      }
+      for (int b = y * scale / band_height; b <= ((y + 1) * scale - 1) / band_height && b < bands; ++b) {
+        dirty[static_cast<std::size_t>(b)] = true;
+      }
+    }
+  }
+  std::string out;
+  for (int b = 0; b < bands; ++b) {
+    if (!dirty[static_cast<std::size_t>(b)]) continue;
+    const int y0 = b * band_height, y1 = std::min(y0 + band_height, height);
+    out += "\x1b[" + std::to_string(b + 1) + ";1H";
+    out += graphics_ == Graphics::kKitty ? terminal::KittyImage(*pixels_, scale, y0, y1, b + 1)
+                                         : terminal::SixelImage(*pixels_, scale, y0, y1);
+  }
+  // Back where ncurses left the cursor, so its own moves stay right.
+  out += "\x1b[1;1H";
+  WriteAll(STDOUT_FILENO, out.data(), out.size());
+  image_scale_ = scale;
+}
+
+void TerminalHost::RemoveImages() {
+  if (graphics_ == Graphics::kKitty) {
+    WriteAll(STDOUT_FILENO, terminal::kKittyDeleteAll.data(), terminal::kKittyDeleteAll.size());
+  }
+  // The full redraw that follows clears the screen, sixel pixels with it.
+  image_scale_ = 0;
+  force_full_ = true;
+}
+
+void TerminalHost::ProbeGraphics() {
+  WriteAll(STDOUT_FILENO, terminal::kProbeQueries.data(), terminal::kProbeQueries.size());
+  std::string answers;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kProbeWaitMs);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+    if ((fd.revents & POLLIN) == 0) break;
+    char buffer[1024];
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) break;
+    answers.append(buffer, static_cast<std::size_t>(n));
+    if (terminal::ParseProbeAnswers(answers).complete) break;
+  }
+  const terminal::ProbeAnswers found = terminal::ParseProbeAnswers(answers);
+  graphics_ = found.kitty ? Graphics::kKitty : found.sixel ? Graphics::kSixel : Graphics::kNone;
+  sixel_max_width_ = found.sixel_max_width;
+  sixel_max_height_ = found.sixel_max_height;
+  if (found.text_width_px > 0 && found.text_height_px > 0) {
+    cell_width_px_ = found.text_width_px / cols_;
+    cell_height_px_ = found.text_height_px / rows_;
+  }
+  // Keys typed meanwhile stay; the decoder passes over the answers.
+  decoder_.Feed(answers);
+}
+
+void TerminalHost::ReadPixelSize() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0 &&
+      size.ws_col > 0 && size.ws_row > 0) {
+    cell_width_px_ = size.ws_xpixel / size.ws_col;
+    cell_height_px_ = size.ws_ypixel / size.ws_row;
+  }
 }
 
 short TerminalHost::PairFor(int fg, int bg) {

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "console/console.h"
+#include "frontends/terminal/canvas_render.h"
 #include "frontends/terminal/frame.h"
 #include "frontends/terminal/key_decoder.h"
 
@@ -35,6 +37,17 @@ class TerminalHost : public Host {
   void Restore(const Console* final_screen = nullptr);
 
  private:
+  enum class Graphics { kNone, kSixel, kKitty };
+
+  void ProbeGraphics();
+  void ReadPixelSize();
+  // The whole factor the canvas is enlarged by as an image; 0 when the
+  // terminal shows no images or the window is too small for one.
+  int ImageScale() const;
+  void PresentCanvas(const Console& console);
+  void PresentFrame(terminal::TermFrame want);
+  void PresentImage(int scale, bool fresh);
+  void RemoveImages();
   void HandleResize();
   void Send(const terminal::TermFrame& frame, bool full);
   short PairFor(int fg, int bg);
@@ -52,6 +65,15 @@ class TerminalHost : public Host {
   std::pair<int, int> shown_cursor_{0, 0};
   std::optional<TextGrid> last_text_;
   std::map<std::pair<int, int>, short> pairs_;
+  Graphics graphics_ = Graphics::kNone;
+  int cell_width_px_ = 0;
+  int cell_height_px_ = 0;
+  int sixel_max_width_ = 0;
+  int sixel_max_height_ = 0;
+  // The canvas as last shown, and the one being presented.
+  std::unique_ptr<terminal::CanvasPixels> shown_pixels_;
+  std::unique_ptr<terminal::CanvasPixels> pixels_;
+  int image_scale_ = 0;  // the images on the screen are at this scale; 0: none
   terminal::KeyDecoder decoder_;
 };
 
