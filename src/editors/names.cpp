@@ -17,6 +17,9 @@ constexpr int kNameLength = 10;
 constexpr int kLastPokemon = 251;
 constexpr int kEditRow = 5;
 constexpr char kBlockGlyph = '\xDB';
+const char* const kNumberPrompt =
+    "Enter Pok\x82"
+    "dex Number: ";
 
 // The typed number as a Pokemon number, or 0 when it is not a whole number
 // from 1 to 251 (a fraction would address bytes across two records).
@@ -56,7 +59,7 @@ void NameEditor(Session& session) {
   int number = 0;
   while (number == 0) {
     console.ClearScreen();
-    const std::string line = console.ReadLine("Enter Pok\x82" "dex Number: ");
+    const std::string line = console.ReadLine(kNumberPrompt);
     if (line.empty()) return;
     number = PokemonNumber(line);
   }

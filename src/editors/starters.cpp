@@ -25,9 +25,7 @@ constexpr double kLastSpecies = 251;
 
 // A blank in front of a number that is not negative, as numbers joined into
 // text are shown.
-std::string Joined(long long value) {
-  return (value < 0 ? "" : " ") + std::to_string(value);
-}
+std::string Joined(long long value) { return (value < 0 ? "" : " ") + std::to_string(value); }
 
 char AskYesNo(Console& console, const char* question) {
   console.PrintText(question);
@@ -56,8 +54,8 @@ void StarterEditor(Session& session) {
   }
   console.PrintLine("Starting Pok\x82mon editor.");
   console.PrintLine();
-  console.PrintLine("Current starting Pok\x82mon are numbers" + Joined(current[0]) + Joined(current[1]) +
-                    " and" + Joined(current[2]) + "!");
+  console.PrintLine("Current starting Pok\x82mon are numbers" + Joined(current[0]) +
+                    Joined(current[1]) + " and" + Joined(current[2]) + "!");
   console.PrintLine();
   if (AskYesNo(console, "Would you like to change this? (Y/N)") == 'N') return;
 

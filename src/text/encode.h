@@ -20,7 +20,7 @@ enum class TextVariant { kNames, kPokedex, kItems };
 
 // Codes with a fixed meaning in stored text.
 inline constexpr std::uint8_t kCodeLineEnd = 0x4E;   // Pokedex line end; item name fill
-inline constexpr std::uint8_t kCodeAltBlank = 0x4F;  // a second blank, never written for a typed one
+inline constexpr std::uint8_t kCodeAltBlank = 0x4F;  // a blank never written for a typed one
 inline constexpr std::uint8_t kCodeEnd = 0x50;       // end of a text, name fill
 inline constexpr std::uint8_t kCodeBlank = 0x7F;     // the games' blank
 
@@ -61,8 +61,7 @@ DecodedText DecodeText(const CodeTable& table, std::span<const std::uint8_t> byt
 // back byte for byte.
 std::vector<std::uint8_t> EncodeEdited(const CodeTable& table, TextVariant variant,
                                        const DecodedText& old, std::string_view text,
-                                       const std::vector<bool>& untouched,
-                                       bool keep_silent = true);
+                                       const std::vector<bool>& untouched, bool keep_silent = true);
 
 // Whether character i of `text` goes back as its stored code (see EncodeEdited).
 bool KeepsStoredCode(const DecodedText& old, std::string_view text,

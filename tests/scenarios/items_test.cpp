@@ -38,10 +38,22 @@ const char* const kHelp2 = "have found the item you want to change, press the sp
 TEST(ItemEditorTest, TheBrowserStepsBetweenItemOneAndItem190) {
   ASSERT_EQ(Facts().item_names[1], kItemOne);
   Scenario s(fixture::BuildSyntheticRom());
-  s.host.Key("3").Idle(1).Mark("entry").Key(keys::kLeft).Mark("left at 1").Key(keys::kRight).Mark("item 2");
+  s.host.Key("3")
+      .Idle(1)
+      .Mark("entry")
+      .Key(keys::kLeft)
+      .Mark("left at 1")
+      .Key(keys::kRight)
+      .Mark("item 2");
   for (int i = 0; i < 188; ++i) s.host.Key(keys::kRight);
-  s.host.Mark("item 190").Key(keys::kRight).Mark("right at 190").Key(keys::kLeft).Key("q")
-      .Key(keys::kUp).Key(keys::kEnter).Mark("item 189");
+  s.host.Mark("item 190")
+      .Key(keys::kRight)
+      .Mark("right at 190")
+      .Key(keys::kLeft)
+      .Key("q")
+      .Key(keys::kUp)
+      .Key(keys::kEnter)
+      .Mark("item 189");
   EXPECT_EQ(s.Run(), -1);  // still browsing when the keys run out
 
   EXPECT_EQ(s.host.At("entry").Trimmed(5), std::string(29, ' ') + "MARBLE");
@@ -63,7 +75,7 @@ struct ItemCase {
   std::vector<std::string> keys;  // on the edit screen, before Enter
   std::string field;              // row 10 from column 10, before Enter
   char answer;
-  Bytes block;                    // expected at the name's offset; empty: nothing changes
+  Bytes block;  // expected at the name's offset; empty: nothing changes
 };
 
 std::vector<std::string> Keys(int backspaces, std::string typed) {
@@ -76,7 +88,11 @@ TEST(ItemEditorTest, EditsWithinTheOldLength) {
   const std::vector<ItemCase> cases{
       {"six characters take six", 1, Keys(0, "XY"), "MARBLE", 'Y', {}},
       {"two removed, two typed", 1, Keys(2, "XYZ"), "MARBXY", 'y', GameText("MARBXY")},
-      {"renamed to three letters", 1, Keys(6, "c-t"), "c-t", 'Y',
+      {"renamed to three letters",
+       1,
+       Keys(6, "c-t"),
+       "c-t",
+       'Y',
        {0xA2, 0xE3, 0xB3, 0x4E, 0x4E, 0x4E}},
       {"every letter removed", 1, Keys(9, ""), "", 'Y', Bytes(6, 0x4E)},
       {"a typed blank", 1, Keys(3, " ."), "MAR .", 'Y', {0x8C, 0x80, 0x91, 0x7F, 0xE8, 0x4E}},
@@ -98,12 +114,14 @@ TEST(ItemEditorTest, EditsWithinTheOldLength) {
     ASSERT_TRUE(RunToQuit(s));
 
     const Snapshot& edit = s.host.At("edit");
-    EXPECT_EQ(edit.Trimmed(12), "Use the delete key to remove the letters, type in the new item name using");
+    EXPECT_EQ(edit.Trimmed(12),
+              "Use the delete key to remove the letters, type in the new item name using");
     EXPECT_EQ(edit.Trimmed(13), "The letter keys, comma, full stop, dash and space.");
     EXPECT_EQ(edit.Trimmed(14), "When you have finished, press the enter key");
     EXPECT_EQ(edit.Trimmed(5), "");  // the browser's screen is gone
     EXPECT_EQ(s.host.At("field").Trimmed(10), std::string(9, ' ') + c.field + "\xDB");
-    EXPECT_EQ(s.host.At("question").Trimmed(17), " Are you sure you want to change this item? (Y/N)");
+    EXPECT_EQ(s.host.At("question").Trimmed(17),
+              " Are you sure you want to change this item? (Y/N)");
 
     const Bytes now = s.Bytes();
     const std::size_t at = Facts().item_names[static_cast<std::size_t>(c.item)];
@@ -124,8 +142,17 @@ TEST(ItemEditorTest, ARenamedNameKeepsItsFillAndItsShorterBudget) {
   ASSERT_TRUE(RunToQuit(first));
 
   Scenario again(first.Bytes());
-  again.host.Key("3").Idle(1).Mark("browser").Key(keys::kSpace).Type("SX").Mark("field").Key(keys::kBackspace)
-      .Type("LLY").Mark("refilled").Key(keys::kEnter).Key("Y");
+  again.host.Key("3")
+      .Idle(1)
+      .Mark("browser")
+      .Key(keys::kSpace)
+      .Type("SX")
+      .Mark("field")
+      .Key(keys::kBackspace)
+      .Type("LLY")
+      .Mark("refilled")
+      .Key(keys::kEnter)
+      .Key("Y");
   ASSERT_TRUE(RunToQuit(again));
   EXPECT_EQ(again.host.At("browser").Trimmed(5), std::string(29, ' ') + "CAT");
   EXPECT_EQ(again.host.At("field").Trimmed(10), std::string(9, ' ') + "CAT\xDB");

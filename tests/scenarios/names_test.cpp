@@ -27,7 +27,9 @@ Bytes Record(const Bytes& name) {
   return record;
 }
 
-const char* const kPrompt = "Enter Pok\x82" "dex Number:";
+const char* const kPrompt =
+    "Enter Pok\x82"
+    "dex Number:";
 
 TEST(NameEditorTest, RefusedNumbersBringThePromptBackAndTwentyFiveReadsItsRecord) {
   Bytes image = fixture::BuildSyntheticRom();
@@ -65,7 +67,7 @@ struct EditCase {
   std::function<void(ScriptedHost&)> edit;  // keys after the first "Y"
   std::string confirm_row;                  // row 7
   char answer;
-  std::optional<Bytes> record;              // written; nullopt: the record is unchanged
+  std::optional<Bytes> record;  // written; nullopt: the record is unchanged
 };
 
 std::function<void(ScriptedHost&)> Backspaces(int n, std::string then) {
@@ -80,8 +82,8 @@ TEST(NameEditorTest, EditsAndWrites) {
       {"MEW typed in capitals", 6, Backspaces(12, "MEW"),
        "Are you sure you would like to change HARBLIN to MEW?", 'Y',
        Bytes{0x8C, 0x84, 0x96, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50}},
-      {"an empty name", 6, Backspaces(7, ""),
-       "Are you sure you would like to change HARBLIN to ?", 'y', Bytes(10, 0x50)},
+      {"an empty name", 6, Backspaces(7, ""), "Are you sure you would like to change HARBLIN to ?",
+       'y', Bytes(10, 0x50)},
       {"a typed blank", 6, Backspaces(4, " a.z-,"),
        "Are you sure you would like to change HARBLIN to HAR a.z-,?", 'Y',
        Bytes{0x87, 0x80, 0x91, 0x7F, 0xA0, 0xE8, 0xB9, 0xE3, 0xF4, 0x50}},
@@ -143,8 +145,15 @@ TEST(NameEditorTest, EditsAndWrites) {
 
 TEST(NameEditorTest, TheEditRowShowsTheFieldAndItsBlock) {
   Scenario s(fixture::BuildSyntheticRom());
-  s.host.Key("1").Line("6").Key("Y").Mark("start").Key(keys::kBackspace).Key(keys::kBackspace)
-      .Key(keys::kLeft).Key("9").Mark("shorter");
+  s.host.Key("1")
+      .Line("6")
+      .Key("Y")
+      .Mark("start")
+      .Key(keys::kBackspace)
+      .Key(keys::kBackspace)
+      .Key(keys::kLeft)
+      .Key("9")
+      .Mark("shorter");
   for (int i = 0; i < 8; ++i) s.host.Key(keys::kBackspace);
   s.host.Mark("empty").Key(keys::kBackspace).Mark("still empty").Key("n");
   EXPECT_EQ(s.Run(), -1);  // still editing when the keys run out

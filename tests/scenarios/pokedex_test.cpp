@@ -57,7 +57,8 @@ Bytes DexImage(const std::vector<Bytes>& entries, std::size_t tail = 16) {
   return image;
 }
 
-std::vector<std::size_t> Unexpected(const Scenario& s, const Bytes& now, std::vector<ByteRange> allowed) {
+std::vector<std::size_t> Unexpected(const Scenario& s, const Bytes& now,
+                                    std::vector<ByteRange> allowed) {
   allowed.push_back(kCreditPatchRange);
   return OutsideRanges(DiffOffsets(s.original(), now), allowed);
 }
@@ -65,15 +66,24 @@ std::vector<std::size_t> Unexpected(const Scenario& s, const Bytes& now, std::ve
 TEST(PokedexEditorTest, ShowsTheEntryOnSixRowsWithTheCursorOnTheFirstCell) {
   const fixture::PokedexEntry& e = Facts().pokedex[3];
   Scenario s(fixture::BuildSyntheticRom());
-  s.host.Key("2").Mark("prompt").Line("3").Mark("grid").Key(keys::kEnter).Mark("question").Key("n")
-      .Mark("again").Line("");
+  s.host.Key("2")
+      .Mark("prompt")
+      .Line("3")
+      .Mark("grid")
+      .Key(keys::kEnter)
+      .Mark("question")
+      .Key("n")
+      .Mark("again")
+      .Line("");
   ASSERT_TRUE(RunToQuit(s));
 
   EXPECT_EQ(s.host.At("prompt").Trimmed(1), kPrompt);
   const Snapshot& grid = s.host.At("grid");
-  for (int r = 1; r <= 6; ++r) EXPECT_EQ(grid.Trimmed(r), Shown(e.lines[static_cast<std::size_t>(r - 1)])) << r;
+  for (int r = 1; r <= 6; ++r)
+    EXPECT_EQ(grid.Trimmed(r), Shown(e.lines[static_cast<std::size_t>(r - 1)])) << r;
   EXPECT_EQ(grid.Trimmed(7), "");
-  EXPECT_EQ(grid.Trimmed(8), "Use arrow keys to navigate, use letter keys, space, . , and - to write.");
+  EXPECT_EQ(grid.Trimmed(8),
+            "Use arrow keys to navigate, use letter keys, space, . , and - to write.");
   EXPECT_EQ(grid.Trimmed(9), "When you have finished, press the Enter key.");
   EXPECT_EQ(grid.Attr(1, 1), kCursor);
   EXPECT_EQ(grid.Attr(1, 2), kNormal);
@@ -109,11 +119,29 @@ TEST(PokedexEditorTest, TheCursorStaysOnTheGrid) {
   Scenario s(image);
   s.host.Key("2").Line("1").Key(keys::kLeft).Key(keys::kUp).Mark("home");
   for (int i = 0; i < 9; ++i) s.host.Key(keys::kRight);
-  s.host.Mark("end of line 1").Key(keys::kDown).Mark("end of line 2").Key(keys::kDown)
-      .Mark("empty line").Type("Q").Mark("typed on empty").Key(keys::kDown).Key(keys::kDown)
-      .Key(keys::kDown).Key(keys::kDown).Mark("line 6").Key(keys::kUp).Key(keys::kUp)
-      .Key(keys::kUp).Key(keys::kUp).Key(keys::kBackspace).Mark("back on line 2")
-      .Type("XYZW").Mark("last cell").Key(keys::kEnter).Key("Y").Line("");
+  s.host.Mark("end of line 1")
+      .Key(keys::kDown)
+      .Mark("end of line 2")
+      .Key(keys::kDown)
+      .Mark("empty line")
+      .Type("Q")
+      .Mark("typed on empty")
+      .Key(keys::kDown)
+      .Key(keys::kDown)
+      .Key(keys::kDown)
+      .Key(keys::kDown)
+      .Mark("line 6")
+      .Key(keys::kUp)
+      .Key(keys::kUp)
+      .Key(keys::kUp)
+      .Key(keys::kUp)
+      .Key(keys::kBackspace)
+      .Mark("back on line 2")
+      .Type("XYZW")
+      .Mark("last cell")
+      .Key(keys::kEnter)
+      .Key("Y")
+      .Line("");
   ASSERT_TRUE(RunToQuit(s));
 
   auto cursor_at = [&](const char* mark, int row, int column) {
@@ -148,9 +176,21 @@ TEST(PokedexEditorTest, YesWritesTheLinesInPlaceAndNoWritesNothing) {
   const fixture::PokedexEntry& e = Facts().pokedex[10];
   for (const char* answer : {"y", "N"}) {
     Scenario s(fixture::BuildSyntheticRom());
-    s.host.Key("2").Line("10").Key(keys::kDown).Key(keys::kRight).Type("Zz-").Key(keys::kDown)
-        .Key(keys::kDown).Key(keys::kDown).Key(keys::kDown).Type(" .,").Key(keys::kEnter)
-        .Key("x").Key(answer).Mark("prompt").Line("");
+    s.host.Key("2")
+        .Line("10")
+        .Key(keys::kDown)
+        .Key(keys::kRight)
+        .Type("Zz-")
+        .Key(keys::kDown)
+        .Key(keys::kDown)
+        .Key(keys::kDown)
+        .Key(keys::kDown)
+        .Type(" .,")
+        .Key(keys::kEnter)
+        .Key("x")
+        .Key(answer)
+        .Mark("prompt")
+        .Line("");
     ASSERT_TRUE(RunToQuit(s));
     EXPECT_EQ(s.host.At("prompt").Trimmed(1), kPrompt);
     const Bytes now = s.Bytes();
@@ -174,8 +214,19 @@ TEST(PokedexEditorTest, AFourLinePageKeepsItsLayout) {
   ASSERT_TRUE(e.lines[3].empty());
   Scenario s(fixture::BuildSyntheticRom());
   // Line 4 is the empty one: keys there do nothing. Line 6 is page 2's second.
-  s.host.Key("2").Line("157").Key(keys::kDown).Key(keys::kDown).Key(keys::kDown).Type("Q").Key(keys::kDown)
-      .Key(keys::kDown).Mark("grid").Type("W").Key(keys::kEnter).Key("Y").Line("");
+  s.host.Key("2")
+      .Line("157")
+      .Key(keys::kDown)
+      .Key(keys::kDown)
+      .Key(keys::kDown)
+      .Type("Q")
+      .Key(keys::kDown)
+      .Key(keys::kDown)
+      .Mark("grid")
+      .Type("W")
+      .Key(keys::kEnter)
+      .Key("Y")
+      .Line("");
   ASSERT_TRUE(RunToQuit(s));
   EXPECT_EQ(s.host.At("grid").Trimmed(4), "");
   EXPECT_EQ(s.host.At("grid").Trimmed(5), Shown(e.lines[4]));
@@ -190,9 +241,18 @@ TEST(PokedexEditorTest, UntouchedCellsKeepTheirCodes) {
   // A digit, "!", the contraction codes and a 0x4F blank in the first entry
   // of a visit: shown as "#" or a blank, all stay as stored around the typed key.
   const Bytes line1{0xA0, 0xF6, 0xE7, 0xD4, 0x4F, 0xD5, 0xA1};
-  Scenario s(DexImage({Entry({line1, GameText("b"), GameText("c")}, {GameText("d"), GameText("e"), GameText("f")})}));
-  s.host.Key("2").Line("1").Mark("grid").Key(keys::kRight).Key(keys::kRight).Key(keys::kRight).Type("x")
-      .Key(keys::kEnter).Key("Y").Line("");
+  Scenario s(DexImage({Entry({line1, GameText("b"), GameText("c")},
+                             {GameText("d"), GameText("e"), GameText("f")})}));
+  s.host.Key("2")
+      .Line("1")
+      .Mark("grid")
+      .Key(keys::kRight)
+      .Key(keys::kRight)
+      .Key(keys::kRight)
+      .Type("x")
+      .Key(keys::kEnter)
+      .Key("Y")
+      .Line("");
   ASSERT_TRUE(RunToQuit(s));
   EXPECT_EQ(s.host.At("grid").Trimmed(1), "a### #b");
   const Bytes now = s.Bytes();
@@ -207,20 +267,38 @@ TEST(PokedexEditorTest, ALineThatWouldChangeItsLengthIsNotWritten) {
   // which needs a byte of its own. Entry 2, read after the first edit screen
   // of the visit, holds a 0x4F that now shows as nothing.
   const Bytes image = DexImage({
-      Entry({{0x51, 0x80, 0x81}, GameText("b"), GameText("c")}, {GameText("d"), GameText("e"), GameText("f")}),
+      Entry({{0x51, 0x80, 0x81}, GameText("b"), GameText("c")},
+            {GameText("d"), GameText("e"), GameText("f")}),
       Entry({{0x80, 0x81, 0x4F, 0x82, 0x83}, GameText("b"), GameText("c")},
             {GameText("d"), GameText("e"), GameText("f")}),
   });
   Scenario s(image);
-  s.host.Key("2").Line("1").Type("Q").Key(keys::kEnter).Key("Y").Mark("refused 1").Key(" ")
-      .Line("2").Mark("grid 2").Key(keys::kEnter).Key("Y")
-      .Line("2").Key(keys::kRight).Type("Q").Key(keys::kEnter).Key("Y").Mark("refused 2").Key(" ")
-      .Mark("prompt").Line("");
+  s.host.Key("2")
+      .Line("1")
+      .Type("Q")
+      .Key(keys::kEnter)
+      .Key("Y")
+      .Mark("refused 1")
+      .Key(" ")
+      .Line("2")
+      .Mark("grid 2")
+      .Key(keys::kEnter)
+      .Key("Y")
+      .Line("2")
+      .Key(keys::kRight)
+      .Type("Q")
+      .Key(keys::kEnter)
+      .Key("Y")
+      .Mark("refused 2")
+      .Key(" ")
+      .Mark("prompt")
+      .Line("");
   ASSERT_TRUE(RunToQuit(s));
   for (const char* mark : {"refused 1", "refused 2"}) {
     const Snapshot& snap = s.host.At(mark);
     EXPECT_EQ(snap.Trimmed(8), "Are you sure you would like to change the pokedex???Y") << mark;
-    EXPECT_EQ(snap.Trimmed(9), "Line 1 would not fit in its stored place; the entry was left as it is.");
+    EXPECT_EQ(snap.Trimmed(9),
+              "Line 1 would not fit in its stored place; the entry was left as it is.");
     EXPECT_EQ(snap.Trimmed(10), "Nothing has been written. Press any key.");
   }
   EXPECT_EQ(s.host.At("grid 2").Trimmed(1), "ABCD");
@@ -233,8 +311,16 @@ TEST(PokedexEditorTest, TheScanStopsAtTheEndOfTheFile) {
   fixture::RomSpec spec;
   spec.size = 0x1A4000;
   Scenario s(fixture::BuildSyntheticRom(spec));
-  s.host.Key("2").Line("65").Mark("message").Key("k").Mark("prompt").Line("64").Mark("found")
-      .Key(keys::kEnter).Key("n").Line("");
+  s.host.Key("2")
+      .Line("65")
+      .Mark("message")
+      .Key("k")
+      .Mark("prompt")
+      .Line("64")
+      .Mark("found")
+      .Key(keys::kEnter)
+      .Key("n")
+      .Line("");
   ASSERT_TRUE(RunToQuit(s));
   EXPECT_EQ(s.host.At("message").Trimmed(1), "Please wait while the rom is searched...");
   EXPECT_EQ(s.host.At("message").Trimmed(2), "The rom ends before entry 65 is found.");
@@ -252,8 +338,18 @@ TEST(PokedexEditorTest, LongLinesAndManyLines) {
   Scenario s(DexImage({Entry({long_line, GameText("b"), GameText("c")}, page2)}));
   s.host.Key("2").Line("1");
   for (int i = 0; i < 99; ++i) s.host.Key(keys::kRight);
-  s.host.Mark("right edge").Type("ZY").Key(keys::kDown).Key(keys::kDown).Key(keys::kDown)
-      .Key(keys::kDown).Key(keys::kDown).Key(keys::kDown).Type("W").Key(keys::kEnter).Key("Y").Line("");
+  s.host.Mark("right edge")
+      .Type("ZY")
+      .Key(keys::kDown)
+      .Key(keys::kDown)
+      .Key(keys::kDown)
+      .Key(keys::kDown)
+      .Key(keys::kDown)
+      .Key(keys::kDown)
+      .Type("W")
+      .Key(keys::kEnter)
+      .Key("Y")
+      .Line("");
   ASSERT_TRUE(RunToQuit(s));
   const Snapshot& edge = s.host.At("right edge");
   EXPECT_EQ(edge.Row(1), std::string(80, 'a'));
@@ -290,18 +386,21 @@ TEST(PokedexEditorTest, EachVisitStartsFromTheBuiltTable) {
   h.Key("2").Line("1").Mark("entry 1 in a new visit").Key(keys::kEnter).Key("N").Line("");
   ASSERT_TRUE(RunToQuit(s));
 
-  for (const char* menu : {"menu 1", "menu 2", "menu 3"}) EXPECT_TRUE(ShowsMainMenu(s.host.At(menu))) << menu;
+  for (const char* menu : {"menu 1", "menu 2", "menu 3"})
+    EXPECT_TRUE(ShowsMainMenu(s.host.At(menu))) << menu;
   const std::string line1 = Shown(e.lines[0]);
   for (const char* mark : {"entry 1", "entry 1 in a new visit"}) {
     const Snapshot& entry = s.host.At(mark);
     EXPECT_EQ(entry.Trimmed(1), line1) << mark;  // 0x4F shows as a blank
-    for (int r = 2; r <= 6; ++r) EXPECT_EQ(entry.Trimmed(r), Shown(e.lines[static_cast<std::size_t>(r - 1)])) << mark;
+    for (int r = 2; r <= 6; ++r)
+      EXPECT_EQ(entry.Trimmed(r), Shown(e.lines[static_cast<std::size_t>(r - 1)])) << mark;
   }
   std::string shorter = line1;
   shorter.erase(static_cast<std::size_t>(blank - e.lines[0].begin()), 1);
   EXPECT_EQ(s.host.At("entry 1 again").Trimmed(1), shorter);
   for (const char* mark : {"name 6", "name 6 again"}) {
-    EXPECT_EQ(s.host.At(mark).Trimmed(2), "Pok\x82mon number 6 has been detected as HAR BLIN") << mark;
+    EXPECT_EQ(s.host.At(mark).Trimmed(2), "Pok\x82mon number 6 has been detected as HAR BLIN")
+        << mark;
   }
   EXPECT_TRUE(s.UnexpectedChanges().empty());
 }

@@ -34,10 +34,23 @@ std::array<int, 3> Starters(const Scenario& s) {
 
 TEST(StarterEditorTest, ShowsTheSlotsAndRefusesOutOfRangeLines) {
   Scenario s(ImageWithStarters(152, 155, 158));
-  s.host.Key("4").Mark("question").Key("x").Key(keys::kDown).Key("y")
-      .Line("0").Line("252").Line("abc").Line("").Line("12abc")
-      .Line("1.5").Line("251.4").Line("0.9").Line("   250.5")
-      .Mark("sure").Key("q").Key("Y");
+  s.host.Key("4")
+      .Mark("question")
+      .Key("x")
+      .Key(keys::kDown)
+      .Key("y")
+      .Line("0")
+      .Line("252")
+      .Line("abc")
+      .Line("")
+      .Line("12abc")
+      .Line("1.5")
+      .Line("251.4")
+      .Line("0.9")
+      .Line("   250.5")
+      .Mark("sure")
+      .Key("q")
+      .Key("Y");
   ASSERT_TRUE(RunToQuit(s));
 
   const Snapshot& q = s.host.At("question");
@@ -65,7 +78,8 @@ TEST(StarterEditorTest, ShowsTheSlotsAndRefusesOutOfRangeLines) {
       "",
       "Are you sure? (Y/N)",
   };
-  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(done.Trimmed(5 + static_cast<int>(i)), rows[i]);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(done.Trimmed(5 + static_cast<int>(i)), rows[i]);
   EXPECT_EQ(Starters(s), (std::array<int, 3>{12, 2, 250}));
   EXPECT_TRUE(s.UnexpectedChanges(StarterBytes()).empty());
 }

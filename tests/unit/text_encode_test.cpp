@@ -1,11 +1,10 @@
-#include "text/encode.h"
-
 #include <gtest/gtest.h>
-
-#include "console/console.h"
 
 #include <string>
 #include <vector>
+
+#include "console/console.h"
+#include "text/encode.h"
 
 namespace gsedit {
 namespace {
@@ -23,10 +22,12 @@ TEST(TextKeyTest, AcceptsLettersBlankAndThreeMarksOnly) {
   for (std::string key : {"A", "Z", "a", "z", "M", "q", " ", ".", ",", "-"}) {
     EXPECT_TRUE(IsTextKey(key)) << key;
   }
-  const std::vector<std::string> refused{"0", "9", "!", "?", "'", "@", "[", "{", "`", "#", "*",
-                                         "\r", "\b", "\t", "\x1b", "\x82", "", "AB",
-                                         keys::kLeft, keys::kUp, std::string(1, '\0')};
-  for (const std::string& key : refused) EXPECT_FALSE(IsTextKey(key)) << int(key.empty() ? -1 : key[0]);
+  const std::vector<std::string> refused{
+      "0",    "9",    "!", "?",  "'",         "@",       "[",
+      "{",    "`",    "#", "*",  "\r",        "\b",      "\t",
+      "\x1b", "\x82", "",  "AB", keys::kLeft, keys::kUp, std::string(1, '\0')};
+  for (const std::string& key : refused)
+    EXPECT_FALSE(IsTextKey(key)) << int(key.empty() ? -1 : key[0]);
 }
 
 TEST(TextToCodeTest, LowestCodeWithExactlyThatText) {
@@ -59,15 +60,18 @@ TEST(EncodeTextTest, EveryVariantAsTabled) {
       {"", {}, {}, {}},
   };
   for (const EncodeCase& c : cases) {
-    EXPECT_EQ(EncodeText(Working(TextVariant::kNames), TextVariant::kNames, c.text), c.names) << c.text;
+    EXPECT_EQ(EncodeText(Working(TextVariant::kNames), TextVariant::kNames, c.text), c.names)
+        << c.text;
     EXPECT_EQ(EncodeText(Working(TextVariant::kPokedex), TextVariant::kPokedex, c.text), c.pokedex)
         << c.text;
-    EXPECT_EQ(EncodeText(Working(TextVariant::kItems), TextVariant::kItems, c.text), c.items) << c.text;
+    EXPECT_EQ(EncodeText(Working(TextVariant::kItems), TextVariant::kItems, c.text), c.items)
+        << c.text;
   }
 }
 
 TEST(DecodeTextTest, KeepsTheByteOfEveryShownCharacter) {
-  const DecodedText hello = DecodeText(BuildCodeToText(), Bytes{0x87, 0x84, 0x8B, 0x8B, 0x8E, 0x50, 0x50});
+  const DecodedText hello =
+      DecodeText(BuildCodeToText(), Bytes{0x87, 0x84, 0x8B, 0x8B, 0x8E, 0x50, 0x50});
   EXPECT_EQ(hello.text, "HELLO");
   EXPECT_EQ(hello.source, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
 
@@ -78,8 +82,8 @@ TEST(DecodeTextTest, KeepsTheByteOfEveryShownCharacter) {
 
 // Edits as the name and item editors make them: the first `kept` characters of
 // the old text, then typed ones.
-Bytes EncodeKept(TextVariant variant, const Bytes& stored, std::size_t kept, const std::string& typed,
-                 bool keep_silent = true) {
+Bytes EncodeKept(TextVariant variant, const Bytes& stored, std::size_t kept,
+                 const std::string& typed, bool keep_silent = true) {
   CodeTable table = BuildCodeToText();
   if (variant == TextVariant::kItems) HideItemFill(table);
   const DecodedText old = DecodeText(table, stored);
@@ -110,7 +114,8 @@ TEST(EncodeEditedTest, UntouchedTextComesBackByteForByte) {
 TEST(EncodeEditedTest, CharactersAfterTheFirstChangeEncodeAsTyped) {
   const Bytes farfetch{0x85, 0x80, 0x91, 0xE0, 0x83, 0x50};
   // Keep "FAR#", drop "D", type "X": the apostrophe code stays.
-  EXPECT_EQ(EncodeKept(TextVariant::kNames, farfetch, 4, "X"), (Bytes{0x85, 0x80, 0x91, 0xE0, 0x97}));
+  EXPECT_EQ(EncodeKept(TextVariant::kNames, farfetch, 4, "X"),
+            (Bytes{0x85, 0x80, 0x91, 0xE0, 0x97}));
   // Keep "FAR", type a blank: a typed blank is 0x7F.
   EXPECT_EQ(EncodeKept(TextVariant::kItems, farfetch, 3, " "), (Bytes{0x85, 0x80, 0x91, 0x7F}));
   // A stored 0x4F blank stays 0x4F while untouched; retyped it becomes 0x7F.
