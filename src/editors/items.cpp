@@ -84,9 +84,13 @@ void PrintBrowserHelp(Console& console) {
   console.PrintLine("have found the item you want to change, press the space key");
 }
 
-// Only the first key of a cycle counts; the rest are dropped.
+// Only the first key of a cycle counts: the keys that piled up behind it are
+// dropped. When the first poll finds nothing there is no pile-up, and the
+// keyboard is left alone, so a key pressed while the browser waits for one
+// (the terminal's poll may wait a few milliseconds) is not lost.
 std::string PollOneKey(Console& console) {
   const std::string key = console.PollKey();
+  if (key.empty()) return key;
   while (!console.PollKey().empty()) {
   }
   return key;

@@ -29,9 +29,6 @@ std::vector<std::size_t> Unexpected(const Scenario& s, const Bytes& now,
   return OutsideRanges(DiffOffsets(s.original(), now), allowed);
 }
 
-// After "3" at the menu, one idle poll: the browser's first cycle finds no
-// key, and drains the keyboard, which would drop a key that came right then.
-
 const char* const kHelp1 = "Use arrow keys \x1B and \x1A to change between items, when you";
 const char* const kHelp2 = "have found the item you want to change, press the space key";
 
@@ -67,6 +64,16 @@ TEST(ItemEditorTest, TheBrowserStepsBetweenItemOneAndItem190) {
   EXPECT_EQ(s.host.At("right at 190").Trimmed(5), std::string(29, ' ') + "DUSK KEY");
   EXPECT_EQ(s.host.At("item 189").Trimmed(5), std::string(29, ' ') + "STAR KEY");
   EXPECT_TRUE(s.UnexpectedChanges().empty());
+}
+
+// A key that comes after polls that found none is not a pile-up: it counts.
+TEST(ItemEditorTest, KeysPressedWhileTheBrowserWaitsAllCount) {
+  Scenario s(fixture::BuildSyntheticRom());
+  s.host.Key("3").Idle(1).Key(keys::kRight).Idle(2).Key(keys::kRight).Idle(1).Key(keys::kRight)
+      .Idle(3).Key(keys::kRight).Mark("item 5").Idle(1).Key(keys::kLeft).Idle(1).Mark("item 4");
+  EXPECT_EQ(s.Run(), -1);  // still browsing when the keys run out
+  EXPECT_EQ(s.host.At("item 5").Trimmed(5), std::string(29, ' ') + "\xE7 ORB");
+  EXPECT_EQ(s.host.At("item 4").Trimmed(5), std::string(29, ' ') + "IRON STONE");
 }
 
 struct ItemCase {
@@ -106,7 +113,7 @@ TEST(ItemEditorTest, EditsWithinTheOldLength) {
   for (const ItemCase& c : cases) {
     SCOPED_TRACE(c.what);
     Scenario s(fixture::BuildSyntheticRom());
-    s.host.Key("3").Idle(1);
+    s.host.Key("3");
     for (int i = 1; i < c.item; ++i) s.host.Key(keys::kRight);
     s.host.Key(keys::kSpace).Mark("edit");
     for (const std::string& key : c.keys) s.host.Key(key);
@@ -138,7 +145,7 @@ TEST(ItemEditorTest, EditsWithinTheOldLength) {
 
 TEST(ItemEditorTest, ARenamedNameKeepsItsFillAndItsShorterBudget) {
   Scenario first(fixture::BuildSyntheticRom());
-  first.host.Key("3").Idle(1).Key(keys::kSpace).Type("\b\b\b\b\b\bCAT").Key(keys::kEnter).Key("Y");
+  first.host.Key("3").Key(keys::kSpace).Type("\b\b\b\b\b\bCAT").Key(keys::kEnter).Key("Y");
   ASSERT_TRUE(RunToQuit(first));
 
   Scenario again(first.Bytes());
@@ -178,7 +185,7 @@ TEST(ItemEditorTest, ACodeShownAsTwoCharactersNeverLetsTheBlockReachThe0x50) {
   };
   for (const Case& c : cases) {
     Scenario s(image);
-    s.host.Key("3").Idle(1).Key(keys::kRight).Key(keys::kRight).Key(keys::kSpace);
+    s.host.Key("3").Key(keys::kRight).Key(keys::kRight).Key(keys::kSpace);
     for (const std::string& key : c.keys) s.host.Key(key);
     s.host.Key(keys::kEnter).Key("Y");
     ASSERT_TRUE(RunToQuit(s));
