@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,6 +132,12 @@ class PtyChild {
   }
 
   void Type(const std::string& bytes) { (void)!::write(master_, bytes.data(), bytes.size()); }
+  void Resize(int rows, int cols) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    ::ioctl(master_, TIOCSWINSZ, &size);  // the child gets SIGWINCH
+  }
   void HangUp() {
     ::close(master_);
     master_ = -1;
@@ -305,11 +312,13 @@ TEST(TerminalHost, ClosedTerminalEndsTheProgram) {
   EXPECT_EQ(status, kExitSignal + SIGHUP);
 }
 
-TEST(TerminalHost, SmallWindowShowsANotice) {
+TEST(TerminalHost, SmallWindowShowsANoticeUntilEnlarged) {
   PtyChild child(
       [](TerminalHost&, Console& console, int sync) {
         console.PrintText("Main menu");
         console.PollKey();
+        Sync(sync);
+        for (int i = 0; i < 20; ++i) console.PollKey();  // the window grows meanwhile
         Sync(sync);
       },
       20, 60);
@@ -318,8 +327,10 @@ TEST(TerminalHost, SmallWindowShowsANotice) {
   const std::string drawn = DrawnText(out);
   EXPECT_NE(drawn.find("at least 80 x 25"), std::string::npos) << drawn;
   EXPECT_EQ(drawn.find("Main menu"), std::string::npos);
+  child.Resize(30, 100);
+  ASSERT_TRUE(child.UntilSync(out));
+  EXPECT_NE(DrawnText(out).find("Main menu"), std::string::npos);
 }
-
 
 int Count(const std::string& text, const std::string& what) {
   int n = 0;

@@ -207,6 +207,7 @@ TerminalHost::TerminalHost() {
   rows_ = LINES;
   cols_ = COLS;
   pixels_ = std::make_unique<terminal::CanvasPixels>();
+  shown_page_ = std::make_unique<CanvasPage>();
   shown_pixels_ = std::make_unique<terminal::CanvasPixels>();
   // The screen blank and ncurses' output sent before the terminal is asked.
   wnoutrefresh(stdscr);
@@ -283,7 +284,19 @@ void TerminalHost::Present(const Console& console) {
 }
 
 void TerminalHost::PresentCanvas(const Console& console) {
-  *pixels_ = terminal::ShownPixels(console.canvas());
+  // The cheap test first: the same page and palette as last time.
+  const Canvas& canvas = console.canvas();
+  const bool same_source = shown_mode_ == ScreenMode::kCanvas && *shown_page_ == canvas.shown() &&
+                           shown_palette_ == canvas.palette();
+  if (!same_source) {
+    *shown_page_ = canvas.shown();
+    shown_palette_ = canvas.palette();
+  }
+  if (!force_full_ && same_source) {
+    changed_ = false;
+    return;
+  }
+  *pixels_ = terminal::ShownPixels(canvas);
   if (!force_full_ && shown_mode_ == ScreenMode::kCanvas && *pixels_ == *shown_pixels_) {
     changed_ = false;
     return;

@@ -2,6 +2,8 @@
 // The real terminal frontend (ncursesw): shows the console in the terminal
 // and reads its keys. The only code that speaks to the terminal.
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -73,6 +75,9 @@ class TerminalHost : public Host {
   // The canvas as last shown, and the one being presented.
   std::unique_ptr<terminal::CanvasPixels> shown_pixels_;
   std::unique_ptr<terminal::CanvasPixels> pixels_;
+  // The canvas page and palette last presented, for the cheap test.
+  std::unique_ptr<CanvasPage> shown_page_;
+  std::array<std::uint8_t, 16> shown_palette_{};
   int image_scale_ = 0;  // the images on the screen are at this scale; 0: none
   terminal::KeyDecoder decoder_;
 };
