@@ -2,8 +2,10 @@
 BUILD_DEPS := cmake g++ ninja-build libncurses-dev console-setup-linux
 TEST_DEPS := $(BUILD_DEPS) libgtest-dev tmux
 BENCH_DEPS := $(BUILD_DEPS) libbenchmark-dev
+FUZZ_DEPS := $(BUILD_DEPS) clang libclang-rt-14-dev
+FUZZ_SECONDS ?= 60
 
-.PHONY: all run test bench install uninstall deb clean
+.PHONY: all run test bench fuzz install uninstall deb clean
 PREFIX ?= /usr/local
 
 all:
@@ -22,6 +24,20 @@ test:
 	cmake --preset develop >/dev/null
 	cmake --build --preset develop
 	ctest --preset develop
+
+# Fuzzes whole runs on images built from the fuzz input, for FUZZ_SECONDS,
+# with clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
+# Starts from the small seed corpus in tests/fuzz/corpus (left unchanged).
+fuzz:
+	@tools/ensure-deps.sh $(FUZZ_DEPS)
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DBUILD_TESTING=OFF -DGSEDIT_FUZZ=ON -DGSEDIT_SANITIZE=ON \
+	  -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+	cmake --build build/fuzz --target rom_fuzz
+	rm -rf build/fuzz/corpus && mkdir -p build/fuzz/corpus
+	TMPDIR=$$( [ -d /dev/shm ] && echo /dev/shm || echo /tmp ) \
+	  build/fuzz/rom_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=30 -print_final_stats=1 \
+	  -artifact_prefix=build/fuzz/ build/fuzz/corpus tests/fuzz/corpus
 
 install: all
 	cmake --install build --prefix "$(PREFIX)"

@@ -24,6 +24,8 @@ struct EditorVisit {
   Editor editor;
   const char* name;
   std::vector<std::string> keys;  // from the main menu back to it
+  // For an image without a 0x50, where no Pokedex entry is found, if different.
+  std::vector<std::string> keys_without_ends = {};
 };
 
 std::vector<std::string> Typed(std::string_view text) {
@@ -43,10 +45,12 @@ const std::vector<EditorVisit>& Visits() {
       {Editor::kNames, "Names",
        Join({{"1"}, Typed("251"), {kEnter, "Y"}, Typed("MEW"), {kEnter, "Y", kSpace}})},
       // The last entry (the longest scan), written back; then the first, left
-      // with N; then the empty number.
+      // with N; then the empty number. Without a 0x50 the scan finds nothing
+      // and says so.
       {Editor::kPokedex, "Pokedex",
        Join({{"2"}, Typed("251"), {kEnter, kRight, "A", kEnter, "Y"}, Typed("1"),
-             {kEnter, kDown, "B", kEnter, "N", kEnter}})},
+             {kEnter, kDown, "B", kEnter, "N", kEnter}}),
+       Join({{"2"}, Typed("251"), {kEnter, kSpace}, Typed("1"), {kEnter, kSpace, kEnter}})},
       // A name found after a walk through the list, renamed.
       {Editor::kItems, "Items",
        Join({{"3"}, std::vector<std::string>(6, kRight), {kSpace, kBackspace, "A", kEnter, "Y"}})},
@@ -70,7 +74,9 @@ TEST_P(AllBytesImagesTest, EditorEndsAndWritesOnlyItsOwnBytes) {
   const EditorVisit& visit = Visits()[static_cast<std::size_t>(index)];
   const std::vector<std::uint8_t> image(2 * 1024 * 1024, value);
   // Past the unknown-title warning, the visit, then Quit.
-  const std::vector<std::string> keys = Join({{"Y", kSpace}, visit.keys, {"Q"}});
+  const bool no_ends = value != 0x50 && !visit.keys_without_ends.empty();
+  const std::vector<std::string> keys =
+      Join({{"Y", kSpace}, no_ends ? visit.keys_without_ends : visit.keys, {"Q"}});
 
   const RunReport report = RunChecked(image, keys, kPollLimit);
 

@@ -4,7 +4,9 @@
 //
 // GSEDIT_PROPERTY_SEED picks the seed (printed on every run of this test),
 // GSEDIT_PROPERTY_RUNS the number of runs, GSEDIT_PROPERTY_FIRST the first run
-// (to repeat one failing run alone).
+// (to repeat one failing run alone); GSEDIT_PROPERTY_IGNORE drops failures
+// holding one of its comma-separated texts, to look past a known defect;
+// GSEDIT_PROPERTY_VERBOSE prints every run.
 
 #include <gtest/gtest.h>
 
@@ -88,7 +90,8 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
                      ImageKindName(kind) + ", " + std::to_string(image.size()) + " bytes), keys " +
                      ScriptSource(script);
     const auto run_start = std::chrono::steady_clock::now();
-    const RunReport report = RunChecked(image, script, kPollLimit);
+    RunReport report = RunChecked(image, script, kPollLimit);
+    DropKnownFailures(report, std::getenv("GSEDIT_PROPERTY_IGNORE"));
     if (verbose) {
       std::printf("run %d: %s, %zu keys, %ld polls, %.2f s, %s\n", run, ImageKindName(kind),
                   script.size(), report.polls,

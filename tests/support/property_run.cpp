@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -54,20 +55,19 @@ void AllowItems(std::vector<bool>& mask, const Bytes& image) {
 
 void AllowPokedex(std::vector<bool>& mask, const Bytes& image) {
   // The scan as the game data is laid out: head up to a 0x50, four bytes,
-  // page 1 and page 2 each ended by 0x50. The block written back holds at
-  // most two characters per stored byte (0x51 shows as two) and six ends.
+  // page 1 and page 2 each ended by 0x50. An entry's text is its two pages
+  // without their ends; a longer block would run into the next entry.
   std::size_t next = kPokedexScan;
   for (int entry = 1; entry <= kPokedexEntries; ++entry) {
     while (next < image.size() && image[next] != kEnd) ++next;
     if (next >= image.size()) return;
-    const std::size_t text = next + 5;
-    std::size_t at = text;
+    std::size_t at = next + 5;
     for (int page = 0; page < 2; ++page) {
+      const std::size_t start = at;
       while (at < image.size() && image[at] != kEnd) ++at;
+      if (at > start) Allow(mask, start, at - 1);
       if (page == 0) ++at;
     }
-    const std::size_t stored = std::min(at, image.size()) - std::min(text, image.size()) + 1;
-    Allow(mask, text, text + 2 * stored + 6);
     next = at + 2;
   }
 }
@@ -164,9 +164,10 @@ struct Checker {
   std::vector<std::string>& failures;
 
   // Every changed offset must be allowed by the mask (or be the credit patch);
-  // offsets past the old end may also hold the zeros that fill a gap.
+  // offsets past the old end may also hold the zeros that fill a gap. The
+  // mask is made only when something changed outside the credit patch.
   void Check(const std::string& what, const Bytes& before, const Bytes& after,
-             const std::vector<bool>* mask) {
+             const std::function<std::vector<bool>()>& make_mask) {
     if (after.size() < before.size()) {
       failures.push_back(what + ": the file shrank from " + std::to_string(before.size()) +
                          " to " + std::to_string(after.size()) + " bytes");
@@ -175,13 +176,15 @@ struct Checker {
       failures.push_back(what + ": the file grew from " + std::to_string(before.size()) + " to " +
                          std::to_string(after.size()) + " bytes without the unknown-title warning");
     }
+    const std::vector<std::size_t> changed = Changed(before, after);
+    if (changed.empty()) return;
+    std::vector<bool> mask;
+    if (make_mask) mask = make_mask();
     std::vector<std::string> bad;
     int count = 0;
-    for (std::size_t i = 0; i < after.size(); ++i) {
+    for (std::size_t i : changed) {
       const bool beyond = i >= before.size();
-      if (!beyond && before[i] == after[i]) continue;
-      if (beyond && after[i] == 0) continue;  // the gap a write past the end leaves
-      const bool allowed = (mask != nullptr && i < mask->size() && (*mask)[i]) ||
+      const bool allowed = (i < mask.size() && mask[i]) ||
                            (i >= kCreditPatchRange.first && i <= kCreditPatchRange.last);
       if (allowed) continue;
       if (++count <= 6) {
@@ -194,6 +197,25 @@ struct Checker {
       for (const std::string& b : bad) line += " " + b;
       failures.push_back(line);
     }
+  }
+
+  // Offsets whose byte differs; past the old end, the non-zero bytes only
+  // (zeros there are the gap a write past the end leaves).
+  static std::vector<std::size_t> Changed(const Bytes& before, const Bytes& after) {
+    std::vector<std::size_t> changed;
+    constexpr std::size_t kChunk = 4096;
+    const std::size_t common = std::min(before.size(), after.size());
+    for (std::size_t at = 0; at < common; at += kChunk) {
+      const std::size_t n = std::min(kChunk, common - at);
+      if (std::memcmp(before.data() + at, after.data() + at, n) == 0) continue;
+      for (std::size_t i = at; i < at + n; ++i) {
+        if (before[i] != after[i]) changed.push_back(i);
+      }
+    }
+    for (std::size_t i = common; i < after.size(); ++i) {
+      if (after[i] != 0) changed.push_back(i);
+    }
+    return changed;
   }
 };
 
@@ -267,10 +289,10 @@ RunReport RunChecked(const std::vector<std::uint8_t>& image, const std::vector<s
     visit->answered_no = visit->returned && (host.last_key == "N" || host.last_key == "n") &&
                          !host.after_change;
     if (visit->answered_no) {
-      checker.Check(what + ", left with N", before, now, nullptr);
+      checker.Check(what + ", left with N", before, now, {});
     } else {
-      const std::vector<bool> mask = EditorMask(visit->editor, before);
-      checker.Check(what, before, now, &mask);
+      const Editor editor = visit->editor;
+      checker.Check(what, before, now, [&] { return EditorMask(editor, before); });
     }
     report.visits.push_back(*visit);
     visit.reset();
@@ -281,7 +303,7 @@ RunReport RunChecked(const std::vector<std::uint8_t>& image, const std::vector<s
     if (!report.reached_menu) {
       report.reached_menu = true;
       checker.growth_allowed = host.warned;
-      checker.Check("before the first main menu", before, now, nullptr);
+      checker.Check("before the first main menu", before, now, {});
     } else if (visit) {
       visit->returned = true;
       close_visit(now);
@@ -318,7 +340,7 @@ RunReport RunChecked(const std::vector<std::uint8_t>& image, const std::vector<s
                               ": " + report.exit_message);
   }
   if (!report.reached_menu) {
-    checker.Check("without reaching the main menu", image, final_bytes, nullptr);
+    checker.Check("without reaching the main menu", image, final_bytes, {});
   } else {
     close_visit(final_bytes);
   }
@@ -326,6 +348,19 @@ RunReport RunChecked(const std::vector<std::uint8_t>& image, const std::vector<s
     report.failures.push_back("an image with an unknown title reached the menu without the warning");
   }
   return report;
+}
+
+void DropKnownFailures(RunReport& report, const char* known) {
+  if (known == nullptr || *known == '\0') return;
+  std::vector<std::string> texts;
+  std::stringstream list(known);
+  for (std::string text; std::getline(list, text, ',');) {
+    if (!text.empty()) texts.push_back(text);
+  }
+  std::erase_if(report.failures, [&](const std::string& failure) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return failure.find(t) != std::string::npos; });
+  });
 }
 
 // ---- Key scripts ------------------------------------------------------------

@@ -42,6 +42,10 @@ RunReport RunChecked(const std::vector<std::uint8_t>& image,
                      const std::vector<std::string>& keys, long poll_limit,
                      const std::string& file_name = "rom.gbc");
 
+// Drops the failures that contain one of the comma-separated texts (a known
+// defect, while it is being mended, must not hide the next one).
+void DropKnownFailures(RunReport& report, const char* known);
+
 // Random key scripts: "Y" and a key for the unknown-title warning, then
 // visits of random editors, each with keys fitting its screens and, mostly, a
 // way back to the main menu.

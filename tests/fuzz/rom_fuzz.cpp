@@ -1,0 +1,145 @@
+// libFuzzer target: the fuzz input describes a ROM image (a base image, a
+// length, patches over the regions the editors read) and which editor to
+// run; one whole scripted run of the program goes through that editor on it,
+// saving what it can, and every property of the random runs is checked: the
+// run ends, nothing crashes, and only the editor's own bytes change.
+//
+// Input layout:
+//   byte 0   base image (bits 0-1: synthetic, all 0x00, all 0x50, all 0xFF),
+//            bit 2: cut the image to the length in bytes 3 to 5
+//   byte 1   the editor (1 + byte % 7) and a variant of its keys (byte / 7)
+//   byte 2   a number the keys use (a Pokemon, an entry, a count)
+//   bytes 3-5 the length, big-endian, modulo 2 MiB + 1
+//   then patches: region, offset (two bytes, little-endian), length, bytes
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "support/property_run.h"
+#include "support/synthetic_rom.h"
+
+namespace {
+
+using namespace gsedit::keys;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t kImageSize = 2 * 1024 * 1024;
+
+struct Region {
+  std::size_t first;
+  std::size_t length;
+};
+// Where the editors read (0-based offsets).
+constexpr Region kRegions[] = {
+    {0x134, 12},       // header title
+    {0x429B3, 0x14A5},  // evolution and level-up lists
+    {0x1A0000, 0x10000},  // Pokedex entries
+    {0x1B0000, 0x956},  // item names
+    {0x1B0B74, 0x9CE},  // Pokemon names
+    {0x1B1574, 0x96E},  // attack names
+    {0xF8C94, 0x330},   // town map tiles
+    {0x91F52, 0x2D3},   // the two town maps
+    {0x180000, 0x200},  // the starter script
+};
+
+const Bytes& Synthetic() {
+  static const Bytes image = gsedit::fixture::BuildSyntheticRom();
+  return image;
+}
+
+Bytes BuildImage(const std::uint8_t* data, std::size_t size) {
+  static constexpr std::uint8_t kFills[] = {0x00, 0x50, 0xFF};
+  const int base = data[0] & 3;
+  Bytes image = base == 0 ? Synthetic() : Bytes(kImageSize, kFills[base - 1]);
+  std::size_t at = 6;
+  while (at + 4 <= size) {
+    const Region& region = kRegions[data[at] % std::size(kRegions)];
+    const std::size_t offset = (data[at + 1] | data[at + 2] << 8) % region.length;
+    std::size_t length = data[at + 3];
+    at += 4;
+    for (std::size_t i = 0; i < length && at < size; ++i, ++at) {
+      const std::size_t where = region.first + offset + i;
+      if (where < image.size()) image[where] = data[at];
+    }
+  }
+  if (data[0] & 4) {
+    const std::size_t length = (std::size_t{data[3]} << 16 | std::size_t{data[4]} << 8 | data[5]) %
+                               (kImageSize + 1);
+    image.resize(length);
+  }
+  return image;
+}
+
+void Typed(std::vector<std::string>& keys, const std::string& text) {
+  for (char c : text) keys.emplace_back(1, c);
+}
+
+std::vector<std::string> Script(int editor, int variant, int number) {
+  // Past the unknown-title warning (at the menu both keys do nothing).
+  std::vector<std::string> keys{"Y", kSpace, std::to_string(editor)};
+  const std::string pokemon = std::to_string(1 + number % 251);
+  const bool yes = variant % 2 == 0;
+  switch (editor) {
+    case 1:
+      Typed(keys, pokemon);
+      keys.insert(keys.end(), {kEnter, "Y", "A", kBackspace, "B", kEnter, yes ? "Y" : "N", kSpace});
+      break;
+    case 2:
+      Typed(keys, pokemon);
+      keys.insert(keys.end(), {kEnter, kRight, kDown, "A", kEnter, yes ? "Y" : "N"});
+      keys.insert(keys.end(), {kBackspace, kBackspace, kBackspace, kEnter});
+      break;
+    case 3:
+      keys.insert(keys.end(), static_cast<std::size_t>(number % 192), kRight);
+      keys.insert(keys.end(), {kSpace, kBackspace, "A", kEnter, yes ? "Y" : "N"});
+      break;
+    case 4:
+      keys.push_back("Y");
+      for (int slot = 0; slot < 3; ++slot) {
+        Typed(keys, std::to_string(1 + (number + 83 * slot) % 251));
+        keys.push_back(kEnter);
+      }
+      keys.push_back(yes ? "Y" : "N");
+      break;
+    case 5:
+      keys.insert(keys.end(), static_cast<std::size_t>(number % 8), kLeft);
+      keys.insert(keys.end(), {kDown, kRight, kUp, kUp, kLeft, kEsc});
+      break;
+    case 6:
+      keys.insert(keys.end(), {kTab, kSpace, "C", kRight, kDown, kSpace, kTab, kUp, kSpace, kTab});
+      keys.insert(keys.end(), static_cast<std::size_t>(number % 24), kRight);
+      keys.insert(keys.end(), {kSpace, kEsc});
+      break;
+    case 7:
+      keys.insert(keys.end(), static_cast<std::size_t>(number % 16), kRight);
+      // A dialog, if the Pokemon has an editable evolution: slot 1, the next
+      // type, the next target, then a level line or Enter or a time of day.
+      keys.insert(keys.end(), {kEnter, "1", kEnter, kRight, kEnter, kRight, kEnter, "5", kEnter,
+                               "2", kEsc});
+      break;
+  }
+  keys.push_back("Q");
+  return keys;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 6) return 0;
+  const Bytes image = BuildImage(data, size);
+  const int editor = 1 + data[1] % 7;
+  const std::vector<std::string> keys = Script(editor, data[1] / 7, data[2]);
+  gsedit::testing::RunReport report = gsedit::testing::RunChecked(image, keys, 200'000);
+  gsedit::testing::DropKnownFailures(report, std::getenv("GSEDIT_FUZZ_IGNORE"));
+  if (!report.failures.empty()) {
+    std::fprintf(stderr, "editor %d on a %zu-byte image, keys %s\n", editor, image.size(),
+                 gsedit::testing::ScriptSource(keys).c_str());
+    for (const std::string& failure : report.failures) std::fprintf(stderr, "  %s\n", failure.c_str());
+    std::abort();
+  }
+  return 0;
+}
