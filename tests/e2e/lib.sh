@@ -8,6 +8,7 @@ if [[ $# -ne 2 ]]; then
   echo "usage: $0 GSEDIT_BINARY MAKE_SAMPLE_ROM_BINARY" >&2
   exit 2
 fi
+command -v tmux >/dev/null || { echo "the end-to-end tests need tmux" >&2; exit 1; }
 GSEDIT=$(realpath "$1")
 MAKE_SAMPLE_ROM=$(realpath "$2")
 

@@ -7,29 +7,35 @@ source "$(dirname "$0")/lib.sh"
 open_sample
 
 # Entry 1 as the editor's scan finds it: the first 0x50 from 0x1A0000 ends
-# its head; the text begins five bytes later. Prints the text's offset, the
-# length of line 1 and the text of lines 1 and 2 (plain codes only).
-read -r TEXT LINE1_LENGTH LINE1 LINE2 < <(python3 - "$ROM" <<'PY'
-import sys
-rom = open(sys.argv[1], "rb").read()
-text = rom.index(0x50, 0x1A0000) + 5
-page = rom[text:rom.index(0x50, text)]
-lines = page.split(bytes([0x4E]))
-def show(line):
-    out = ""
-    for b in line:
-        if 0x80 <= b <= 0x99 or 0xA0 <= b <= 0xB9: out += chr(b - 63)
-        elif b == 0x7F: out += " "
-        elif b == 0xE8: out += "."
-        elif b == 0xF4: out += ","
-        elif b == 0xE3: out += "-"
-        else: sys.exit("entry 1 should hold plain text only")
-    return out.replace(" ", "_")
-print(text, len(lines[0]), show(lines[0]), show(lines[1]))
-PY
-)
-LINE1=${LINE1//_/ }
-LINE2=${LINE2//_/ }
+# its head; the text begins five bytes later, lines end in 0x4E. Lines 1 and
+# 2 are decoded here (entry 1 holds plain codes only).
+read -r -a CODES <<<"$(od -An -tu1 -v -j $((0x1A0000)) -N 256 "$ROM" | tr -s " \n" " ")"
+i=0
+while ((CODES[i] != 0x50)); do i=$((i + 1)); done
+TEXT=$((0x1A0000 + i + 5))
+i=$((i + 5))
+decode_line() {  # decodes from CODES[i] to the next 0x4E into LINE
+  LINE=""
+  local c
+  while ((CODES[i] != 0x4E)); do
+    c=${CODES[i]}
+    if ((c >= 0x80 && c <= 0x99 || c >= 0xA0 && c <= 0xB9)); then
+      LINE+=$(printf "\\$(printf %03o $((c - 63)))")
+    elif ((c == 0x7F)); then LINE+=" "
+    elif ((c == 0xE8)); then LINE+="."
+    elif ((c == 0xF4)); then LINE+=","
+    elif ((c == 0xE3)); then LINE+="-"
+    else fail "entry 1 should hold plain text only (code $c)"
+    fi
+    i=$((i + 1))
+  done
+  i=$((i + 1))
+}
+decode_line
+LINE1=$LINE
+LINE1_LENGTH=${#LINE1}
+decode_line
+LINE2=$LINE
 
 step "entry 1 on the edit screen"
 keys 2
