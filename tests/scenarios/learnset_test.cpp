@@ -102,13 +102,16 @@ void Press(ScriptedHost& host, const std::string& key, int times) {
 
 // From Pokemon 1 with the number selected, the shortest way to Pokemon m.
 void GoTo(ScriptedHost& host, int m) {
-  if (m <= 126) Press(host, keys::kRight, m - 1);
-  else Press(host, keys::kLeft, 252 - m);
+  if (m <= 126)
+    Press(host, keys::kRight, m - 1);
+  else
+    Press(host, keys::kLeft, 252 - m);
 }
 
 // Offset of entry k of Pokemon n's level-up list.
 std::size_t EntryOffset(int n, int k) {
-  return SyntheticRomFacts().species[static_cast<std::size_t>(n)].learnset + static_cast<std::size_t>(k - 1);
+  return SyntheticRomFacts().species[static_cast<std::size_t>(n)].learnset +
+         static_cast<std::size_t>(k - 1);
 }
 
 void ExpectRows(const Snapshot& screen, int first, const std::vector<std::string>& rows) {
@@ -122,9 +125,9 @@ void ExpectBlank(const Snapshot& screen, int first, int last) {
 }
 
 const std::vector<std::string> kPokemon1Pairs = {
-    "-   TACKLE",     "3   BONE SLAM",  "6   QUICK BEAM", "10  MUD BLAST",
-    "15  MIND WHIP",  "21  DOUBLE CLAW", "28  ICE SPIN",  "29  IRON DANCE",
-    "31  ROCK STORM", "34  FIRE BIND",  "38  STAR SLASH"};
+    "-   TACKLE",     "3   BONE SLAM",   "6   QUICK BEAM", "10  MUD BLAST",
+    "15  MIND WHIP",  "21  DOUBLE CLAW", "28  ICE SPIN",   "29  IRON DANCE",
+    "31  ROCK STORM", "34  FIRE BIND",   "38  STAR SLASH"};
 
 TEST(LearnsetEditorTest, LoadsWithItsTextsAndPausesThenShowsPokemon1) {
   EditorRun run;
@@ -164,11 +167,18 @@ TEST(LearnsetEditorTest, LoadsWithItsTextsAndPausesThenShowsPokemon1) {
 
 TEST(LearnsetEditorTest, UpAndDownWalkTheEntriesAndWrapThroughTheNumber) {
   EditorRun run;
-  run.host.Key(keys::kUp).Mark("up")
-      .Key(keys::kDown).Mark("back")
-      .Key(keys::kDown).Mark("level")
-      .Key(keys::kDown).Mark("attack")
-      .Key(keys::kUp).Key(keys::kUp).Key(keys::kUp).Mark("up again")
+  run.host.Key(keys::kUp)
+      .Mark("up")
+      .Key(keys::kDown)
+      .Mark("back")
+      .Key(keys::kDown)
+      .Mark("level")
+      .Key(keys::kDown)
+      .Mark("attack")
+      .Key(keys::kUp)
+      .Key(keys::kUp)
+      .Key(keys::kUp)
+      .Mark("up again")
       .Key(keys::kEsc);
   ASSERT_TRUE(run.Run());
 
@@ -189,14 +199,21 @@ TEST(LearnsetEditorTest, UpAndDownWalkTheEntriesAndWrapThroughTheNumber) {
 
 TEST(LearnsetEditorTest, LeftAndRightOnTheNumberWrapAroundThe251Pokemon) {
   EditorRun run;
-  run.host.Key(keys::kLeft).Mark("251").Key(keys::kRight).Mark("1")
-      .Key(keys::kLeft).Key(keys::kLeft).Mark("250").Key(keys::kEsc);
+  run.host.Key(keys::kLeft)
+      .Mark("251")
+      .Key(keys::kRight)
+      .Mark("1")
+      .Key(keys::kLeft)
+      .Key(keys::kLeft)
+      .Mark("250")
+      .Key(keys::kEsc);
   ASSERT_TRUE(run.Run());
 
   const Snapshot& last = run.host.At("251");
   ExpectRows(last, 2, {"Pokemon name: YARZAR", "Number:  251"});
-  ExpectRows(last, 5, {"-   LEAF PUNCH", "8   BONE SLAM", "9   QUICK BEAM", "11  MUD BLAST",
-                       "14  MIND WHIP", "18  DOUBLE CLAW", ""});
+  ExpectRows(last, 5,
+             {"-   LEAF PUNCH", "8   BONE SLAM", "9   QUICK BEAM", "11  MUD BLAST", "14  MIND WHIP",
+              "18  DOUBLE CLAW", ""});
   EXPECT_EQ(last.Attr(3, 10), kRed);
   ExpectRows(run.host.At("1"), 2, {"Pokemon name: BRAMBLIN", "Number:  1"});
   ExpectRows(run.host.At("1"), 5, kPokemon1Pairs);
@@ -261,8 +278,15 @@ TEST(LearnsetEditorTest, AnAttack251ReadFromTheImageShowsNoName) {
 TEST(LearnsetEditorTest, APokemonWithNoPairsLetsOnlyTheNumberBeSelected) {
   EditorRun run;
   GoTo(run.host, 201);
-  run.host.Mark("201").Key(keys::kUp).Mark("up").Key(keys::kDown).Key(keys::kDown).Mark("down")
-      .Key(keys::kRight).Mark("202").Key(keys::kEsc);
+  run.host.Mark("201")
+      .Key(keys::kUp)
+      .Mark("up")
+      .Key(keys::kDown)
+      .Key(keys::kDown)
+      .Mark("down")
+      .Key(keys::kRight)
+      .Mark("202")
+      .Key(keys::kEsc);
   ASSERT_TRUE(run.Run());
   for (const char* mark : {"201", "up", "down"}) {
     SCOPED_TRACE(mark);
@@ -284,7 +308,8 @@ std::vector<std::string> ExpectedScreen(int n) {
     for (std::uint8_t b : bytes) out += LearnsetCodeToText(b);
     return out;
   };
-  std::vector<std::string> rows = {"Attack Editor", "Pokemon name: " + Shown(facts.pokemon_names[n]),
+  std::vector<std::string> rows = {"Attack Editor",
+                                   "Pokemon name: " + Shown(facts.pokemon_names[n]),
                                    "Number:  " + std::to_string(n), ""};
   const Bytes& list = facts.species[n].learnset_bytes;
   for (std::size_t p = 0; p < 15; ++p) {
@@ -310,7 +335,8 @@ TEST(LearnsetEditorTest, AShorterNameOrListLeavesNothingBehind) {
   ASSERT_TRUE(run.Run());
 
   // Spot checks: 11 pairs then 9, a ten-letter name then six letters.
-  ExpectRows(run.host.At("right 2"), 1, {"Attack Editor", "Pokemon name: CINBLIN", "Number:  2", ""});
+  ExpectRows(run.host.At("right 2"), 1,
+             {"Attack Editor", "Pokemon name: CINBLIN", "Number:  2", ""});
   ExpectRows(run.host.At("right 2"), 5,
              {"-   WAVE FANG", "4   DARK BLAST", "8   LEAF WHIP", "13  BONE CLAW", "19  QUICK SPIN",
               "26  MUD DANCE", "27  MIND STORM", "29  DOUBLE WALL", "32  ICE SLASH", ""});
@@ -332,15 +358,15 @@ TEST(LearnsetEditorTest, AShorterNameOrListLeavesNothingBehind) {
 TEST(LearnsetEditorTest, ChangesToThreePokemonAreSavedTogether) {
   WholeRun run;
   run.host.Key(keys::kDown).Key(keys::kRight).Key(keys::kUp);  // Pokemon 1: level 1 -> 2
-  Press(run.host, keys::kLeft, 37);                          // to 215
+  Press(run.host, keys::kLeft, 37);                            // to 215
   Press(run.host, keys::kDown, 6);
-  run.host.Key(keys::kRight);                                // attack 251 -> 1
+  run.host.Key(keys::kRight);  // attack 251 -> 1
   Press(run.host, keys::kUp, 6);
-  Press(run.host, keys::kRight, 35);                         // to 250
+  Press(run.host, keys::kRight, 35);  // to 250
   Press(run.host, keys::kDown, 2);
-  run.host.Key(keys::kLeft).Mark("250");                     // attack 1 -> 250
+  run.host.Key(keys::kLeft).Mark("250");  // attack 1 -> 250
   Press(run.host, keys::kUp, 2);
-  Press(run.host, keys::kLeft, 249);                         // back to 1
+  Press(run.host, keys::kLeft, 249);  // back to 1
   run.host.Mark("1");
   ASSERT_EQ(run.Finish(), kExitOk);
 
@@ -350,8 +376,9 @@ TEST(LearnsetEditorTest, ChangesToThreePokemonAreSavedTogether) {
   const std::size_t level = EntryOffset(1, 1);
   const std::size_t attack251 = EntryOffset(215, 6);
   const std::size_t attack1 = EntryOffset(250, 2);
-  EXPECT_EQ(run.scenario.UnexpectedChanges({{level, level}, {attack251, attack251}, {attack1, attack1}}),
-            std::vector<std::size_t>{});
+  EXPECT_EQ(
+      run.scenario.UnexpectedChanges({{level, level}, {attack251, attack251}, {attack1, attack1}}),
+      std::vector<std::size_t>{});
   const Bytes now = run.scenario.Bytes();
   EXPECT_EQ(now[level], 2);
   EXPECT_EQ(now[attack251], 1);
@@ -367,8 +394,13 @@ TEST(LearnsetEditorTest, EscAtOnceLeavesTheFileAsItWas) {
 
 TEST(LearnsetEditorTest, EveryVisitStartsOnPokemon1WithTheNumberSelected) {
   WholeRun run;
-  run.host.Key(keys::kRight).Key(keys::kDown).Key(keys::kDown).Key(keys::kEsc)
-      .Key("5").Idle(1).Mark("again");
+  run.host.Key(keys::kRight)
+      .Key(keys::kDown)
+      .Key(keys::kDown)
+      .Key(keys::kEsc)
+      .Key("5")
+      .Idle(1)
+      .Mark("again");
   ASSERT_EQ(run.Finish(), kExitOk);
   const Snapshot& again = run.host.At("again");
   EXPECT_EQ(again.Trimmed(3), "Number:  1");
@@ -381,7 +413,8 @@ TEST(LearnsetEditorTest, EveryVisitStartsOnPokemon1WithTheNumberSelected) {
 Bytes WithPairsAdded(int n, const Bytes& pairs) {
   Bytes image = fixture::BuildSyntheticRom();
   const auto& facts = SyntheticRomFacts();
-  const auto at = static_cast<std::ptrdiff_t>(EntryOffset(n, 1) + facts.species[n].learnset_bytes.size());
+  const auto at =
+      static_cast<std::ptrdiff_t>(EntryOffset(n, 1) + facts.species[n].learnset_bytes.size());
   const auto end = static_cast<std::ptrdiff_t>(fixture::kEvolutionBankEnd);
   image.insert(image.begin() + at, pairs.begin(), pairs.end());
   image.erase(image.begin() + end, image.begin() + end + static_cast<std::ptrdiff_t>(pairs.size()));
@@ -435,8 +468,16 @@ TEST(LearnsetEditorTest, ShortAndUniformFilesLoadShowAndSaveUnchanged) {
   for (const StrangeCase& c : cases) {
     SCOPED_TRACE(c.what);
     EditorRun run(c.image);
-    run.host.Idle(1).Mark("first").Key(keys::kLeft).Mark("251").Key(keys::kRight)
-        .Key(keys::kDown).Key(keys::kRight).Key(keys::kUp).Key(keys::kLeft).Key(keys::kEsc);
+    run.host.Idle(1)
+        .Mark("first")
+        .Key(keys::kLeft)
+        .Mark("251")
+        .Key(keys::kRight)
+        .Key(keys::kDown)
+        .Key(keys::kRight)
+        .Key(keys::kUp)
+        .Key(keys::kLeft)
+        .Key(keys::kEsc);
     ASSERT_TRUE(run.Run());
     const Snapshot& first = run.host.At("first");
     ExpectRows(first, 1, {"Attack Editor", c.name_row, "Number:  1", "", c.first_pair_row});

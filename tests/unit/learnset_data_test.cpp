@@ -32,19 +32,26 @@ constexpr std::size_t kImageSize = 0x1B2000;
 Bytes Encode(const std::string& text) {
   Bytes out;
   for (char c : text) {
-    if (c >= 'A' && c <= 'Z') out.push_back(static_cast<std::uint8_t>(0x80 + (c - 'A')));
-    else if (c >= 'a' && c <= 'z') out.push_back(static_cast<std::uint8_t>(0xA0 + (c - 'a')));
-    else out.push_back(0x7F);
+    if (c >= 'A' && c <= 'Z')
+      out.push_back(static_cast<std::uint8_t>(0x80 + (c - 'A')));
+    else if (c >= 'a' && c <= 'z')
+      out.push_back(static_cast<std::uint8_t>(0xA0 + (c - 'a')));
+    else
+      out.push_back(0x7F);
   }
   return out;
 }
 
 // Two letters that tell numbers 0..675 apart.
-std::string Tag(int n) { return {static_cast<char>('A' + n / 26), static_cast<char>('A' + n % 26)}; }
+std::string Tag(int n) {
+  return {static_cast<char>('A' + n / 26), static_cast<char>('A' + n % 26)};
+}
 
 std::string DefaultPokemonName(int n) { return "MON" + Tag(n); }
 // Attack names of varied length: 3 to 12 letters.
-std::string DefaultAttackName(int a) { return "AT" + Tag(a) + std::string(static_cast<std::size_t>(a % 9), 'x'); }
+std::string DefaultAttackName(int a) {
+  return "AT" + Tag(a) + std::string(static_cast<std::size_t>(a % 9), 'x');
+}
 
 struct Record {
   Bytes evolutions;  // nonzero bytes
@@ -54,7 +61,9 @@ struct Record {
 // Pokemon n: every third one evolves at a level; n % 16 pairs.
 Record DefaultRecord(int n) {
   Record r;
-  if (n % 3 == 0) r.evolutions = {1, static_cast<std::uint8_t>(10 + n % 40), static_cast<std::uint8_t>(n % 251 + 1)};
+  if (n % 3 == 0)
+    r.evolutions = {1, static_cast<std::uint8_t>(10 + n % 40),
+                    static_cast<std::uint8_t>(n % 251 + 1)};
   for (int i = 0; i < n % 16; ++i) {
     r.attacks.push_back(static_cast<std::uint8_t>(1 + 6 * i));
     r.attacks.push_back(static_cast<std::uint8_t>((n + i) % 250 + 1));
@@ -86,7 +95,8 @@ struct Image {
     for (int n = 1; n <= 251; ++n) {
       Bytes record(10, 0x50);
       Bytes name = Encode(pokemon[n]);
-      std::copy(name.begin(), name.begin() + std::min<std::size_t>(name.size(), 10), record.begin());
+      std::copy(name.begin(), name.begin() + std::min<std::size_t>(name.size(), 10),
+                record.begin());
       std::copy(record.begin(), record.end(), bytes.begin() + kNames + 10 * (n - 1));
     }
     std::size_t at = kAttacks;
@@ -161,7 +171,9 @@ TEST(LearnsetNames, PokemonNamesFromTheTenByteRecords) {
   EXPECT_EQ(names[1], Decoded("MONAB"));
   EXPECT_EQ(names[25], Decoded("ABCDEFGHIJ"));
   EXPECT_EQ(names[29], "NIDORAN(F)");
-  EXPECT_EQ(names[83], "FAR\xA1" "d.2(M)");  // 0xE0 keeps its base form here
+  EXPECT_EQ(names[83],
+            "FAR\xA1"
+            "d.2(M)");  // 0xE0 keeps its base form here
   EXPECT_EQ(names[44], "AB");
   EXPECT_EQ(names[251], Decoded(DefaultPokemonName(251)));
   EXPECT_EQ(names[0], "");
@@ -202,11 +214,11 @@ void ExpectRow(const LearnsetData& data, int n, const Bytes& attacks) {
 
 TEST(LearnsetTable, TheWalkFindsEveryRecord) {
   Image image;
-  image.records[2] = {{}, {}};                             // neither evolutions nor attacks
-  image.records[3] = {{0x01, 0x20, 0x04}, {}};             // an empty attack part
-  image.records[4] = {{}, {0x05, 0x10, 0x09}};             // odd: the last level has no attack
-  image.records[133] = {Bytes(15, 0x02), {0x01, 0x2C}};    // the longest evolution list
-  image.records[215] = {{}, {0x01, 0xFB, 0x64, 0x05}};     // attack 251, level 100
+  image.records[2] = {{}, {}};                           // neither evolutions nor attacks
+  image.records[3] = {{0x01, 0x20, 0x04}, {}};           // an empty attack part
+  image.records[4] = {{}, {0x05, 0x10, 0x09}};           // odd: the last level has no attack
+  image.records[133] = {Bytes(15, 0x02), {0x01, 0x2C}};  // the longest evolution list
+  image.records[215] = {{}, {0x01, 0xFB, 0x64, 0x05}};   // attack 251, level 100
   Bytes fifteen;
   for (int i = 1; i <= 30; ++i) fifteen.push_back(static_cast<std::uint8_t>(i * 3));
   image.records[150] = {{}, fifteen};
@@ -350,8 +362,8 @@ TEST(LearnsetStrangeImages, UniformImagesLoadAndSaveUnchanged) {
   const std::size_t size = 2 * 1024 * 1024;
   const std::size_t tail = size - kAttacks;
   const std::vector<FillCase> cases = {
-      {0x00, "??????????", tail},          // no 0x50: attack 1 runs to the end
-      {0x50, "", 0},                       // 250 empty attack names; the walk runs to the end
+      {0x00, "??????????", tail},  // no 0x50: attack 1 runs to the end
+      {0x50, "", 0},               // 250 empty attack names; the walk runs to the end
       {0xFF, std::string(10, '\xC0'), tail},
   };
   for (const FillCase& c : cases) {
@@ -360,7 +372,8 @@ TEST(LearnsetStrangeImages, UniformImagesLoadAndSaveUnchanged) {
     const auto start = std::chrono::steady_clock::now();
     Loaded rom(bytes);
     rom.data.SaveLearnTable();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 10.0);
     EXPECT_EQ(rom.data.pokemon_names[1], c.pokemon_name);
     EXPECT_EQ(rom.data.pokemon_names[251], c.pokemon_name);
