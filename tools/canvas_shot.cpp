@@ -61,7 +61,8 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-void Chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data) {
+void Chunk(std::vector<std::uint8_t>& png, const char* type,
+           const std::vector<std::uint8_t>& data) {
   Put32(png, static_cast<std::uint32_t>(data.size()));
   std::vector<std::uint8_t> body(type, type + 4);
   body.insert(body.end(), data.begin(), data.end());
@@ -80,7 +81,8 @@ std::vector<std::uint8_t> StoredZlib(const std::vector<std::uint8_t>& raw) {
     z.push_back(static_cast<std::uint8_t>(n >> 8));
     z.push_back(static_cast<std::uint8_t>(~n));
     z.push_back(static_cast<std::uint8_t>(~n >> 8));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+             raw.begin() + static_cast<std::ptrdiff_t>(at + n));
     at += n;
   } while (at < raw.size());
   std::uint32_t a = 1, b = 0;
@@ -122,7 +124,9 @@ std::vector<std::uint8_t> CanvasPng(const gsedit::Canvas& canvas, int scale) {
 std::deque<std::string> Script() {
   namespace keys = gsedit::keys;
   std::deque<std::string> k;
-  auto add = [&](const std::string& key, int times) { k.insert(k.end(), static_cast<std::size_t>(times), key); };
+  auto add = [&](const std::string& key, int times) {
+    k.insert(k.end(), static_cast<std::size_t>(times), key);
+  };
   add(keys::kDown, 2);  // Tools (3, 3): tile 20
   add(keys::kRight, 2);
   add(keys::kSpace, 1);
@@ -156,8 +160,9 @@ int main(int argc, char** argv) {
   }
   ::close(fd);
   const auto image = gsedit::fixture::BuildSyntheticRom();
-  std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
-                                              static_cast<std::streamsize>(image.size()));
+  std::ofstream(name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()),
+             static_cast<std::streamsize>(image.size()));
 
   ShotHost host(Script());
   Console console(host);

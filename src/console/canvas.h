@@ -37,7 +37,9 @@ class Canvas {
   void Box(int x1, int y1, int x2, int y2, int attribute);
   BlockImage Capture(int x1, int y1, int x2, int y2) const;
   void Draw(int x, int y, const BlockImage& image);
-  void Remap(int attribute, int colour) { palette_[attribute & 15] = static_cast<std::uint8_t>(colour & 15); }
+  void Remap(int attribute, int colour) {
+    palette_[attribute & 15] = static_cast<std::uint8_t>(colour & 15);
+  }
   // Draws one code page 437 glyph in text cell (row, column), 1-based.
   void DrawGlyph(int row, int column, std::uint8_t glyph, int foreground, int background);
   // Moves text rows 2 to `rows` of the drawing page up by one; row `rows` blank.
@@ -47,10 +49,14 @@ class Canvas {
   int shown_page() const { return shown_; }
   const CanvasPage& page(int n) const { return pages_[n & 1]; }
   const CanvasPage& shown() const { return pages_[shown_]; }
-  std::uint8_t pixel(int page, int x, int y) const { return pages_[page & 1][y * kCanvasWidth + x]; }
+  std::uint8_t pixel(int page, int x, int y) const {
+    return pages_[page & 1][y * kCanvasWidth + x];
+  }
   const std::array<std::uint8_t, 16>& palette() const { return palette_; }
   // The colour (0 to 15) shown at a pixel of the shown page.
-  std::uint8_t ShownColour(int x, int y) const { return palette_[pages_[shown_][y * kCanvasWidth + x] & 15]; }
+  std::uint8_t ShownColour(int x, int y) const {
+    return palette_[pages_[shown_][y * kCanvasWidth + x] & 15];
+  }
 
  private:
   std::array<CanvasPage, 2> pages_{};

@@ -73,7 +73,9 @@ class TownMap {
   void Redraw();
   void DrawMap();
   const BlockImage& Tile(int number) const;
-  long long CellOffset() const { return map_ + kMapColumns * (cursor_.row - 1) + (cursor_.column - 1); }
+  long long CellOffset() const {
+    return map_ + kMapColumns * (cursor_.row - 1) + (cursor_.column - 1);
+  }
 
   Session& session_;
   Console& console_;
@@ -113,7 +115,8 @@ void TownMap::LoadTiles() {
       const int value = ((row[0] & mask) ? 2 : 0) + ((row[1] & mask) ? 1 : 0);
       console_.PlotPixel(x, y, kPixelAttribute[static_cast<std::size_t>(value)]);
     }
-    if (y == kTileSize) tiles_[static_cast<std::size_t>(k / kTileSize)] = console_.CaptureBlock(1, 1, 8, 8);
+    if (y == kTileSize)
+      tiles_[static_cast<std::size_t>(k / kTileSize)] = console_.CaptureBlock(1, 1, 8, 8);
   }
   console_.ClearScreen();
   console_.EnterCanvasMode(0, 0);
@@ -147,7 +150,8 @@ bool TownMap::Act(const std::string& key) {
   if (key == keys::kUp) --cursor_.row;
   if (key == keys::kDown) ++cursor_.row;
   if (key == "C" || key == "c") map_ = (map_ == kFirstMap) ? kSecondMap : kFirstMap;
-  if (key == keys::kSpace && window_ == Window::kMap) session_.rom.WriteByte(CellOffset() + 1, session_.selected_tile);
+  if (key == keys::kSpace && window_ == Window::kMap)
+    session_.rom.WriteByte(CellOffset() + 1, session_.selected_tile);
   if (key == keys::kLeft) --cursor_.column;
   if (key == keys::kRight) ++cursor_.column;
   if (key == keys::kTab) {
@@ -194,7 +198,8 @@ void TownMap::DrawMap() {
   for (int cell = 0; cell < kMostDrawnCells; ++cell) {
     const int tile = session_.rom.ReadByte(map_ + cell + 1);
     if (tile == kMapEnd) return;
-    console_.DrawBlock(kTileSize * (cell % kMapColumns), kTileSize * (cell / kMapColumns), Tile(tile));
+    console_.DrawBlock(kTileSize * (cell % kMapColumns), kTileSize * (cell / kMapColumns),
+                       Tile(tile));
   }
 }
 

@@ -39,12 +39,14 @@ Tile DecodeTile(const Bytes& image, int number) {
   static constexpr std::array<std::uint8_t, 4> kShade = {0, 7, 8, 15};
   Tile tile{};
   for (int y = 0; y < 8; ++y) {
-    const std::size_t at = kTiles + 16 * static_cast<std::size_t>(number) + 2 * static_cast<std::size_t>(y);
+    const std::size_t at =
+        kTiles + 16 * static_cast<std::size_t>(number) + 2 * static_cast<std::size_t>(y);
     const int low = at < image.size() ? image[at] : 0;
     const int high = at + 1 < image.size() ? image[at + 1] : 0;
     for (int x = 0; x < 8; ++x) {
       const int bit = 7 - x;
-      tile[static_cast<std::size_t>(8 * y + x)] = kShade[static_cast<std::size_t>(2 * ((low >> bit) & 1) + ((high >> bit) & 1))];
+      tile[static_cast<std::size_t>(8 * y + x)] =
+          kShade[static_cast<std::size_t>(2 * ((low >> bit) & 1) + ((high >> bit) & 1))];
     }
   }
   return tile;
@@ -54,7 +56,9 @@ Tile ShownBlock(const Console& console, int x0, int y0) {
   Tile block{};
   const Canvas& canvas = console.canvas();
   for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) block[static_cast<std::size_t>(8 * y + x)] = canvas.pixel(canvas.shown_page(), x0 + x, y0 + y);
+    for (int x = 0; x < 8; ++x)
+      block[static_cast<std::size_t>(8 * y + x)] =
+          canvas.pixel(canvas.shown_page(), x0 + x, y0 + y);
   }
   return block;
 }
@@ -148,7 +152,8 @@ void ExpectMapShows(const Console& console, const Bytes& image, const Bytes& cel
   for (std::size_t cell = 0; cell < cells.size(); ++cell) {
     const int x = 8 * static_cast<int>(cell % 20), y = 8 * static_cast<int>(cell / 20);
     ASSERT_TRUE(SameTile(ShownBlock(console, x, y), DecodeTile(image, cells[cell])))
-        << "map cell " << cell % 20 + 1 << "," << cell / 20 + 1 << " should show tile " << int(cells[cell]);
+        << "map cell " << cell % 20 + 1 << "," << cell / 20 + 1 << " should show tile "
+        << int(cells[cell]);
   }
 }
 
@@ -188,7 +193,8 @@ std::array<std::uint8_t, 8> TextCell(const Console& console, int row, int column
   return bits;
 }
 
-void ExpectCanvasText(const Console& console, int row, int column, const std::string& text, int attribute) {
+void ExpectCanvasText(const Console& console, int row, int column, const std::string& text,
+                      int attribute) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     EXPECT_EQ(TextCell(console, row, column + static_cast<int>(i), attribute),
               CanvasFont().rows[static_cast<std::uint8_t>(text[i])])
@@ -204,7 +210,8 @@ TEST(TownMapEditor, EntryShowsTheFirstMapToolsSelectedTileAndHelp) {
   ASSERT_EQ(console.mode(), ScreenMode::kCanvas);
   EXPECT_EQ(console.canvas().drawing_page(), 0);
   EXPECT_EQ(console.canvas().shown_page(), 0);
-  for (int a = 0; a < 16; ++a) EXPECT_EQ(console.canvas().palette()[a], a) << "the flicker ends each pass restored";
+  for (int a = 0; a < 16; ++a)
+    EXPECT_EQ(console.canvas().palette()[a], a) << "the flicker ends each pass restored";
   // The loading page is left blank.
   for (std::uint8_t p : console.canvas().page(1)) ASSERT_EQ(p, 0);
 
@@ -226,7 +233,8 @@ TEST(TownMapEditor, EntryShowsTheFirstMapToolsSelectedTileAndHelp) {
 std::string PageText(const Canvas& canvas) {
   std::string text;
   for (int y = 0; y < kCanvasHeight; ++y) {
-    for (int x = 0; x < kCanvasWidth; ++x) text.push_back("0123456789ABCDEF"[canvas.ShownColour(x, y)]);
+    for (int x = 0; x < kCanvasWidth; ++x)
+      text.push_back("0123456789ABCDEF"[canvas.ShownColour(x, y)]);
     text.push_back('\n');
   }
   return text;
@@ -236,7 +244,8 @@ TEST(TownMapEditor, EntryCanvasMatchesTheGoldenPicture) {
   TownMapRun run(Synthetic());
   ASSERT_FALSE(run.Visit());
   const std::string shown = PageText(run.console.canvas());
-  const auto golden = std::filesystem::path(__FILE__).parent_path() / "golden" / "town_map_entry.txt";
+  const auto golden =
+      std::filesystem::path(__FILE__).parent_path() / "golden" / "town_map_entry.txt";
   if (std::getenv("GSEDIT_UPDATE_GOLDEN") != nullptr) {
     std::filesystem::create_directories(golden.parent_path());
     std::ofstream(golden) << shown;
@@ -283,9 +292,12 @@ TEST(TownMapEditor, CursorWrapsInToolsAndStopsAtTheMapEdges) {
       {"map Left and Up at (1, 1)", Repeat(Repeat(map, kLeft, 1), kUp, 1), {false, 1, 1}},
       {"map Right stops at column 20", Repeat(map, kRight, 25), {false, 20, 1}},
       {"map Down stops at row 18", Repeat(Repeat(map, kRight, 25), kDown, 25), {false, 20, 18}},
-      {"map back from the far corner", Repeat(Repeat(Repeat(map, kRight, 25), kDown, 25), kLeft, 3),
+      {"map back from the far corner",
+       Repeat(Repeat(Repeat(map, kRight, 25), kDown, 25), kLeft, 3),
        {false, 17, 18}},
-      {"other keys move nothing", {"x", "\x01", std::string{'\0', ';'}, keys::kEnter}, {true, 1, 1}},
+      {"other keys move nothing",
+       {"x", "\x01", std::string{'\0', ';'}, keys::kEnter},
+       {true, 1, 1}},
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -351,7 +363,13 @@ TEST(TownMapEditor, CSwitchesBetweenTheMapsAndKeepsWindowAndCursor) {
   {
     // A placement after C goes into the second map.
     TownMapRun run(Synthetic());
-    run.Keys(kDown, 4).Key(keys::kSpace).Key(keys::kTab).Key(kRight).Key(kDown).Key("C").Key(keys::kSpace);
+    run.Keys(kDown, 4)
+        .Key(keys::kSpace)
+        .Key(keys::kTab)
+        .Key(kRight)
+        .Key(kDown)
+        .Key("C")
+        .Key(keys::kSpace);
     ASSERT_FALSE(run.Visit());
     EXPECT_EQ(FindCursor(run.console), (CursorPlace{false, 2, 2}));
     const std::size_t cell = kSecondMap + 20 + 1;
@@ -383,7 +401,8 @@ TEST(TownMapEditor, TheSelectedTileLastsFromOneVisitToTheNext) {
   EXPECT_EQ(run.console.mode(), ScreenMode::kText);
   EXPECT_EQ(run.console.foreground(), 7);
   EXPECT_EQ(run.console.background(), 0);
-  for (int row = 1; row <= kTextRows; ++row) EXPECT_EQ(run.console.RowText(row), std::string(80, ' '));
+  for (int row = 1; row <= kTextRows; ++row)
+    EXPECT_EQ(run.console.RowText(row), std::string(80, ' '));
   EXPECT_TRUE(run.Changes().empty());
 
   ASSERT_FALSE(run.Visit());
@@ -421,7 +440,8 @@ TEST(TownMapEditor, MapBytesBeyondTheLoadedTilesShowAPlaceholder) {
   ASSERT_FALSE(run.Visit());
   const Tile placeholder = ShownBlock(run.console, 8, 0);
   EXPECT_EQ(ShownBlock(run.console, 16, 0), placeholder);
-  for (int t = 0; t < 51; ++t) EXPECT_NE(placeholder, DecodeTile(image, t)) << "looks like tile " << t;
+  for (int t = 0; t < 51; ++t)
+    EXPECT_NE(placeholder, DecodeTile(image, t)) << "looks like tile " << t;
   int lit = 0;
   for (std::uint8_t p : placeholder) lit += p != 0;
   EXPECT_GT(lit, 8) << "visible";
@@ -433,7 +453,8 @@ TEST(TownMapEditor, AMapWithoutItsEndByteIsDrawnForTwentyFiveRows) {
   image[kFirstMap + 360] = 0;  // the first map's end byte: now tile 0, and the second map follows
   TownMapRun run(image);
   ASSERT_FALSE(run.Visit());
-  ExpectMapShows(run.console, image, Bytes(image.begin() + kFirstMap, image.begin() + kFirstMap + 500));
+  ExpectMapShows(run.console, image,
+                 Bytes(image.begin() + kFirstMap, image.begin() + kFirstMap + 500));
   EXPECT_TRUE(run.Changes().empty());
 }
 
@@ -449,7 +470,8 @@ TEST(TownMapEditor, AwkwardImagesNeitherHangNorWriteOutsideTheMapCells) {
   const std::vector<Case> cases = {
       {"all 0x00", Bytes(2 * 1024 * 1024, 0x00), true},
       {"all 0xFF", Bytes(2 * 1024 * 1024, 0xFF), true},
-      {"cut before the second map's end byte", Bytes(synthetic.begin(), synthetic.begin() + kSecondMap + 360), true},
+      {"cut before the second map's end byte",
+       Bytes(synthetic.begin(), synthetic.begin() + kSecondMap + 360), true},
       {"cut before the maps", Bytes(synthetic.begin(), synthetic.begin() + 0x8000), false},
   };
   for (const Case& c : cases) {

@@ -22,7 +22,8 @@ struct CanvasTest : ::testing::Test {
   // A page where neighbouring pixels differ, so a stray write shows.
   void FillPattern(int attribute_base) {
     for (int y = 0; y < kCanvasHeight; ++y) {
-      for (int x = 0; x < kCanvasWidth; ++x) console.PlotPixel(x, y, (attribute_base + x + 3 * y) % 16);
+      for (int x = 0; x < kCanvasWidth; ++x)
+        console.PlotPixel(x, y, (attribute_base + x + 3 * y) % 16);
     }
   }
 };
@@ -75,8 +76,9 @@ TEST_F(CanvasTest, CapturedBlockDrawnElsewhereReproducesItsPixelsAndNothingAroun
   for (int y = 0; y < kCanvasHeight; ++y) {
     for (int x = 0; x < kCanvasWidth; ++x) {
       const bool inside = x >= 272 && x < 280 && y >= 16 && y < 24;
-      const std::uint8_t want =
-          inside ? static_cast<std::uint8_t>(((x - 272) * 8 + (y - 16) * 5) % 16) : before[y * kCanvasWidth + x];
+      const std::uint8_t want = inside
+                                    ? static_cast<std::uint8_t>(((x - 272) * 8 + (y - 16) * 5) % 16)
+                                    : before[y * kCanvasWidth + x];
       EXPECT_EQ(Pixel(x, y), want) << x << "," << y;
     }
   }
@@ -166,7 +168,8 @@ std::array<std::uint8_t, 8> CellBits(const Canvas& canvas, int row, int column, 
   std::array<std::uint8_t, 8> bits{};
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) {
-      if (canvas.pixel(canvas.drawing_page(), 8 * (column - 1) + x, 8 * (row - 1) + y) == foreground) {
+      if (canvas.pixel(canvas.drawing_page(), 8 * (column - 1) + x, 8 * (row - 1) + y) ==
+          foreground) {
         bits[y] |= static_cast<std::uint8_t>(0x80 >> x);
       }
     }
@@ -233,7 +236,8 @@ TEST(CanvasFontTest, HoldsTheCodePage437GlyphsTheCanvasPrints) {
   // Code page 437 order, not Latin-1: 0x82 is e acute, 0xDB the full block.
   EXPECT_TRUE(font.present[0x82]);
   EXPECT_NE(font.rows[0x82], font.rows['e']);
-  EXPECT_EQ(font.rows[0xDB], (std::array<std::uint8_t, 8>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(font.rows[0xDB],
+            (std::array<std::uint8_t, 8>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
   EXPECT_NE(font.rows['A'], font.rows['B']);
 }
 
