@@ -89,14 +89,15 @@ void ShowOpenError(Console& console, const std::string& name, int code) {
   console.PrintLine(std::string("E-mail ") + kSupportEmail + " for assistance");
 }
 
-GameVersion VersionOfTitle(const std::vector<std::uint8_t>& title) {
+GameVersion IdentifyVersion(const std::vector<std::uint8_t>& title, long long file_size) {
+  if (file_size < kGameImageSize) return GameVersion::kUnknown;
   if (TitleIs(title, kGoldTitle)) return GameVersion::kGold;
   if (TitleIs(title, kSilverTitle)) return GameVersion::kSilver;
   return GameVersion::kUnknown;
 }
 
 std::optional<GameVersion> IdentifyRom(Console& console, const RomFile& rom) {
-  const GameVersion version = VersionOfTitle(rom.ReadBytes(kTitleOffset + 1, kTitleLength));
+  const GameVersion version = IdentifyVersion(rom.ReadBytes(kTitleOffset + 1, kTitleLength), rom.size());
   if (version != GameVersion::kUnknown) return version;
 
   console.ClearScreen();

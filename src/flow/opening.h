@@ -31,7 +31,12 @@ TestOpenResult TestOpen(const std::string& name);
 // The error screen; the program ends after it with the screen as it is.
 void ShowOpenError(Console& console, const std::string& name, int code);
 
-GameVersion VersionOfTitle(const std::vector<std::uint8_t>& title);
+// Both games' images are 2 MiB. A shorter file with their title is cut short:
+// the editors' writes would land past its end and grow it, so it counts as
+// unknown and gets the warning.
+inline constexpr long long kGameImageSize = 0x200000;
+
+GameVersion IdentifyVersion(const std::vector<std::uint8_t>& title, long long file_size);
 
 // Reads the title and decides the version; an unknown title gets the warning
 // and the Y/N question. Returns nothing when the user answers N (the screen is

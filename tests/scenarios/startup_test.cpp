@@ -147,9 +147,17 @@ TEST(Startup, FolderGivenAsTheFileShowsCode75) {
 // ---- Identification ----
 
 TEST(Startup, GoldAndSilverGoStraightToTheMenu) {
-  for (const auto& [title, shown] : std::vector<std::pair<std::string, std::string>>{
-           {"POKEMON_GLDA", "Pok\x82mon Gold"}, {"POKEMON_SLVA", "Pok\x82mon Silver"}}) {
-    Scenario s(fixture::BuildSyntheticRom({.title = title}));
+  struct Case {
+    std::string title;
+    std::size_t size;
+    std::string shown;
+  };
+  for (const Case& c : std::vector<Case>{{"POKEMON_GLDA", 0x200000, "Pok\x82mon Gold"},
+                                         {"POKEMON_SLVA", 0x200000, "Pok\x82mon Silver"},
+                                         {"POKEMON_GLDA", 0x400000, "Pok\x82mon Gold"}}) {
+    const std::string& title = c.title;
+    const std::string& shown = c.shown;
+    Scenario s(fixture::BuildSyntheticRom({.title = title, .size = c.size}));
     s.host.Mark("first").Key("Q");
     EXPECT_EQ(s.Run(), kExitOk);
     EXPECT_EQ(s.host.At("first").Trimmed(1), "ZEB") << title;
@@ -177,6 +185,8 @@ TEST(Startup, UnknownTitlesAskAndYesGoesOnWithAWarning) {
       {"case differs", fixture::BuildSyntheticRom({.title = "pokemon_glda"}), "Y"},
       {"another game", fixture::BuildSyntheticRom({.title = "POKEMON_BLUE"}), "y"},
       {"under 320 bytes", tiny, "Y"},
+      // Writes past the end of a cut-short image would grow it unasked.
+      {"Gold title, cut short", fixture::BuildSyntheticRom({.size = 0x180000}), "Y"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
