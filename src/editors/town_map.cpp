@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "editors/editors.h"
 
@@ -19,6 +20,7 @@ constexpr long long kSecondMap = 0x920BB;     // second map, same format
 // read as tiles but never written.
 constexpr int kTileCount = 51;
 constexpr int kTileBytes = 16;
+constexpr int kTileRows = kTileCount * kTileBytes / 2;  // 408 rows of two bytes
 constexpr int kTileSize = 8;
 constexpr int kToolTiles = 44;
 
@@ -107,7 +109,7 @@ void TownMap::Run() {
 void TownMap::LoadTiles() {
   console_.EnterCanvasMode(1, 0);
   console_.ClearScreen();
-  for (int k = 0; k < kTileCount * kTileSize; ++k) {
+  for (int k = 0; k < kTileRows; ++k) {
     const auto row = session_.rom.ReadBytes(kTileGraphics + 2 * k + 1, 2);
     const int y = k % kTileSize + 1;
     for (int x = 1; x <= kTileSize; ++x) {
