@@ -41,7 +41,10 @@ void TextScreen(gsedit::Console& console) {
     console.PrintText("Benchmark screen: Up and Down move the highlight, q ends.");
     for (int i = 0; i < 20; ++i) {
       console.MoveCursor(3 + i, 1);
-      if (i == selected) console.SetColor(0, 15); else console.SetColor(7, 0);
+      if (i == selected)
+        console.SetColor(0, 15);
+      else
+        console.SetColor(7, 0);
       console.PrintText("Entry " + std::to_string(i + 1) + "  Pok\x82mon \xDB\xB1\xB0 ");
     }
     console.SetColor(7, 0);
@@ -60,7 +63,8 @@ void CanvasScreen(gsedit::Console& console) {
   console.EnterCanvasMode(1, 0);
   console.ClearScreen();
   for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) console.PlotPixel(x, y, (x + y) % 3 == 0 ? 15 : (x * y) % 5 == 0 ? 8 : 7);
+    for (int x = 0; x < 8; ++x)
+      console.PlotPixel(x, y, (x + y) % 3 == 0 ? 15 : (x * y) % 5 == 0 ? 8 : 7);
   }
   const gsedit::BlockImage tile = console.CaptureBlock(0, 0, 7, 7);
   console.EnterCanvasMode(0, 0);
@@ -95,7 +99,10 @@ void CanvasScreen(gsedit::Console& console) {
   try {
     gsedit::TerminalHost host;
     gsedit::Console console(host);
-    if (options.canvas) CanvasScreen(console); else TextScreen(console);
+    if (options.canvas)
+      CanvasScreen(console);
+    else
+      TextScreen(console);
     host.Restore();
   } catch (const gsedit::ProgramExit& exit) {
     status = exit.status;
@@ -118,7 +125,8 @@ long long Drain(int master, double seconds, const std::string& key = {}, double 
     if (!key.empty() && now >= next_key) {
       (void)!::write(master, key.data(), key.size());
       if (keys_sent) ++*keys_sent;
-      next_key += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(key_interval));
+      next_key +=
+          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(key_interval));
     }
     pollfd fd{master, POLLIN, 0};
     if (::poll(&fd, 1, 5) > 0 && (fd.revents & POLLIN)) {
@@ -168,7 +176,8 @@ int main(int argc, char** argv) {
     }
   }
   if (options.seconds <= 0) {
-    std::fprintf(stderr, "usage: term-bench [--canvas] [--sixel|--kitty] [--size COLSxROWS] [seconds]\n");
+    std::fprintf(stderr,
+                 "usage: term-bench [--canvas] [--sixel|--kitty] [--size COLSxROWS] [seconds]\n");
     return 2;
   }
   const double seconds = options.seconds;
@@ -220,18 +229,22 @@ int main(int argc, char** argv) {
   int status = 0;
   rusage usage{};
   ::wait4(pid, &status, 0, &usage);
-  const double total_cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  const double total_cpu =
+      static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 
-  std::printf("%s screen, %dx%d, %s\n", options.canvas ? "canvas" : "text", options.cols, options.rows,
-              options.answer.empty() ? "terminal without images" : options.answer.find('_') != std::string::npos
-                                                                       ? "kitty graphics"
-                                                                       : "sixel");
+  std::printf("%s screen, %dx%d, %s\n", options.canvas ? "canvas" : "text", options.cols,
+              options.rows,
+              options.answer.empty()                          ? "terminal without images"
+              : options.answer.find('_') != std::string::npos ? "kitty graphics"
+                                                              : "sixel");
   std::printf("first frame:            %lld bytes\n", first);
-  std::printf("idle %.1f s, no key:     %lld bytes after the first frame, CPU %.4f s = %.2f%% of one core\n",
-              seconds, idle_bytes, idle_cpu, 100.0 * idle_cpu / seconds);
-  std::printf("a key every 50 ms:      %d keys, %lld bytes, %.1f bytes per key\n", keys, key_bytes + settle,
-              keys ? static_cast<double>(key_bytes + settle) / keys : 0.0);
+  std::printf(
+      "idle %.1f s, no key:     %lld bytes after the first frame, CPU %.4f s = %.2f%% of one "
+      "core\n",
+      seconds, idle_bytes, idle_cpu, 100.0 * idle_cpu / seconds);
+  std::printf("a key every 50 ms:      %d keys, %lld bytes, %.1f bytes per key\n", keys,
+              key_bytes + settle, keys ? static_cast<double>(key_bytes + settle) / keys : 0.0);
   std::printf("whole run:              CPU %.3f s (wait4), exit status %d\n", total_cpu,
               WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   return 0;

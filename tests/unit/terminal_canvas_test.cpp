@@ -31,7 +31,9 @@ CanvasPixels RandomPixels(unsigned seed) {
   return p;
 }
 
-std::uint8_t Pixel(const CanvasPixels& p, int x, int y) { return p[static_cast<std::size_t>(y * kCanvasWidth + x)]; }
+std::uint8_t Pixel(const CanvasPixels& p, int x, int y) {
+  return p[static_cast<std::size_t>(y * kCanvasWidth + x)];
+}
 
 // A decoded image: colour registers' RGB per pixel; -1 where nothing was set.
 struct Image {
@@ -52,7 +54,8 @@ Image DecodeSixel(const std::string& data) {
   ++i;
   auto number = [&] {
     int n = 0;
-    while (i < data.size() && std::isdigit(static_cast<unsigned char>(data[i]))) n = n * 10 + (data[i++] - '0');
+    while (i < data.size() && std::isdigit(static_cast<unsigned char>(data[i])))
+      n = n * 10 + (data[i++] - '0');
     return n;
   };
   std::map<int, int> registers;
@@ -64,7 +67,8 @@ Image DecodeSixel(const std::string& data) {
         const int y = band + r;
         EXPECT_LT(y, image.height) << "pixel below the image";
         EXPECT_LT(x, image.width) << "pixel right of the image";
-        if (y < image.height && x < image.width) image.pixels[static_cast<std::size_t>(y * image.width + x)] = registers[colour];
+        if (y < image.height && x < image.width)
+          image.pixels[static_cast<std::size_t>(y * image.width + x)] = registers[colour];
       }
     }
   };
@@ -112,12 +116,18 @@ std::vector<std::uint8_t> DecodeBase64(const std::string& text) {
   int bits = 0;
   for (char c : text) {
     int v;
-    if (c >= 'A' && c <= 'Z') v = c - 'A';
-    else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-    else if (c >= '0' && c <= '9') v = c - '0' + 52;
-    else if (c == '+') v = 62;
-    else if (c == '/') v = 63;
-    else continue;
+    if (c >= 'A' && c <= 'Z')
+      v = c - 'A';
+    else if (c >= 'a' && c <= 'z')
+      v = c - 'a' + 26;
+    else if (c >= '0' && c <= '9')
+      v = c - '0' + 52;
+    else if (c == '+')
+      v = 62;
+    else if (c == '/')
+      v = 63;
+    else
+      continue;
     acc = acc << 6 | static_cast<std::uint32_t>(v);
     bits += 6;
     if (bits >= 8) out.push_back(static_cast<std::uint8_t>(acc >> (bits -= 8)));
@@ -154,7 +164,8 @@ Image DecodeKitty(const std::string& data, std::map<std::string, std::string>& k
   image.height = std::stoi(keys["v"]);
   const auto rgb = DecodeBase64(payload);
   EXPECT_EQ(rgb.size(), static_cast<std::size_t>(image.width * image.height * 3));
-  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) image.pixels.push_back(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+    image.pixels.push_back(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
   return image;
 }
 
@@ -210,7 +221,8 @@ TEST(TerminalCanvas, KittyImageDecodesToTheEnlargedPixels) {
   ASSERT_EQ(image.height, 32);
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
-      ASSERT_EQ(image.at(x, y), Packed(kPcColours[Pixel(pixels, x / 2, (16 + y) / 2)])) << x << "," << y;
+      ASSERT_EQ(image.at(x, y), Packed(kPcColours[Pixel(pixels, x / 2, (16 + y) / 2)]))
+          << x << "," << y;
     }
   }
 }
@@ -265,9 +277,9 @@ TEST(TerminalCanvas, ReducedViewKeepsTextAndTheCursor) {
 
   // Half size: cells of 4 x 2, the frame on the shrunk cell's edge.
   const TermFrame half = ReducedFrame(pixels, 2, 51, 160);
-  EXPECT_EQ(half.at(2, 8).fg, 4);       // top edge
-  EXPECT_EQ(half.at(2, 9).bg, 15);      // inside
-  EXPECT_EQ(half.at(3, 11).bg, 4);      // bottom edge
+  EXPECT_EQ(half.at(2, 8).fg, 4);   // top edge
+  EXPECT_EQ(half.at(2, 9).bg, 15);  // inside
+  EXPECT_EQ(half.at(3, 11).bg, 4);  // bottom edge
   std::string tools;
   for (int c = 136; c < 141; ++c) AppendUtf8(tools, half.at(0, c).glyph);
   EXPECT_EQ(tools, "Tools");
@@ -288,7 +300,8 @@ TEST(TerminalProbe, ReadsWhatTerminalsAnswer) {
   };
   const Case cases[] = {
       {"tmux answers for the terminal", "\x1b[?1;2c", true, false, false},
-      {"xterm as a VT340", "\x1b[?2;0;1000;1000S\x1b[4;600;800t\x1b[?63;1;2;4;6;9;15;16;22;28c", true, false, true},
+      {"xterm as a VT340", "\x1b[?2;0;1000;1000S\x1b[4;600;800t\x1b[?63;1;2;4;6;9;15;16;22;28c",
+       true, false, true},
       {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[4;600;800t\x1b[?62;c", true, true, false},
       {"kitty graphics refused", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c", true, false, false},
       {"a 4 that is the class, not sixel", "\x1b[?4c", true, false, false},

@@ -53,13 +53,13 @@ TEST(TerminalCp437, TypedCharactersRoundTrip) {
   EXPECT_EQ(UnicodeToCp437(U'\u263A'), std::nullopt);  // graphic forms are not typed
   EXPECT_EQ(UnicodeToCp437(U'\u20AC'), std::nullopt);
   EXPECT_EQ(UnicodeToCp437(U'\r'), std::nullopt);
-  EXPECT_EQ(DecodeUtf8("\xc3").length, 0u);            // incomplete
+  EXPECT_EQ(DecodeUtf8("\xc3").length, 0u);                             // incomplete
   EXPECT_EQ(DecodeUtf8("\xc0\xaf").code_point, kReplacementCharacter);  // overlong
 }
 
 TEST(TerminalColours, PcColoursThroughEachPalette) {
   // 256 colours: the cube entries nearest the PC's, brown included.
-  EXPECT_EQ(PcToTerminal(6, 256).number, 130);  // 0xAF5F00, brown
+  EXPECT_EQ(PcToTerminal(6, 256).number, 130);   // 0xAF5F00, brown
   EXPECT_EQ(PcToTerminal(14, 256).number, 227);  // 0xFFFF5F, yellow
   EXPECT_EQ(PcToTerminal(0, 256).number, 16);
   EXPECT_EQ(PcToTerminal(15, 256).number, 231);

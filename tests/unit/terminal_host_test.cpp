@@ -33,8 +33,9 @@ class PtyChild {
   // `answer` is what the terminal says to the start-up queries (nothing:
   // a terminal that does not answer); the window is `px_width` x
   // `px_height` pixels when given.
-  explicit PtyChild(const std::function<void(TerminalHost&, Console&, int sync_fd)>& body, int rows = 25,
-                    int cols = 80, const std::string& answer = {}, int px_width = 0, int px_height = 0) {
+  explicit PtyChild(const std::function<void(TerminalHost&, Console&, int sync_fd)>& body,
+                    int rows = 25, int cols = 80, const std::string& answer = {}, int px_width = 0,
+                    int px_height = 0) {
     int sync[2], ack[2];
     if (::pipe(sync) != 0 || ::pipe(ack) != 0) std::abort();
     winsize size{};
@@ -68,7 +69,8 @@ class PtyChild {
     if (!answer.empty()) {
       // Answers once the queries came, as a terminal does.
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-      while (pending_.find("\x1b[c") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      while (pending_.find("\x1b[c") == std::string::npos &&
+             std::chrono::steady_clock::now() < deadline) {
         pollfd fd{master_, POLLIN, 0};
         if (::poll(&fd, 1, 20) > 0) ReadMaster(pending_);
       }
@@ -199,13 +201,27 @@ std::string EveryGlyph() {
   std::string text;
   for (int code = 0; code < 256; ++code) {
     switch (code) {
-      case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 21: case 28: case 29: case 30: case 31:
+      case 7:
+      case 8:
+      case 9:
+      case 10:
+      case 11:
+      case 12:
+      case 13:
+      case 21:
+      case 28:
+      case 29:
+      case 30:
+      case 31:
         continue;  // printing obeys these
       default:
         text += static_cast<char>(code);
     }
   }
-  return text + "\x1b" "c\x1b[2J\x9b" "31m\x1b]0;title\x1b\\";
+  return text +
+         "\x1b"
+         "c\x1b[2J\x9b"
+         "31m\x1b]0;title\x1b\\";
 }
 
 TEST(TerminalHost, SendsOnlyGlyphsAndOnlyWhatChanged) {
@@ -240,8 +256,10 @@ TEST(TerminalHost, SendsOnlyGlyphsAndOnlyWhatChanged) {
     EXPECT_TRUE(c >= 0x20 || c == '\r' || c == '\n' || c == '\b') << "control byte " << int{c};
   }
   EXPECT_EQ(first.find('\a'), std::string::npos);
-  for (const char* glyph : {"\u263A", "\u2190c", "\u2190[2J", "\u00A2" "31m", "\u2190]0;title\u2190\\", "\u2302",
-                            "\u00E9", "\u2588"}) {
+  for (const char* glyph : {"\u263A", "\u2190c", "\u2190[2J",
+                            "\u00A2"
+                            "31m",
+                            "\u2190]0;title\u2190\\", "\u2302", "\u00E9", "\u2588"}) {
     EXPECT_NE(drawn.find(glyph), std::string::npos) << glyph;
   }
   // Brown on the 256-colour palette, not the theme's dark yellow.
@@ -369,8 +387,8 @@ struct CanvasRun {
 
 CanvasRun RunCanvas(const std::string& answer, int px_width, int px_height) {
   CanvasRun run;
-  PtyChild child([](TerminalHost&, Console& console, int sync) { CanvasSession(console, sync); }, 25, 80, answer,
-                 px_width, px_height);
+  PtyChild child([](TerminalHost&, Console& console, int sync) { CanvasSession(console, sync); },
+                 25, 80, answer, px_width, px_height);
   EXPECT_TRUE(child.UntilSync(run.entry));
   EXPECT_TRUE(child.UntilSync(run.idle));
   EXPECT_TRUE(child.UntilSync(run.one_pixel));
@@ -390,7 +408,8 @@ TEST(TerminalHost, CanvasAsSixelWhereTheTerminalHasIt) {
   EXPECT_NE(run.entry.find("\"1;1;640;20#0;2;0;0;0"), std::string::npos);
   EXPECT_EQ(run.idle, "") << "an idle canvas sends nothing";
   EXPECT_EQ(Count(run.one_pixel, kSixelStart), 1);
-  EXPECT_EQ(run.one_pixel.rfind(std::string("\x1b[11;1H") + kSixelStart, 0), 0u) << "only the changed band";
+  EXPECT_EQ(run.one_pixel.rfind(std::string("\x1b[11;1H") + kSixelStart, 0), 0u)
+      << "only the changed band";
   // Back to text: the screen is cleared (taking the image with it) and drawn.
   EXPECT_EQ(Count(run.back, kSixelStart), 0);
   EXPECT_NE(run.back.find("\x1b[2J"), std::string::npos);

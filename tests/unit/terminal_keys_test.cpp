@@ -21,8 +21,11 @@ struct Case {
 
 TEST(TerminalKeys, DecodesWhatTerminalsSend) {
   const Case cases[] = {
-      {"arrows, normal cursor keys", "\x1b[A\x1b[B\x1b[D\x1b[C", {keys::kUp, keys::kDown, keys::kLeft, keys::kRight}},
-      {"arrows, application cursor keys", "\x1bOA\x1bOB\x1bOD\x1bOC",
+      {"arrows, normal cursor keys",
+       "\x1b[A\x1b[B\x1b[D\x1b[C",
+       {keys::kUp, keys::kDown, keys::kLeft, keys::kRight}},
+      {"arrows, application cursor keys",
+       "\x1bOA\x1bOB\x1bOD\x1bOC",
        {keys::kUp, keys::kDown, keys::kLeft, keys::kRight}},
       {"arrow with Ctrl held", "\x1b[1;5A", {keys::kUp}},
       {"Esc alone", "\x1b", {keys::kEsc}},
@@ -33,19 +36,29 @@ TEST(TerminalKeys, DecodesWhatTerminalsSend) {
       {"Enter as CR and LF", "\r\n", {keys::kEnter, keys::kEnter}},
       {"Tab", "\t", {keys::kTab}},
       {"UTF-8 e acute", "\xc3\xa9", {"\x82"}},
-      {"UTF-8 beside ASCII", "a\xc3\xa9" "b", {"a", "\x82", "b"}},
+      {"UTF-8 beside ASCII",
+       "a\xc3\xa9"
+       "b",
+       {"a", "\x82", "b"}},
       {"letter H is no arrow", "H", {"H"}},
       {"pound sign", "\xc2\xa3", {"\x9c"}},
       {"no code page 437 form", "\xe2\x82\xac", {}},  // the euro sign
-      {"invalid UTF-8 dropped", "\xff" "a", {"a"}},
-      {"Home End, three spellings", "\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~",
+      {"invalid UTF-8 dropped",
+       "\xff"
+       "a",
+       {"a"}},
+      {"Home End, three spellings",
+       "\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~",
        {Ext(71), Ext(79), Ext(71), Ext(79), Ext(71), Ext(79)}},
       {"PgUp PgDn Ins Del", "\x1b[5~\x1b[6~\x1b[2~\x1b[3~", {Ext(73), Ext(81), Ext(82), Ext(83)}},
       {"F1 to F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {Ext(59), Ext(60), Ext(61), Ext(62)}},
-      {"F5 to F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+      {"F5 to F10",
+       "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
        {Ext(63), Ext(64), Ext(65), Ext(66), Ext(67), Ext(68)}},
       {"Linux console F1", "\x1b[[A", {Ext(59)}},
-      {"answers to queries are no keys", "\x1b[?62;4c\x1b_Gi=31;OK\x1b\\\x1b]11;rgb:0/0/0\x07q", {"q"}},
+      {"answers to queries are no keys",
+       "\x1b[?62;4c\x1b_Gi=31;OK\x1b\\\x1b]11;rgb:0/0/0\x07q",
+       {"q"}},
       {"unknown sequence dropped", "\x1b[99~\x1b[200~z", {"z"}},
       {"Ctrl+C arrives as its byte", "\x03", {"\x03"}},
   };

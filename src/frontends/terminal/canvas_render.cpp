@@ -12,7 +12,9 @@ namespace {
 
 constexpr int kCell = 8;  // pixels a canvas text cell is wide and high
 
-std::uint8_t At(const CanvasPixels& p, int x, int y) { return p[static_cast<std::size_t>(y * kCanvasWidth + x)]; }
+std::uint8_t At(const CanvasPixels& p, int x, int y) {
+  return p[static_cast<std::size_t>(y * kCanvasWidth + x)];
+}
 
 // A glyph of the canvas font by its pixel rows (top row first, leftmost
 // pixel in the top bit), for telling text cells from tiles.
@@ -59,8 +61,10 @@ CellText ReadCell(const CanvasPixels& p, int column, int row) {
   }
   if (b < 0) return {true, ' ', a, a};
   const auto& glyphs = GlyphsByShape();
-  if (auto it = glyphs.find(shape); it != glyphs.end()) return {true, it->second, static_cast<std::uint8_t>(b), a};
-  if (auto it = glyphs.find(~shape); it != glyphs.end()) return {true, it->second, a, static_cast<std::uint8_t>(b)};
+  if (auto it = glyphs.find(shape); it != glyphs.end())
+    return {true, it->second, static_cast<std::uint8_t>(b), a};
+  if (auto it = glyphs.find(~shape); it != glyphs.end())
+    return {true, it->second, a, static_cast<std::uint8_t>(b)};
   return {};
 }
 
@@ -75,7 +79,8 @@ std::uint8_t BlockColour(const CanvasPixels& p, int cell_x, int cell_y, int bx, 
   }
   int counts[16] = {};
   for (int y = 0; y < scale; ++y) {
-    for (int x = 0; x < scale; ++x) ++counts[At(p, cell_x + bx * scale + x, cell_y + by * scale + y) & 15];
+    for (int x = 0; x < scale; ++x)
+      ++counts[At(p, cell_x + bx * scale + x, cell_y + by * scale + y) & 15];
   }
   return static_cast<std::uint8_t>(std::max_element(counts, counts + 16) - counts);
 }
@@ -98,9 +103,11 @@ int FrameColour(const CanvasPixels& p, int x0, int y0) {
 }
 
 void AppendBase64(std::string& out, const std::uint8_t* data, std::size_t length) {
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   for (std::size_t i = 0; i < length; i += 3) {
-    const std::uint32_t n = std::uint32_t{data[i]} << 16 | (i + 1 < length ? std::uint32_t{data[i + 1]} << 8 : 0) |
+    const std::uint32_t n = std::uint32_t{data[i]} << 16 |
+                            (i + 1 < length ? std::uint32_t{data[i + 1]} << 8 : 0) |
                             (i + 2 < length ? data[i + 2] : 0);
     out += kDigits[n >> 18 & 63];
     out += kDigits[n >> 12 & 63];
@@ -130,7 +137,8 @@ TermFrame HalfBlockFrame(const CanvasPixels& pixels, int rows, int cols) {
   TermFrame frame(rows, cols);
   for (int r = 0; r < kCanvasHeight / 2 && r < rows; ++r) {
     for (int x = 0; x < kCanvasWidth && x < cols; ++x) {
-      frame.at(r, x) = TermCell{kUpperHalfBlock, At(pixels, x, 2 * r), At(pixels, x, 2 * r + 1), false};
+      frame.at(r, x) =
+          TermCell{kUpperHalfBlock, At(pixels, x, 2 * r), At(pixels, x, 2 * r + 1), false};
     }
   }
   return frame;
@@ -151,15 +159,18 @@ TermFrame ReducedFrame(const CanvasPixels& pixels, int scale, int rows, int cols
       const CellText& t = cells[col];
       if (t.is_text) {
         for (int r = 0; r < cell_rows; ++r) {
-          for (int c = 0; c < cell_cols; ++c) put(top + r, left + c, TermCell{U' ', t.bg, t.bg, false});
+          for (int c = 0; c < cell_cols; ++c)
+            put(top + r, left + c, TermCell{U' ', t.bg, t.bg, false});
         }
         continue;
       }
       const int frame_colour = FrameColour(pixels, col * kCell, row * kCell);
       for (int r = 0; r < cell_rows; ++r) {
         for (int c = 0; c < cell_cols; ++c) {
-          const std::uint8_t upper = BlockColour(pixels, col * kCell, row * kCell, c, 2 * r, scale, frame_colour);
-          const std::uint8_t lower = BlockColour(pixels, col * kCell, row * kCell, c, 2 * r + 1, scale, frame_colour);
+          const std::uint8_t upper =
+              BlockColour(pixels, col * kCell, row * kCell, c, 2 * r, scale, frame_colour);
+          const std::uint8_t lower =
+              BlockColour(pixels, col * kCell, row * kCell, c, 2 * r + 1, scale, frame_colour);
           put(top + r, left + c, TermCell{kUpperHalfBlock, upper, lower, false});
         }
       }
@@ -200,7 +211,8 @@ std::string SixelImage(const CanvasPixels& pixels, int scale, int y0, int y1) {
   for (int c = 0; c < 16; ++c) {
     const Rgb rgb = kPcColours[c];
     auto percent = [](int v) { return std::to_string((v * 100 + 127) / 255); };
-    out += "#" + std::to_string(c) + ";2;" + percent(rgb.r) + ";" + percent(rgb.g) + ";" + percent(rgb.b);
+    out += "#" + std::to_string(c) + ";2;" + percent(rgb.r) + ";" + percent(rgb.g) + ";" +
+           percent(rgb.b);
   }
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(width));
   for (int band = y0; band < y1; band += 6) {
@@ -214,7 +226,8 @@ std::string SixelImage(const CanvasPixels& pixels, int scale, int y0, int y1) {
       std::fill(bits.begin(), bits.end(), 0);
       for (int y = band; y < band + 6 && y < y1; ++y) {
         for (int x = 0; x < width; ++x) {
-          if (At(pixels, x / scale, y / scale) == c) bits[static_cast<std::size_t>(x)] |= 1 << (y - band);
+          if (At(pixels, x / scale, y / scale) == c)
+            bits[static_cast<std::size_t>(x)] |= 1 << (y - band);
         }
       }
       if (!first_colour) out += '$';
@@ -222,7 +235,9 @@ std::string SixelImage(const CanvasPixels& pixels, int scale, int y0, int y1) {
       out += "#" + std::to_string(c);
       for (int x = 0; x < width;) {
         int run = 1;
-        while (x + run < width && bits[static_cast<std::size_t>(x + run)] == bits[static_cast<std::size_t>(x)]) ++run;
+        while (x + run < width &&
+               bits[static_cast<std::size_t>(x + run)] == bits[static_cast<std::size_t>(x)])
+          ++run;
         const char sixel = static_cast<char>(63 + bits[static_cast<std::size_t>(x)]);
         if (run > 3) {
           out += "!" + std::to_string(run) + sixel;
@@ -255,8 +270,8 @@ std::string KittyImage(const CanvasPixels& pixels, int scale, int y0, int y1, in
     const bool more = at + kChunk < payload.size();
     out += "\x1b_G";
     if (at == 0) {
-      out += "a=T,f=24,s=" + std::to_string(width) + ",v=" + std::to_string(height) + ",i=" +
-             std::to_string(image_id) + ",q=2,C=1,";
+      out += "a=T,f=24,s=" + std::to_string(width) + ",v=" + std::to_string(height) +
+             ",i=" + std::to_string(image_id) + ",q=2,C=1,";
     }
     out += more ? "m=1;" : "m=0;";
     out.append(payload, at, std::min(kChunk, payload.size() - std::min(at, payload.size())));

@@ -23,8 +23,9 @@ TermFrame TextFrame(const Console& console, int rows, int cols) {
   for (int r = 0; r < kTextRows && r < rows; ++r) {
     for (int c = 0; c < kTextCols && c < cols; ++c) {
       const Cell& cell = text[r][c];
-      frame.at(r, c) = TermCell{Cp437ToUnicode(cell.glyph), static_cast<std::uint8_t>(cell.attr & 15),
-                                static_cast<std::uint8_t>((cell.attr >> 4) & 7), (cell.attr & 0x80) != 0};
+      frame.at(r, c) =
+          TermCell{Cp437ToUnicode(cell.glyph), static_cast<std::uint8_t>(cell.attr & 15),
+                   static_cast<std::uint8_t>((cell.attr >> 4) & 7), (cell.attr & 0x80) != 0};
     }
   }
   frame.cursor_visible = true;
@@ -36,15 +37,17 @@ TermFrame TextFrame(const Console& console, int rows, int cols) {
 TermFrame NoticeFrame(int rows, int cols, int need_rows, int need_cols) {
   TermFrame frame(rows, cols);
   const std::string lines[] = {
-      "gsedit needs a window of at least " + std::to_string(need_cols) + " x " + std::to_string(need_rows) + ".",
+      "gsedit needs a window of at least " + std::to_string(need_cols) + " x " +
+          std::to_string(need_rows) + ".",
       "This one is " + std::to_string(cols) + " x " + std::to_string(rows) + ": please enlarge it.",
   };
   // Broken into pieces as wide as the window, so a narrow one shows all.
   int row = 0;
   for (const std::string& line : lines) {
-    for (std::size_t from = 0; from < line.size() && row < rows; from += static_cast<std::size_t>(std::max(cols, 1))) {
-      frame.Write(row++, 0, line.substr(from, static_cast<std::size_t>(std::max(cols, 1))), kDefaultColour,
-                  kDefaultColour);
+    for (std::size_t from = 0; from < line.size() && row < rows;
+         from += static_cast<std::size_t>(std::max(cols, 1))) {
+      frame.Write(row++, 0, line.substr(from, static_cast<std::size_t>(std::max(cols, 1))),
+                  kDefaultColour, kDefaultColour);
     }
   }
   return frame;

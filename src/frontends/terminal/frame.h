@@ -32,9 +32,12 @@ struct TermFrame {
   int cursor_col = 0;
 
   TermFrame() = default;
-  TermFrame(int rows_, int cols_) : rows(rows_), cols(cols_), cells(static_cast<std::size_t>(rows_ * cols_)) {}
+  TermFrame(int rows_, int cols_)
+      : rows(rows_), cols(cols_), cells(static_cast<std::size_t>(rows_ * cols_)) {}
   TermCell& at(int row, int col) { return cells[static_cast<std::size_t>(row * cols + col)]; }
-  const TermCell& at(int row, int col) const { return cells[static_cast<std::size_t>(row * cols + col)]; }
+  const TermCell& at(int row, int col) const {
+    return cells[static_cast<std::size_t>(row * cols + col)];
+  }
   bool operator==(const TermFrame&) const = default;
   // Writes text from (row, col), clipped to the frame.
   void Write(int row, int col, const std::string& utf8, std::uint8_t fg, std::uint8_t bg);

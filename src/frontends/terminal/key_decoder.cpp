@@ -19,31 +19,64 @@ constexpr int kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77, kEnd 
 // when it names no key of ours.
 std::string CursorKey(char final) {
   switch (final) {
-    case 'A': return Extended(kUp);
-    case 'B': return Extended(kDown);
-    case 'C': return Extended(kRight);
-    case 'D': return Extended(kLeft);
-    case 'H': return Extended(kHome);
-    case 'F': return Extended(kEnd);
-    case 'P': case 'Q': case 'R': case 'S': return Extended(kF1 + (final - 'P'));
-    case 'Z': return Extended(kShiftTab);
-    default: return {};
+    case 'A':
+      return Extended(kUp);
+    case 'B':
+      return Extended(kDown);
+    case 'C':
+      return Extended(kRight);
+    case 'D':
+      return Extended(kLeft);
+    case 'H':
+      return Extended(kHome);
+    case 'F':
+      return Extended(kEnd);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return Extended(kF1 + (final - 'P'));
+    case 'Z':
+      return Extended(kShiftTab);
+    default:
+      return {};
   }
 }
 
 // The key of ESC [ n ~.
 std::string TildeKey(int n) {
   switch (n) {
-    case 1: case 7: return Extended(kHome);
-    case 2: return Extended(kInsert);
-    case 3: return Extended(kDelete);
-    case 4: case 8: return Extended(kEnd);
-    case 5: return Extended(kPageUp);
-    case 6: return Extended(kPageDown);
-    case 11: case 12: case 13: case 14: case 15: return Extended(kF1 + n - 11);
-    case 17: case 18: case 19: case 20: case 21: return Extended(kF1 + 5 + n - 17);
-    case 23: case 24: return Extended(kF11 + n - 23);
-    default: return {};
+    case 1:
+    case 7:
+      return Extended(kHome);
+    case 2:
+      return Extended(kInsert);
+    case 3:
+      return Extended(kDelete);
+    case 4:
+    case 8:
+      return Extended(kEnd);
+    case 5:
+      return Extended(kPageUp);
+    case 6:
+      return Extended(kPageDown);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return Extended(kF1 + n - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return Extended(kF1 + 5 + n - 17);
+    case 23:
+    case 24:
+      return Extended(kF11 + n - 23);
+    default:
+      return {};
   }
 }
 

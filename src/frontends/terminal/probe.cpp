@@ -47,7 +47,8 @@ ProbeAnswers ParseProbeAnswers(std::string_view bytes) {
         for (std::size_t k = 1; k < numbers.size(); ++k) answers.sixel |= numbers[k] == 4;
       } else if (final == 't' && !params.empty() && params[0] == '4') {
         const auto numbers = Numbers(params);
-        if (numbers.size() == 3) answers.text_height_px = numbers[1], answers.text_width_px = numbers[2];
+        if (numbers.size() == 3)
+          answers.text_height_px = numbers[1], answers.text_width_px = numbers[2];
       } else if (final == 'S' && params.substr(0, 1) == "?") {
         const auto numbers = Numbers(params.substr(1));
         // ? 2 ; status ; width ; height S, status 0 when it succeeded.

@@ -1,8 +1,8 @@
 #include "frontends/terminal/terminal.h"
 
 #define NCURSES_WIDECHAR 1
-#include <ncursesw/curses.h>
 #include <langinfo.h>
+#include <ncursesw/curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -21,7 +21,6 @@
 #include "frontends/terminal/colours.h"
 #include "frontends/terminal/cp437.h"
 #include "frontends/terminal/probe.h"
-
 
 namespace gsedit {
 namespace {
@@ -132,22 +131,27 @@ void InstallSignalHandlers() {
   action.sa_handler = OnResize;
   sigaction(SIGWINCH, &action, &g_saved_actions.resize);
   action.sa_handler = OnFatalSignal;
-  for (int i = 0; i < 5; ++i) sigaction(kFatalSignals[i], &action, &g_saved_actions.fatal_actions[i]);
+  for (int i = 0; i < 5; ++i)
+    sigaction(kFatalSignals[i], &action, &g_saved_actions.fatal_actions[i]);
 }
 
 void RestoreSignalHandlers() {
   for (int i = 0; i < 3; ++i) sigaction(kExitSignals[i], &g_saved_actions.exit_actions[i], nullptr);
   sigaction(SIGWINCH, &g_saved_actions.resize, nullptr);
-  for (int i = 0; i < 5; ++i) sigaction(kFatalSignals[i], &g_saved_actions.fatal_actions[i], nullptr);
+  for (int i = 0; i < 5; ++i)
+    sigaction(kFatalSignals[i], &g_saved_actions.fatal_actions[i], nullptr);
+}
+
+void AppendToLeave(std::string_view bytes) {
+  if (g_emergency.leave_length + bytes.size() >= sizeof g_emergency.leave) return;
+  std::memcpy(g_emergency.leave + g_emergency.leave_length, bytes.data(), bytes.size());
+  g_emergency.leave_length += bytes.size();
 }
 
 void AppendCapability(const char* name) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
-  const std::size_t length = std::strlen(value);
-  if (g_emergency.leave_length + length >= sizeof g_emergency.leave) return;
-  std::memcpy(g_emergency.leave + g_emergency.leave_length, value, length);
-  g_emergency.leave_length += length;
+  AppendToLeave(value);
 }
 
 // The glyphs need a UTF-8 locale; a host left on "C" still has C.UTF-8.
@@ -173,8 +177,8 @@ TerminalHost::TerminalHost() {
   if (screen == nullptr) {
     RestoreSignalHandlers();
     const char* term = std::getenv("TERM");
-    throw ProgramExit{kExitFailure,
-                      std::string("gsedit cannot use this terminal (TERM=") + (term ? term : "") + ")."};
+    throw ProgramExit{kExitFailure, std::string("gsedit cannot use this terminal (TERM=") +
+                                        (term ? term : "") + ")."};
   }
   set_term(screen);
   active_ = true;
@@ -197,13 +201,6 @@ TerminalHost::TerminalHost() {
     use_default_colors();
     colours_ = COLORS;
   }
-  g_emergency.leave_length = 0;
-  AppendCapability("sgr0");
-  AppendCapability("cnorm");
-  AppendCapability("rmkx");
-  AppendCapability("rmcup");
-  g_emergency.have_text = false;
-  g_emergency.active = 1;
   rows_ = LINES;
   cols_ = COLS;
   pixels_ = std::make_unique<terminal::CanvasPixels>();
@@ -214,6 +211,14 @@ TerminalHost::TerminalHost() {
   doupdate();
   ProbeGraphics();
   ReadPixelSize();
+  g_emergency.leave_length = 0;
+  if (graphics_ == Graphics::kKitty) AppendToLeave(terminal::kKittyDeleteAll);
+  AppendCapability("sgr0");
+  AppendCapability("cnorm");
+  AppendCapability("rmkx");
+  AppendCapability("rmcup");
+  g_emergency.have_text = false;
+  g_emergency.active = 1;
 }
 
 TerminalHost::~TerminalHost() { Restore(); }
@@ -223,6 +228,9 @@ void TerminalHost::Restore(const Console* final_screen) {
   active_ = false;
   g_emergency.active = 0;
   if (g_host == this) g_host = nullptr;
+  if (image_scale_ != 0 && graphics_ == Graphics::kKitty) {
+    WriteAll(STDOUT_FILENO, terminal::kKittyDeleteAll.data(), terminal::kKittyDeleteAll.size());
+  }
   endwin();
   RestoreSignalHandlers();
   std::optional<TextGrid> text_left = last_text_;
@@ -269,7 +277,8 @@ void TerminalHost::Present(const Console& console) {
   const std::pair<int, int> cursor{console.cursor_row(), console.cursor_column()};
   // The cheap test first: the same text and cursor as last time show the
   // same frame.
-  if (!force_full_ && shown_mode_ == ScreenMode::kText && !text_changed && cursor == shown_cursor_) {
+  if (!force_full_ && shown_mode_ == ScreenMode::kText && !text_changed &&
+      cursor == shown_cursor_) {
     changed_ = false;
     return;
   }
@@ -338,7 +347,8 @@ int TerminalHost::ImageScale() const {
   if (graphics_ == Graphics::kNone || cell_width_px_ <= 0 || cell_height_px_ <= 0) return 0;
   // A row is kept free below the image, so that drawing its last band
   // never scrolls the screen.
-  int scale = std::min(cols_ * cell_width_px_ / kCanvasWidth, (rows_ - 1) * cell_height_px_ / kCanvasHeight);
+  int scale = std::min(cols_ * cell_width_px_ / kCanvasWidth,
+                       (rows_ - 1) * cell_height_px_ / kCanvasHeight);
   if (graphics_ == Graphics::kSixel && sixel_max_width_ > 0 && sixel_max_height_ > 0) {
     scale = std::min({scale, sixel_max_width_ / kCanvasWidth, sixel_max_height_ / kCanvasHeight});
   }
@@ -351,7 +361,8 @@ void TerminalHost::PresentImage(int scale, bool fresh) {
   const int bands = (height + band_height - 1) / band_height;
   std::vector<bool> dirty(static_cast<std::size_t>(bands), fresh);
   if (fresh) {
-    if (image_scale_ != 0 && graphics_ == Graphics::kKitty) WriteAll(STDOUT_FILENO, terminal::kKittyDeleteAll.data(), terminal::kKittyDeleteAll.size());
+    if (image_scale_ != 0 && graphics_ == Graphics::kKitty)
+      WriteAll(STDOUT_FILENO, terminal::kKittyDeleteAll.data(), terminal::kKittyDeleteAll.size());
     // A blank screen under the image; ncurses then holds what is there.
     werase(stdscr);
     clearok(curscr, TRUE);
@@ -363,10 +374,12 @@ void TerminalHost::PresentImage(int scale, bool fresh) {
   } else {
     for (int y = 0; y < kCanvasHeight; ++y) {
       const auto row = static_cast<std::ptrdiff_t>(y * kCanvasWidth);
-      if (std::equal(pixels_->begin() + row, pixels_->begin() + row + kCanvasWidth, shown_pixels_->begin() + row)) {
+      if (std::equal(pixels_->begin() + row, pixels_->begin() + row + kCanvasWidth,
+                     shown_pixels_->begin() + row)) {
         continue;
       }
-      for (int b = y * scale / band_height; b <= ((y + 1) * scale - 1) / band_height && b < bands; ++b) {
+      for (int b = y * scale / band_height; b <= ((y + 1) * scale - 1) / band_height && b < bands;
+           ++b) {
         dirty[static_cast<std::size_t>(b)] = true;
       }
     }
@@ -399,7 +412,8 @@ void TerminalHost::ProbeGraphics() {
   std::string answers;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kProbeWaitMs);
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd fd{STDIN_FILENO, POLLIN, 0};
     if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -460,7 +474,8 @@ void TerminalHost::Send(const TermFrame& frame, bool full) {
           fg = t.number;
           if (t.bold) attrs |= A_BOLD;
         }
-        if (cell.bg != terminal::kDefaultColour) bg = terminal::PcToTerminal(cell.bg & 7, colours_).number;
+        if (cell.bg != terminal::kDefaultColour)
+          bg = terminal::PcToTerminal(cell.bg & 7, colours_).number;
         if (cell.bg != terminal::kDefaultColour && colours_ >= 16) {
           bg = terminal::PcToTerminal(cell.bg, colours_).number;
         }
