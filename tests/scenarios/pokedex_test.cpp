@@ -48,11 +48,11 @@ Bytes Entry(const std::vector<Bytes>& page1, const std::vector<Bytes>& page2) {
   return out;
 }
 
-// A small image holding only the given entries from the scan start.
+// An image of the game's size holding only the given entries from the scan start.
 Bytes DexImage(const std::vector<Bytes>& entries, std::size_t tail = 16) {
   Bytes image(kScanStart, 0);
   for (const Bytes& e : entries) image = Cat(image, e);
-  image.resize(image.size() + tail, 0);
+  image.resize(std::max<std::size_t>(image.size() + tail, 0x200000), 0);
   PutGoldTitle(image);
   return image;
 }
@@ -311,6 +311,7 @@ TEST(PokedexEditorTest, TheScanStopsAtTheEndOfTheFile) {
   fixture::RomSpec spec;
   spec.size = 0x1A4000;
   Scenario s(fixture::BuildSyntheticRom(spec));
+  s.host.Key("Y").Key(" ");  // a file shorter than the game's image gets the warning
   s.host.Key("2")
       .Line("65")
       .Mark("message")
