@@ -239,6 +239,7 @@ TEST(TerminalHost, SendsOnlyGlyphsAndOnlyWhatChanged) {
     }
     Sync(sync);
     console.MoveCursor(20, 10);
+    console.SetColor(20, 1);  // blinking red on blue
     console.PrintText("Z");
     console.PollKey();
     Sync(sync);
@@ -268,6 +269,9 @@ TEST(TerminalHost, SendsOnlyGlyphsAndOnlyWhatChanged) {
 
   EXPECT_EQ(idle, "") << "a screen redrawn identically sends nothing";
   EXPECT_NE(one.find('Z'), std::string::npos);
+  EXPECT_NE(one.find("5m"), std::string::npos) << "blinking: " << one;
+  EXPECT_NE(one.find("38;5;124"), std::string::npos) << one;  // red 0xAA0000
+  EXPECT_NE(one.find("48;5;19"), std::string::npos) << one;   // blue 0x0000AA
   EXPECT_LT(one.size(), 64u) << "one changed cell sends little: " << one;
 }
 
