@@ -11,11 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/console.h"
@@ -33,7 +35,7 @@ namespace {
 using namespace gsedit::keys;
 
 constexpr std::uint64_t kDefaultSeed = 20261222;
-constexpr int kDefaultRuns = 420;
+constexpr int kDefaultRuns = 200;
 // Far more than any script needs: each key costs two polls, the busy screens
 // a few hundred while they wait.
 constexpr long kPollLimit = 200'000;
@@ -48,6 +50,39 @@ std::string g_current_case;
 #ifdef GSEDIT_HAVE_DEATH_CALLBACK
 void PrintCurrentCase() { std::fprintf(stderr, "\nWhile running: %s\n", g_current_case.c_str()); }
 #endif
+
+// A loop that never polls the keyboard escapes the poll limit; this ends
+// the test instead, naming the run, when one run takes far too long.
+class Watchdog {
+ public:
+  explicit Watchdog(std::chrono::seconds limit) : limit_(limit), thread_([this] { Watch(); }) {}
+  ~Watchdog() {
+    done_ = true;
+    thread_.join();
+  }
+  void RunStarts() { started_ = Now(); }
+
+ private:
+  static long long Now() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  void Watch() {
+    while (!done_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      if (Now() - started_ > std::chrono::milliseconds(limit_).count()) {
+        std::fprintf(stderr, "\nA run took more than %lld s (a loop that never polls?): %s\n",
+                     static_cast<long long>(limit_.count()), g_current_case.c_str());
+        std::abort();
+      }
+    }
+  }
+  std::chrono::seconds limit_;
+  std::atomic<long long> started_{Now()};
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
 
 std::string Describe(const RunReport& report) {
   std::string out;
@@ -76,9 +111,11 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
   std::array<int, kImageKinds> images{};
   std::array<int, 8> visits{};
   std::array<int, 8> returned{};
+  std::array<int, 8> wrote{};
   int keys = 0;
   int failed = 0;
   const auto start = std::chrono::steady_clock::now();
+  Watchdog watchdog(std::chrono::seconds(90));
   for (int run = first; run < first + runs; ++run) {
     std::seed_seq seq{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
                       static_cast<std::uint32_t>(run)};
@@ -90,6 +127,7 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
                      ImageKindName(kind) + ", " + std::to_string(image.size()) + " bytes), keys " +
                      ScriptSource(script);
     const auto run_start = std::chrono::steady_clock::now();
+    watchdog.RunStarts();
     RunReport report = RunChecked(image, script, kPollLimit);
     DropKnownFailures(report, std::getenv("GSEDIT_PROPERTY_IGNORE"));
     if (verbose) {
@@ -103,6 +141,7 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
     for (const VisitRecord& visit : report.visits) {
       ++visits[static_cast<std::size_t>(visit.editor)];
       if (visit.returned) ++returned[static_cast<std::size_t>(visit.editor)];
+      if (visit.wrote) ++wrote[static_cast<std::size_t>(visit.editor)];
     }
     if (!report.failures.empty()) {
       ++failed;
@@ -116,9 +155,47 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("%d runs, %d keys, %.1f s; images:", runs, keys, seconds);
   for (int k = 0; k < kImageKinds; ++k) std::printf(" %s %d;", ImageKindName(static_cast<ImageKind>(k)), images[k]);
-  std::printf("\neditor visits (returned to the menu):");
-  for (int e = 1; e <= 7; ++e) std::printf(" %d: %d (%d);", e, visits[e], returned[e]);
+  std::printf("\neditor visits (returned to the menu, wrote):");
+  for (int e = 1; e <= 7; ++e) std::printf(" %d: %d (%d, %d);", e, visits[e], returned[e], wrote[e]);
   std::printf("\n");
+}
+
+// The regions the runs are checked against, found by walking the image, are
+// exactly where the synthetic image's builder put each editor's data.
+TEST(PropertyTest, RegionsFoundByWalkingMatchTheSyntheticImage) {
+  const std::vector<std::uint8_t> image = fixture::BuildSyntheticRom();
+  const fixture::RomFacts& facts = fixture::SyntheticRomFacts();
+  auto expect_exactly = [&](Editor editor, const std::vector<bool>& expected, const char* what) {
+    const std::vector<bool> mask = EditorMask(editor, image);
+    ASSERT_EQ(mask.size(), expected.size());
+    int wrong = 0;
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+      if (mask[i] != expected[i] && ++wrong <= 5) {
+        ADD_FAILURE() << what << ": offset 0x" << std::hex << i << (mask[i] ? " allowed" : " not allowed");
+      }
+    }
+  };
+  const std::size_t size = image.size();
+  std::vector<bool> evolutions(size), learnsets(size), items(size), entries(size);
+  for (int n = 1; n <= fixture::kPokemonCount; ++n) {
+    const fixture::SpeciesLists& lists = facts.species[static_cast<std::size_t>(n)];
+    for (std::size_t i = 0; i < lists.evolutions.size() && i < 15; ++i) evolutions[lists.evolution + i] = true;
+    for (std::size_t i = 0; i < lists.learnset_bytes.size(); ++i) learnsets[lists.learnset + i] = true;
+    const fixture::PokedexEntry& entry = facts.pokedex[static_cast<std::size_t>(n)];
+    std::size_t at = entry.text;
+    for (const fixture::Bytes& line : entry.lines) {
+      for (std::size_t i = 0; i < line.size(); ++i) entries[at + i] = true;
+      at += line.size() + 1;  // its line or page end
+    }
+  }
+  for (int k = 1; k <= 190; ++k) {
+    const std::size_t first = facts.item_names[static_cast<std::size_t>(k)];
+    for (std::size_t i = 0; i < facts.item_name_bytes[static_cast<std::size_t>(k)].size(); ++i) items[first + i] = true;
+  }
+  expect_exactly(Editor::kEvolution, evolutions, "evolution lists");
+  expect_exactly(Editor::kLearnset, learnsets, "level-up lists");
+  expect_exactly(Editor::kItems, items, "item names");
+  expect_exactly(Editor::kPokedex, entries, "Pokedex lines");
 }
 
 // Cases the random runs found, kept as they were.

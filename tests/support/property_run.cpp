@@ -37,6 +37,7 @@ constexpr std::size_t kTownMaps[] = {0x91F52, 0x920BB};
 constexpr std::size_t kMapCells = 360;
 constexpr std::size_t kTitle = 0x134;
 constexpr std::uint8_t kEnd = 0x50;
+constexpr std::uint8_t kLineEnd = 0x4E;  // between the lines of a Pokedex page
 
 void Allow(std::vector<bool>& mask, std::size_t first, std::size_t last) {
   for (std::size_t i = first; i <= last && i < mask.size(); ++i) mask[i] = true;
@@ -55,17 +56,16 @@ void AllowItems(std::vector<bool>& mask, const Bytes& image) {
 
 void AllowPokedex(std::vector<bool>& mask, const Bytes& image) {
   // The scan as the game data is laid out: head up to a 0x50, four bytes,
-  // page 1 and page 2 each ended by 0x50. An entry's text is its two pages
-  // without their ends; a longer block would run into the next entry.
+  // page 1 and page 2 each ended by 0x50. An entry's text is the lines of
+  // its two pages; a longer block would run into the next entry.
   std::size_t next = kPokedexScan;
   for (int entry = 1; entry <= kPokedexEntries; ++entry) {
     while (next < image.size() && image[next] != kEnd) ++next;
     if (next >= image.size()) return;
     std::size_t at = next + 5;
     for (int page = 0; page < 2; ++page) {
-      const std::size_t start = at;
-      while (at < image.size() && image[at] != kEnd) ++at;
-      if (at > start) Allow(mask, start, at - 1);
+      // The line ends stay where they are: lines keep their lengths.
+      for (; at < image.size() && image[at] != kEnd; ++at) mask[at] = image[at] != kLineEnd;
       if (page == 0) ++at;
     }
     next = at + 2;
@@ -288,6 +288,7 @@ RunReport RunChecked(const std::vector<std::uint8_t>& image, const std::vector<s
                              EditorName(visit->editor) + ")";
     visit->answered_no = visit->returned && (host.last_key == "N" || host.last_key == "n") &&
                          !host.after_change;
+    visit->wrote = before != now;
     if (visit->answered_no) {
       checker.Check(what + ", left with N", before, now, {});
     } else {

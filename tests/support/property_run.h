@@ -23,6 +23,7 @@ struct VisitRecord {
   Editor editor;
   bool returned = false;     // came back to the main menu
   bool answered_no = false;  // left by an N answer: must write nothing
+  bool wrote = false;        // the file changed during the visit
 };
 
 struct RunReport {
