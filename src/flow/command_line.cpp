@@ -16,8 +16,10 @@ std::string ProgramName(int argc, const char* const* argv) {
 }
 
 std::string Usage(const std::string& program) {
-  return "Usage: " + program + " [FILE]\n"
-         "       " + program + " --help | --version\n";
+  return "Usage: " + program +
+         " [FILE]\n"
+         "       " +
+         program + " --help | --version\n";
 }
 
 std::string Help(const std::string& program) {
@@ -52,11 +54,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     // "-" alone is a file name like any other; every other dash word is an option.
     if (!options_done && arg.size() > 1 && arg[0] == '-') {
-      return {CommandLine::Action::kUsageError, {},
+      return {CommandLine::Action::kUsageError,
+              {},
               program + ": unknown option '" + std::string(arg) + "'\n" + Usage(program)};
     }
     if (result.options.rom_path) {
-      return {CommandLine::Action::kUsageError, {},
+      return {CommandLine::Action::kUsageError,
+              {},
               program + ": only one file may be given\n" + Usage(program)};
     }
     result.options.rom_path = std::string(arg);

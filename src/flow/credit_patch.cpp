@@ -43,28 +43,45 @@ void TakeLine(std::string_view text, const std::array<int, N>& tiles,
   }
 }
 
+// The letters, drawn as they look.
+struct GlyphArt {
+  char c;
+  std::array<std::string_view, 5> rows;
+};
+
+// clang-format off
+constexpr GlyphArt kFont[] = {
+    {'A', {".#.", "#.#", "###", "#.#", "#.#"}},
+    {'C', {".##", "#..", "#..", "#..", ".##"}},
+    {'D', {"##.", "#.#", "#.#", "#.#", "##."}},
+    {'E', {"###", "#..", "##.", "#..", "###"}},
+    {'G', {".##", "#..", "#.#", "#.#", ".##"}},
+    {'H', {"#.#", "#.#", "###", "#.#", "#.#"}},
+    {'I', {"###", ".#.", ".#.", ".#.", "###"}},
+    {'N', {"##.", "#.#", "#.#", "#.#", "#.#"}},
+    {'O', {"###", "#.#", "#.#", "#.#", "###"}},
+    {'P', {"##.", "#.#", "##.", "#..", "#.."}},
+    {'R', {"##.", "#.#", "##.", "#.#", "#.#"}},
+    {'S', {".##", "#..", ".#.", "..#", "##."}},
+    {'T', {"###", ".#.", ".#.", ".#.", ".#."}},
+    {'W', {"#.#", "#.#", "#.#", "###", "#.#"}},
+    {'Y', {"#.#", "#.#", ".#.", ".#.", ".#."}},
+    {'+', {"...", ".#.", "###", ".#.", "..."}},
+};
+// clang-format on
+
 }  // namespace
 
 std::array<std::uint8_t, 5> CreditGlyph(char c) {
-  switch (c) {
-    case 'A': return {0b010, 0b101, 0b111, 0b101, 0b101};
-    case 'C': return {0b011, 0b100, 0b100, 0b100, 0b011};
-    case 'D': return {0b110, 0b101, 0b101, 0b101, 0b110};
-    case 'E': return {0b111, 0b100, 0b110, 0b100, 0b111};
-    case 'G': return {0b011, 0b100, 0b101, 0b101, 0b011};
-    case 'H': return {0b101, 0b101, 0b111, 0b101, 0b101};
-    case 'I': return {0b111, 0b010, 0b010, 0b010, 0b111};
-    case 'N': return {0b110, 0b101, 0b101, 0b101, 0b101};
-    case 'O': return {0b111, 0b101, 0b101, 0b101, 0b111};
-    case 'P': return {0b110, 0b101, 0b110, 0b100, 0b100};
-    case 'R': return {0b110, 0b101, 0b110, 0b101, 0b101};
-    case 'S': return {0b011, 0b100, 0b010, 0b001, 0b110};
-    case 'T': return {0b111, 0b010, 0b010, 0b010, 0b010};
-    case 'W': return {0b101, 0b101, 0b101, 0b111, 0b101};
-    case 'Y': return {0b101, 0b101, 0b010, 0b010, 0b010};
-    case '+': return {0b000, 0b010, 0b111, 0b010, 0b000};
-    default: return {0, 0, 0, 0, 0};
+  std::array<std::uint8_t, 5> glyph{};
+  for (const GlyphArt& art : kFont) {
+    if (art.c != c) continue;
+    for (std::size_t row = 0; row < glyph.size(); ++row) {
+      for (char pixel : art.rows[row])
+        glyph[row] = static_cast<std::uint8_t>(glyph[row] << 1 | (pixel == '#'));
+    }
   }
+  return glyph;
 }
 
 std::vector<PatchByte> BuildCreditPatch(const CreditDesign& design) {
@@ -79,23 +96,34 @@ std::vector<PatchByte> BuildCreditPatch(const CreditDesign& design) {
 
   std::vector<PatchByte> patch;
   for (int t = 0; t < kCreditTileCount; ++t) {
-    Require(tiles[static_cast<std::size_t>(t)].has_value(), "tile " + std::to_string(t) + " has no text");
+    Require(tiles[static_cast<std::size_t>(t)].has_value(),
+            "tile " + std::to_string(t) + " has no text");
     const TileText& tile = *tiles[static_cast<std::size_t>(t)];
     int first = 0;
     int last = 0;
     bool low_plane_rows = false;
     switch (design.rows[static_cast<std::size_t>(t)]) {
-      case 'T': first = 0, last = 6; break;
-      case 'M': first = 1, last = 5; break;
-      case 'S': first = 2, last = 5; break;
-      case 'L': first = 2, last = 5, low_plane_rows = true; break;
-      default: Require(false, "unknown row letter");
+      case 'T':
+        first = 0, last = 6;
+        break;
+      case 'M':
+        first = 1, last = 5;
+        break;
+      case 'S':
+        first = 2, last = 5;
+        break;
+      case 'L':
+        first = 2, last = 5, low_plane_rows = true;
+        break;
+      default:
+        Require(false, "unknown row letter");
     }
     const long long tile_position = kCreditTilesOffset + 1 + static_cast<long long>(t) * kTileBytes;
     for (int row = first; row <= last; ++row) {
       const std::uint8_t value = RowByte(tile, row);
       patch.push_back({tile_position + 2 * row, value});
-      if (!(low_plane_rows && (row == 2 || row == 5))) patch.push_back({tile_position + 2 * row + 1, value});
+      if (!(low_plane_rows && (row == 2 || row == 5)))
+        patch.push_back({tile_position + 2 * row + 1, value});
     }
   }
   return patch;

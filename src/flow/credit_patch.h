@@ -21,7 +21,8 @@ inline constexpr int kCreditTileCount = 29;  // tiles 0 to 28; tile 29 is left a
 
 // The tiles of the three lines the game shows, left to right. Tile 4 is not
 // on the screen.
-inline constexpr std::array<int, 14> kCopyrightLine1 = {0, 1, 2, 3, 26, 27, 28, 29, 5, 6, 7, 8, 9, 10};
+inline constexpr std::array<int, 14> kCopyrightLine1 = {0,  1, 2, 3, 26, 27, 28,
+                                                        29, 5, 6, 7, 8,  9,  10};
 inline constexpr std::array<int, 16> kCopyrightLine2 = {0,  1,  2,  3,  26, 27, 28, 29,
                                                         11, 12, 13, 14, 15, 16, 17, 18};
 inline constexpr std::array<int, 17> kCopyrightLine3 = {0,  1,  2,  3,  26, 27, 28, 29, 19,

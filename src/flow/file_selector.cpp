@@ -74,7 +74,9 @@ std::string FixedColumns(const std::string& base, const std::string& extension, 
 
 std::string SummaryLine(std::size_t count, std::string_view what) {
   std::string number = std::to_string(count);
-  return PadTo(std::string(number.size() < 9 ? 9 - number.size() : 0, ' ') + number + " " + std::string(what), 20);
+  return PadTo(std::string(number.size() < 9 ? 9 - number.size() : 0, ' ') + number + " " +
+                   std::string(what),
+               20);
 }
 
 std::string PathForRow(const std::string& path) {
@@ -132,9 +134,12 @@ std::vector<HostEntry> HostDirectory::List() {
     (dot_entry ? dots : others).push_back({name, directory});
   }
   ::closedir(dir);
-  std::sort(dots.begin(), dots.end(), [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
-  std::sort(others.begin(), others.end(), [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
-  dots.insert(dots.end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
+  std::sort(dots.begin(), dots.end(),
+            [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
+  std::sort(others.begin(), others.end(),
+            [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
+  dots.insert(dots.end(), std::make_move_iterator(others.begin()),
+              std::make_move_iterator(others.end()));
   return dots;
 }
 
@@ -145,7 +150,8 @@ std::vector<ListLine> DirectoryListLines(const std::vector<HostEntry>& entries) 
   std::set<std::string> taken;  // fixed-column forms already on the list
   for (const HostEntry& entry : entries) {
     splits.push_back(Split(FileNameForDisplay(entry.name)));
-    if (FitsColumns(splits.back())) taken.insert(ColumnKey(splits.back().base, splits.back().extension));
+    if (FitsColumns(splits.back()))
+      taken.insert(ColumnKey(splits.back().base, splits.back().extension));
   }
   std::vector<ListLine> lines;
   std::size_t files = 0;
@@ -165,8 +171,9 @@ std::vector<ListLine> DirectoryListLines(const std::vector<HostEntry>& entries) 
       base = split.base.substr(0, std::min(kAliasPrefix, kNameColumns - suffix.size())) + suffix;
       if (taken.insert(ColumnKey(base, extension)).second) break;
     }
-    lines.push_back({FixedColumns(base, extension, entry.is_directory) + "  " + FileNameForDisplay(entry.name),
-                     entry.name});
+    lines.push_back(
+        {FixedColumns(base, extension, entry.is_directory) + "  " + FileNameForDisplay(entry.name),
+         entry.name});
   }
   lines.push_back({SummaryLine(files, "File(s)"), {}});
   lines.push_back({SummaryLine(directories, "Dir(s)"), {}});
@@ -194,7 +201,9 @@ EntryList ReadEntryList(const std::vector<ListLine>& lines) {
   return list;
 }
 
-bool IsDirectoryLine(const ListLine& line) { return Field(line.text, 16, kDirMark.size()) == kDirMark; }
+bool IsDirectoryLine(const ListLine& line) {
+  return Field(line.text, 16, kDirMark.size()) == kDirMark;
+}
 
 void DirectoriesFirst(EntryList& list) {
   bool swapped = true;

@@ -35,14 +35,22 @@ using Editor = void (*)(Session&);
 // The editor for a menu key, or nullptr.
 Editor EditorFor(char key) {
   switch (key) {
-    case '1': return NameEditor;
-    case '2': return PokedexEditor;
-    case '3': return ItemEditor;
-    case '4': return StarterEditor;
-    case '5': return LearnsetEditor;
-    case '6': return TownMapEditor;
-    case '7': return EvolutionEditor;
-    default: return nullptr;
+    case '1':
+      return NameEditor;
+    case '2':
+      return PokedexEditor;
+    case '3':
+      return ItemEditor;
+    case '4':
+      return StarterEditor;
+    case '5':
+      return LearnsetEditor;
+    case '6':
+      return TownMapEditor;
+    case '7':
+      return EvolutionEditor;
+    default:
+      return nullptr;
   }
 }
 

@@ -97,7 +97,8 @@ GameVersion IdentifyVersion(const std::vector<std::uint8_t>& title, long long fi
 }
 
 std::optional<GameVersion> IdentifyRom(Console& console, const RomFile& rom) {
-  const GameVersion version = IdentifyVersion(rom.ReadBytes(kTitleOffset + 1, kTitleLength), rom.size());
+  const GameVersion version =
+      IdentifyVersion(rom.ReadBytes(kTitleOffset + 1, kTitleLength), rom.size());
   if (version != GameVersion::kUnknown) return version;
 
   console.ClearScreen();

@@ -24,7 +24,8 @@ int RunProgram(Console& console, const ProgramOptions& options) {
       ShowOpenError(console, name, test.code);
       // The screen shows only the code; the reason follows once the
       // terminal is back.
-      throw ProgramExit{kExitFailure, "gsedit: " + FileNameForMessage(name) + ": " + std::strerror(test.host_error)};
+      throw ProgramExit{kExitFailure, "gsedit: " + FileNameForMessage(name) + ": " +
+                                          std::strerror(test.host_error)};
     }
     RomFile rom;
     rom.Open(name);

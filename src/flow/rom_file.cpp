@@ -54,8 +54,8 @@ void RomFile::Open(const std::string& name) {
     bytes_.assign(static_cast<std::size_t>(info.st_size), 0);
     std::size_t done = 0;
     while (done < bytes_.size()) {
-      const ssize_t got = ::pread(fd_, bytes_.data() + done, bytes_.size() - done,
-                                  static_cast<off_t>(done));
+      const ssize_t got =
+          ::pread(fd_, bytes_.data() + done, bytes_.size() - done, static_cast<off_t>(done));
       if (got < 0) {
         if (errno == EINTR) continue;
         Fail("cannot read", errno);
@@ -100,8 +100,8 @@ void RomFile::WriteBytes(long long position, std::span<const std::uint8_t> bytes
   // so does the copy in memory.
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                                 static_cast<off_t>(offset + done));
+    const ssize_t put =
+        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
     if (put < 0) {
       if (errno == EINTR) continue;
       Fail("cannot write", errno);

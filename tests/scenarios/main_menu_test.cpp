@@ -1,17 +1,17 @@
 // The main menu: banner per version, the key loop, Quit, and the reset that
 // runs on every entry (character table, text screen, credit patch).
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "flow/main_menu.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "build_settings.h"
 #include "flow/credit_patch.h"
-#include "flow/main_menu.h"
 #include "flow/program.h"
 #include "flow/rom_file.h"
 #include "flow/session.h"
@@ -47,7 +47,8 @@ std::vector<std::string> MenuRows(const std::string& version_text) {
 
 void ExpectMenu(const Snapshot& s, const std::string& version_text) {
   const std::vector<std::string> rows = MenuRows(version_text);
-  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(s.Trimmed(static_cast<int>(i) + 1), rows[i]) << "row " << i + 1;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(s.Trimmed(static_cast<int>(i) + 1), rows[i]) << "row " << i + 1;
   for (int row = 16; row <= 25; ++row) EXPECT_EQ(s.Trimmed(row), "") << "row " << row;
   EXPECT_EQ(s.mode, ScreenMode::kText);
 }
@@ -56,7 +57,8 @@ void ExpectMenu(const Snapshot& s, const std::string& version_text) {
 void ExpectPatchInPlace(const std::vector<std::uint8_t>& bytes) {
   ASSERT_GT(bytes.size(), static_cast<std::size_t>(kCreditTilesOffset + 30 * kTileBytes));
   for (const PatchByte& write : CreditPatch()) {
-    ASSERT_EQ(bytes[static_cast<std::size_t>(write.position - 1)], write.value) << "position " << write.position;
+    ASSERT_EQ(bytes[static_cast<std::size_t>(write.position - 1)], write.value)
+        << "position " << write.position;
   }
 }
 
@@ -88,7 +90,8 @@ TEST(MainMenu, QuitAtOnceLeavesOnlyThePatchWritten) {
     EXPECT_EQ(s.Run(), kExitOk) << s.exit_message();
     EXPECT_TRUE(s.UnexpectedChanges().empty());
     ExpectPatchInPlace(s.Bytes());
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.Screen().Trimmed(row), "") << quit << " row " << row;
+    for (int row = 1; row <= 25; ++row)
+      EXPECT_EQ(s.Screen().Trimmed(row), "") << quit << " row " << row;
     // Closed: the lock is gone.
     RomFile again;
     again.Open(s.path());
@@ -98,8 +101,8 @@ TEST(MainMenu, QuitAtOnceLeavesOnlyThePatchWritten) {
 TEST(MainMenu, OtherKeysDoNothing) {
   Scenario s(Image());
   s.host.Mark("before");
-  for (const std::string& key : {std::string("8"), std::string("0"), keys::kEsc, keys::kEnter, keys::kDown,
-                                 std::string("x"), keys::kSpace}) {
+  for (const std::string& key : {std::string("8"), std::string("0"), keys::kEsc, keys::kEnter,
+                                 keys::kDown, std::string("x"), keys::kSpace}) {
     s.host.Key(key);
   }
   s.host.Idle(5).Mark("after").Key("Q");
@@ -121,7 +124,8 @@ struct MeddlingHost : ScriptedHost {
       done = true;
       const int fd = ::open(path.c_str(), O_WRONLY);
       const std::vector<std::uint8_t> junk(0x1CC, 0xA5);
-      EXPECT_EQ(::pwrite(fd, junk.data(), junk.size(), kCreditTilesOffset), static_cast<ssize_t>(junk.size()));
+      EXPECT_EQ(::pwrite(fd, junk.data(), junk.size(), kCreditTilesOffset),
+                static_cast<ssize_t>(junk.size()));
       ::close(fd);
     }
     return key;

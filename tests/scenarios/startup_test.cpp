@@ -1,10 +1,9 @@
 // From start-up to the main menu: the selector over a real folder, the test
 // open and its error screen, identification, and the command line.
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -27,7 +26,8 @@ namespace fs = std::filesystem;
 
 std::set<std::string> FolderContents(const std::string& path) {
   std::set<std::string> names;
-  for (const auto& entry : fs::recursive_directory_iterator(path)) names.insert(entry.path().string());
+  for (const auto& entry : fs::recursive_directory_iterator(path))
+    names.insert(entry.path().string());
   return names;
 }
 
@@ -46,7 +46,8 @@ TEST(Startup, SelectorIntoASubfolderAndBackThenTheFileThenQuit) {
 
   const Snapshot& top = s.host.At("top");
   EXPECT_EQ(top.Trimmed(1), folder);
-  EXPECT_EQ(top.Trimmed(2), "Use the up and down arrow keys to select a file/directory, then press enter");
+  EXPECT_EQ(top.Trimmed(2),
+            "Use the up and down arrow keys to select a file/directory, then press enter");
   EXPECT_EQ(top.Trimmed(3), ".              <DIR>");
   EXPECT_EQ(top.Trimmed(4), "..             <DIR>");
   EXPECT_EQ(top.Trimmed(5), "saves          <DIR>");
@@ -129,8 +130,8 @@ TEST(Startup, TestOpenFailuresGiveTheirCodes) {
   EXPECT_EQ(FolderContents(dir.path()).size(), 3u);
 
   const std::vector<std::pair<int, int>> mapping = {
-      {ENOENT, 53}, {EACCES, 70}, {EPERM, 70},  {ENOTDIR, 76}, {EISDIR, 75},      {ENAMETOOLONG, 64},
-      {EMFILE, 67}, {ENFILE, 67}, {EIO, 57},    {ENXIO, 68},   {ENODEV, 68},      {ELOOP, 99},
+      {ENOENT, 53}, {EACCES, 70}, {EPERM, 70}, {ENOTDIR, 76}, {EISDIR, 75}, {ENAMETOOLONG, 64},
+      {EMFILE, 67}, {ENFILE, 67}, {EIO, 57},   {ENXIO, 68},   {ENODEV, 68}, {ELOOP, 99},
   };
   for (const auto& [error, code] : mapping) EXPECT_EQ(OpenErrorCode(error), code) << error;
 }
@@ -180,7 +181,8 @@ TEST(Startup, UnknownTitlesAskAndYesGoesOnWithAWarning) {
   };
   std::vector<std::uint8_t> tiny(319, 0);
   const std::string gold = "POKEMON_GLDA";
-  std::copy(gold.begin(), gold.end() - 1, tiny.begin() + 0x134);  // the title does not fit: one byte is cut
+  std::copy(gold.begin(), gold.end() - 1,
+            tiny.begin() + 0x134);  // the title does not fit: one byte is cut
   const std::vector<Case> cases = {
       {"case differs", fixture::BuildSyntheticRom({.title = "pokemon_glda"}), "Y"},
       {"another game", fixture::BuildSyntheticRom({.title = "POKEMON_BLUE"}), "y"},
@@ -192,7 +194,8 @@ TEST(Startup, UnknownTitlesAskAndYesGoesOnWithAWarning) {
     SCOPED_TRACE(c.what);
     Scenario s(c.image);
     s.host.Mark("question");
-    for (const std::string& ignored : {keys::kEnter, keys::kSpace, keys::kDown, std::string("x"), keys::kEsc}) {
+    for (const std::string& ignored :
+         {keys::kEnter, keys::kSpace, keys::kDown, std::string("x"), keys::kEsc}) {
       s.host.Key(ignored);
     }
     s.host.Mark("after ignored").Key(c.yes).Mark("warning").Key(keys::kDown).Mark("menu").Key("Q");
@@ -217,7 +220,8 @@ TEST(Startup, UnknownTitlesAskAndYesGoesOnWithAWarning) {
   EXPECT_EQ(s.Run(), kExitOk);
   const std::vector<std::uint8_t> grown = s.Bytes();
   EXPECT_EQ(grown.size(), static_cast<std::size_t>(kCreditTilesOffset + 0x1CC));
-  EXPECT_TRUE(std::all_of(grown.begin() + 319, grown.begin() + kCreditTilesOffset, [](auto b) { return b == 0; }));
+  EXPECT_TRUE(std::all_of(grown.begin() + 319, grown.begin() + kCreditTilesOffset,
+                          [](auto b) { return b == 0; }));
 }
 
 TEST(Startup, NoEndsTheProgramWithACleanScreenAndAnUntouchedFile) {
@@ -225,7 +229,8 @@ TEST(Startup, NoEndsTheProgramWithACleanScreenAndAnUntouchedFile) {
     Scenario s(fixture::BuildSyntheticRom({.title = "POKEMON_BLUE"}));
     s.host.Key(keys::kEnter).Key(no);
     EXPECT_EQ(s.Run(), kExitOk) << s.exit_message();
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.Screen().Trimmed(row), "") << no << " row " << row;
+    for (int row = 1; row <= 25; ++row)
+      EXPECT_EQ(s.Screen().Trimmed(row), "") << no << " row " << row;
     EXPECT_EQ(s.Bytes(), s.original()) << no;
     EXPECT_TRUE(s.host.script_done());
   }
@@ -257,7 +262,8 @@ TEST(CommandLine, Cases) {
   EXPECT_EQ(version.action, Action::kVersion);
   EXPECT_EQ(version.text, std::string("gsedit ") + kVersion + "\n");
 
-  for (const auto& bad : std::vector<std::vector<const char*>>{{"-x"}, {"--frobnicate"}, {"a.gbc", "b.gbc"}}) {
+  for (const auto& bad :
+       std::vector<std::vector<const char*>>{{"-x"}, {"--frobnicate"}, {"a.gbc", "b.gbc"}}) {
     const CommandLine usage = Parse(bad);
     EXPECT_EQ(usage.action, Action::kUsageError) << bad[0];
     EXPECT_NE(usage.text.find("Usage: gsedit"), std::string::npos) << usage.text;

@@ -18,14 +18,16 @@ constexpr long long kLast = 0xE41CB;
 // not write is 0.
 std::vector<std::uint8_t> PatchedTiles(const std::vector<PatchByte>& patch) {
   std::vector<std::uint8_t> tiles(30 * kTileBytes, 0);
-  for (const PatchByte& write : patch) tiles[static_cast<std::size_t>(write.position - 1 - kFirst)] = write.value;
+  for (const PatchByte& write : patch)
+    tiles[static_cast<std::size_t>(write.position - 1 - kFirst)] = write.value;
   return tiles;
 }
 
 // A screen line drawn from the tile bytes: '#' shade 3, '.' shade 0, and the
 // digit of any other shade.
 template <std::size_t N>
-std::vector<std::string> Render(const std::vector<std::uint8_t>& tiles, const std::array<int, N>& line) {
+std::vector<std::string> Render(const std::vector<std::uint8_t>& tiles,
+                                const std::array<int, N>& line) {
   std::vector<std::string> rows(8);
   for (int row = 0; row < 8; ++row) {
     for (int tile : line) {
@@ -33,10 +35,13 @@ std::vector<std::string> Render(const std::vector<std::uint8_t>& tiles, const st
       const std::uint8_t high = tiles[static_cast<std::size_t>(tile * kTileBytes + 2 * row + 1)];
       for (int bit = 7; bit >= 0; --bit) {
         const int shade = ((low >> bit) & 1) | ((high >> bit) & 1) << 1;
-        rows[static_cast<std::size_t>(row)] += shade == 0 ? '.' : shade == 3 ? '#' : static_cast<char>('0' + shade);
+        rows[static_cast<std::size_t>(row)] += shade == 0   ? '.'
+                                               : shade == 3 ? '#'
+                                                            : static_cast<char>('0' + shade);
       }
     }
-    rows[static_cast<std::size_t>(row)].erase(rows[static_cast<std::size_t>(row)].find_last_not_of('.') + 1);
+    rows[static_cast<std::size_t>(row)].erase(
+        rows[static_cast<std::size_t>(row)].find_last_not_of('.') + 1);
   }
   return rows;
 }
@@ -54,8 +59,8 @@ TEST(CreditPatch, HasTheFixedShape) {
   std::map<int, std::map<int, std::set<int>>> written;  // tile -> row -> byte (0 or 1)
   for (const PatchByte& write : patch) {
     const long long offset = write.position - 1 - kFirst;
-    written[static_cast<int>(offset / kTileBytes)][static_cast<int>(offset % kTileBytes / 2)].insert(
-        static_cast<int>(offset % 2));
+    written[static_cast<int>(offset / kTileBytes)][static_cast<int>(offset % kTileBytes / 2)]
+        .insert(static_cast<int>(offset % 2));
   }
   ASSERT_EQ(written.size(), 29u);
   EXPECT_EQ(written.begin()->first, 0);
@@ -69,7 +74,8 @@ TEST(CreditPatch, HasTheFixedShape) {
   for (const auto& [tile, rows] : written) {
     const int first = rows.begin()->first;
     const int last = rows.rbegin()->first;
-    EXPECT_EQ(static_cast<int>(rows.size()), last - first + 1) << "tile " << tile << " rows not contiguous";
+    EXPECT_EQ(static_cast<int>(rows.size()), last - first + 1)
+        << "tile " << tile << " rows not contiguous";
     EXPECT_NE(last, 7) << "tile " << tile;
     ++groups[{first, last}];
     std::set<int> halves;
@@ -101,38 +107,51 @@ TEST(CreditPatch, CopyrightScreenReadsAsOurCredit) {
   // Tile 29 is not written and is drawn blank here; the game keeps its own.
   const std::vector<std::uint8_t> tiles = PatchedTiles(CreditPatch());
   // EDITED WITH   GSEDIT
-  EXPECT_EQ(Render(tiles, kCopyrightLine1), (std::vector<std::string>{
-                                     "",
-                                     "###.##..###.###.###.##......#.#.###.###.#.#......................##..##.###.##..###.###",
-                                     "#...#.#..#...#..#...#.#.....#.#..#...#..#.#.....................#...#...#...#.#..#...#",
-                                     "##..#.#..#...#..##..#.#.....#.#..#...#..###.....................#.#..#..##..#.#..#...#",
-                                     "#...#.#..#...#..#...#.#.....###..#...#..#.#.....................#.#...#.#...#.#..#...#",
-                                     "###.##..###..#..###.##......#.#.###..#..#.#......................##.##..###.##..###..#",
-                                     "",
-                                     "",
-                                 }));
+  EXPECT_EQ(
+      Render(tiles, kCopyrightLine1),
+      (std::vector<std::string>{
+          "",
+          "###.##..###.###.###.##......#.#.###.###.#.#......................##..##.###.##..###.###",
+          "#...#.#..#...#..#...#.#.....#.#..#...#..#.#.....................#...#...#...#.#..#...#",
+          "##..#.#..#...#..##..#.#.....#.#..#...#..###.....................#.#..#..##..#.#..#...#",
+          "#...#.#..#...#..#...#.#.....###..#...#..#.#.....................#.#...#.#...#.#..#...#",
+          "###.##..###..#..###.##......#.#.###..#..#.#......................##.##..###.##..###..#",
+          "",
+          "",
+      }));
   // EDITED WITH   PATIENCE
   EXPECT_EQ(Render(tiles, kCopyrightLine2), (std::vector<std::string>{
-                                     "",
-                                     "###.##..###.###.###.##......#.#.###.###.#.#.....................##...#..###.###.###.##...##.###",
-                                     "#...#.#..#...#..#...#.#.....#.#..#...#..#.#.....................#.#.#.#..#...#..#...#.#.#...#",
-                                     "##..#.#..#...#..##..#.#.....#.#..#...#..###.....................##..###..#...#..##..#.#.#...##",
-                                     "#...#.#..#...#..#...#.#.....###..#...#..#.#.....................#...#.#..#...#..#...#.#.#...#",
-                                     "###.##..###..#..###.##......#.#.###..#..#.#.....................#...#.#..#..###.###.#.#..##.###",
-                                     "",
-                                     "",
-                                 }));
+                                                "",
+                                                "###.##..###.###.###.##......#.#.###.###.#.#......."
+                                                "..............##...#..###.###.###.##...##.###",
+                                                "#...#.#..#...#..#...#.#.....#.#..#...#..#.#......."
+                                                "..............#.#.#.#..#...#..#...#.#.#...#",
+                                                "##..#.#..#...#..##..#.#.....#.#..#...#..###......."
+                                                "..............##..###..#...#..##..#.#.#...##",
+                                                "#...#.#..#...#..#...#.#.....###..#...#..#.#......."
+                                                "..............#...#.#..#...#..#...#.#.#...#",
+                                                "###.##..###..#..###.##......#.#.###..#..#.#......."
+                                                "..............#...#.#..#..###.###.#.#..##.###",
+                                                "",
+                                                "",
+                                            }));
   // EDITED WITH   NO WARRANTY
-  EXPECT_EQ(Render(tiles, kCopyrightLine3), (std::vector<std::string>{
-                                     "",
-                                     "###.##..###.###.###.##......#.#.###.###.#.#.....................##..###.....#.#..#..##..##...#..##..###.#.#",
-                                     "#...#.#..#...#..#...#.#.....#.#..#...#..#.#.....................#.#.#.#.....#.#.#.#.#.#.#.#.#.#.#.#..#..#.#",
-                                     "##..#.#..#...#..##..#.#.....#.#..#...#..###.....................#.#.#.#.....#.#.###.##..##..###.#.#..#...#",
-                                     "#...#.#..#...#..#...#.#.....###..#...#..#.#.....................#.#.#.#.....###.#.#.#.#.#.#.#.#.#.#..#...#",
-                                     "###.##..###..#..###.##......#.#.###..#..#.#.....................#.#.###.....#.#.#.#.#.#.#.#.#.#.#.#..#...#",
-                                     "",
-                                     "",
-                                 }));
+  EXPECT_EQ(Render(tiles, kCopyrightLine3),
+            (std::vector<std::string>{
+                "",
+                "###.##..###.###.###.##......#.#.###.###.#.#.....................##..###.....#.#..#"
+                "..##..##...#..##..###.#.#",
+                "#...#.#..#...#..#...#.#.....#.#..#...#..#.#.....................#.#.#.#.....#.#.#."
+                "#.#.#.#.#.#.#.#.#..#..#.#",
+                "##..#.#..#...#..##..#.#.....#.#..#...#..###.....................#.#.#.#.....#.#.##"
+                "#.##..##..###.#.#..#...#",
+                "#...#.#..#...#..#...#.#.....###..#...#..#.#.....................#.#.#.#.....###.#."
+                "#.#.#.#.#.#.#.#.#..#...#",
+                "###.##..###..#..###.##......#.#.###..#..#.#.....................#.#.###.....#.#.#."
+                "#.#.#.#.#.#.#.#.#..#...#",
+                "",
+                "",
+            }));
 }
 
 TEST(CreditPatch, BuilderRefusesInconsistentDesigns) {

@@ -1,10 +1,9 @@
 #include "flow/file_selector.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
@@ -72,7 +71,8 @@ int HighlightedRow(const Snapshot& s) {
     if (s.Attr(row, 1) == kHighlight) {
       EXPECT_EQ(found, 0) << "two rows highlighted";
       found = row;
-      for (int col = 1; col <= 14; ++col) EXPECT_EQ(s.Attr(row, col), kHighlight) << "column " << col;
+      for (int col = 1; col <= 14; ++col)
+        EXPECT_EQ(s.Attr(row, col), kHighlight) << "column " << col;
       EXPECT_EQ(s.Attr(row, 15), kNormal);
     }
   }
@@ -82,13 +82,19 @@ int HighlightedRow(const Snapshot& s) {
 TEST(FileSelector, ThreeEntries) {
   SelectorRun run;
   run.directory.folders["/fake"] = Files({"blue.gbc", "gold.gbc", "red.gb"});
-  run.host.Mark("start").Key(keys::kDown).Key(keys::kDown).Mark("third").Key(keys::kDown).Mark("still");
+  run.host.Mark("start")
+      .Key(keys::kDown)
+      .Key(keys::kDown)
+      .Mark("third")
+      .Key(keys::kDown)
+      .Mark("still");
   run.host.Key(keys::kEnter);
   EXPECT_EQ(run.Run(), "red.gb");
 
   const Snapshot& s = run.host.At("start");
   EXPECT_EQ(s.Trimmed(1), "/fake");
-  EXPECT_EQ(s.Trimmed(2), "Use the up and down arrow keys to select a file/directory, then press enter");
+  EXPECT_EQ(s.Trimmed(2),
+            "Use the up and down arrow keys to select a file/directory, then press enter");
   EXPECT_EQ(s.Trimmed(3), "blue     .gbc");
   EXPECT_EQ(s.Trimmed(4), "gold     .gbc");
   EXPECT_EQ(s.Trimmed(5), "red      .gb");
@@ -138,18 +144,21 @@ TEST(FileSelector, ThirtyEntriesScrollFromWindowRowTwenty) {
 }
 
 TEST(FileSelector, DirectoriesComeFirstByTheSwapPasses) {
-  const std::vector<HostEntry> listed = {{"A", false}, {"B", false}, {"C", true}, {"D", false}, {"E", true}};
+  const std::vector<HostEntry> listed = {
+      {"A", false}, {"B", false}, {"C", true}, {"D", false}, {"E", true}};
   EntryList list = ReadEntryList(DirectoryListLines(listed));
   DirectoriesFirst(list);
   std::vector<std::string> order;
-  for (int slot = 1; slot < list.n; ++slot) order.push_back(list.slots[static_cast<std::size_t>(slot)].name);
+  for (int slot = 1; slot < list.n; ++slot)
+    order.push_back(list.slots[static_cast<std::size_t>(slot)].name);
   EXPECT_EQ(order, (std::vector<std::string>{"C", "E", "A", "D", "B"}));
   EXPECT_TRUE(list.slots[static_cast<std::size_t>(list.n)].text.empty());
 }
 
 TEST(FileSelector, AtMost398EntriesRemain) {
   // entries listed -> entries kept (two summary lines follow every listing)
-  const std::vector<std::pair<int, int>> cases = {{0, 0}, {1, 1}, {397, 397}, {398, 398}, {399, 398}, {700, 398}};
+  const std::vector<std::pair<int, int>> cases = {{0, 0},     {1, 1},     {397, 397},
+                                                  {398, 398}, {399, 398}, {700, 398}};
   for (const auto& [listed, kept] : cases) {
     const EntryList list = ReadEntryList(DirectoryListLines(Numbered(listed)));
     int filled = 0;
@@ -158,7 +167,8 @@ TEST(FileSelector, AtMost398EntriesRemain) {
     EXPECT_EQ(list.n, kept + 1) << listed << " listed";
     EXPECT_TRUE(list.slots[0].text.empty());
     for (int slot = 1; slot <= kept; ++slot) {
-      ASSERT_EQ(list.slots[static_cast<std::size_t>(slot)].name, Numbered(listed)[static_cast<std::size_t>(slot - 1)].name);
+      ASSERT_EQ(list.slots[static_cast<std::size_t>(slot)].name,
+                Numbered(listed)[static_cast<std::size_t>(slot - 1)].name);
     }
   }
   // No lines at all (nothing after the header) counts as n = 0.
@@ -174,10 +184,10 @@ TEST(FileSelector, EnterHandsOverTheRealName) {
       {"a very long rom name.gbc", "a very~1 .gbc         a very long rom name.gbc"},
       {"gold.backup", "gold~1   .bac         gold.backup"},
       {"trailing.", "traili~1              trailing."},
-      {"pok\xC3\xA9mon.gbc", "pok\x82mon  .gbc"},        // UTF-8 e-acute is code page 437's 130
-      {"\xE6\x97\xA5\xE6\x9C\xAC.gbc", "??       .gbc"},   // characters code page 437 lacks
-      {"bad\xFF.gbc", "bad?     .gbc"},                    // not UTF-8 at all
-      {"\x1B[2J\x07.gb", "?[2J?    .gb"},                  // no control character reaches the screen
+      {"pok\xC3\xA9mon.gbc", "pok\x82mon  .gbc"},         // UTF-8 e-acute is code page 437's 130
+      {"\xE6\x97\xA5\xE6\x9C\xAC.gbc", "??       .gbc"},  // characters code page 437 lacks
+      {"bad\xFF.gbc", "bad?     .gbc"},                   // not UTF-8 at all
+      {"\x1B[2J\x07.gb", "?[2J?    .gb"},                 // no control character reaches the screen
   };
   for (const auto& [name, shown] : cases) {
     SelectorRun run;
@@ -189,8 +199,8 @@ TEST(FileSelector, EnterHandsOverTheRealName) {
 }
 
 TEST(FileSelector, AliasesAreUniqueAmongTheShownNames) {
-  const std::vector<ListLine> lines =
-      DirectoryListLines(Files({"pokemo~1.gbc", "pokemon_gold.gbc", "pokemon_silver.gbc", "pokemon_gold.json"}));
+  const std::vector<ListLine> lines = DirectoryListLines(
+      Files({"pokemo~1.gbc", "pokemon_gold.gbc", "pokemon_silver.gbc", "pokemon_gold.json"}));
   ASSERT_EQ(lines.size(), 6u);  // and two summary lines
   EXPECT_EQ(lines[0].text.substr(0, 12), "pokemo~1 gbc");
   EXPECT_EQ(lines[1].text.substr(0, 12), "pokemo~2 gbc");
@@ -208,7 +218,8 @@ TEST(FileSelector, AliasesAreUniqueAmongTheShownNames) {
 
 TEST(FileSelector, WalksIntoDirectoriesAndBack) {
   SelectorRun run;
-  run.directory.folders["/fake"] = {{".", true}, {"..", true}, {"roms", true}, {"notes.txt", false}};
+  run.directory.folders["/fake"] = {
+      {".", true}, {"..", true}, {"roms", true}, {"notes.txt", false}};
   run.directory.folders["/fake/roms"] = {{".", true}, {"..", true}, {"gold.gbc", false}};
   // Directories first: ".", "..", "roms", then notes.txt.
   run.host.Mark("top").Key(keys::kDown).Key(keys::kDown).Key(keys::kEnter).Mark("in roms");
@@ -231,7 +242,8 @@ TEST(FileSelector, WalksIntoDirectoriesAndBack) {
 TEST(FileSelector, RefusedChangeListsTheSameDirectoryAgain) {
   SelectorRun run;
   run.directory.refuse = true;
-  run.directory.folders["/fake"] = {{".", true}, {"..", true}, {"locked", true}, {"gold.gbc", false}};
+  run.directory.folders["/fake"] = {
+      {".", true}, {"..", true}, {"locked", true}, {"gold.gbc", false}};
   run.host.Key(keys::kDown).Key(keys::kDown).Key(keys::kEnter).Mark("again");
   run.host.Key(keys::kDown).Key(keys::kDown).Key(keys::kDown).Key(keys::kEnter);
   EXPECT_EQ(run.Run(), "gold.gbc");
@@ -250,7 +262,8 @@ TEST(FileSelector, EmptyListHighlightsNothingAndHandsOverNoName) {
 
 TEST(HostDirectory, ListsDotsFirstThenNamesInByteOrderWithoutHiddenOnes) {
   TempDir dir;
-  for (const char* name : {"b.gbc", "a.gbc", "Z.gbc", ".hidden"}) testing::WriteFileBytes(dir.File(name), {1});
+  for (const char* name : {"b.gbc", "a.gbc", "Z.gbc", ".hidden"})
+    testing::WriteFileBytes(dir.File(name), {1});
   std::filesystem::create_directory(dir.File("sub"));
   std::filesystem::create_directory_symlink(dir.File("sub"), dir.File("link"));
   const auto previous = std::filesystem::current_path();
@@ -265,8 +278,13 @@ TEST(HostDirectory, ListsDotsFirstThenNamesInByteOrderWithoutHiddenOnes) {
 
   std::vector<std::pair<std::string, bool>> got;
   for (const HostEntry& e : entries) got.emplace_back(e.name, e.is_directory);
-  EXPECT_EQ(got, (std::vector<std::pair<std::string, bool>>{
-                     {".", true}, {"..", true}, {"Z.gbc", false}, {"a.gbc", false}, {"b.gbc", false}, {"link", true}, {"sub", true}}));
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, bool>>{{".", true},
+                                                            {"..", true},
+                                                            {"Z.gbc", false},
+                                                            {"a.gbc", false},
+                                                            {"b.gbc", false},
+                                                            {"link", true},
+                                                            {"sub", true}}));
   EXPECT_EQ(std::filesystem::path(path), std::filesystem::canonical(dir.path()));
   EXPECT_TRUE(changed);
   EXPECT_EQ(std::filesystem::path(inside), std::filesystem::canonical(dir.File("sub")));

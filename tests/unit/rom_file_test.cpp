@@ -65,7 +65,8 @@ TEST_F(RomFileTest, AWritePastTheEndGrowsTheFileWithZeros) {
   rom.Open(path);
   rom.WriteByte(0x410, 0x5A);  // offset 0x40F
   EXPECT_EQ(rom.size(), 0x410);
-  EXPECT_EQ(rom.ReadBytes(0x401, 16), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x5A}));
+  EXPECT_EQ(rom.ReadBytes(0x401, 16),
+            (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x5A}));
   rom.Close();
   std::vector<std::uint8_t> expected = original;
   expected.resize(0x40F, 0);
