@@ -321,6 +321,21 @@ TEST(TerminalHost, SignalEndsAtTheNextPollAndLeavesTheScreenReadable) {
   EXPECT_NE(out.find("Last words \u00E9\r\n", leave), std::string::npos) << out.substr(leave);
 }
 
+TEST(TerminalHost, CrashStillGivesTheTerminalBack) {
+  PtyChild child([](TerminalHost&, Console& console, int sync) {
+    console.PrintLine("Before the crash");
+    console.PollKey();
+    Sync(sync);
+    std::abort();
+  });
+  std::string out;
+  ASSERT_TRUE(child.UntilSync(out));
+  EXPECT_EQ(child.UntilExit(out), 128 + SIGABRT);
+  const auto leave = out.find("\x1b[?1049l");
+  ASSERT_NE(leave, std::string::npos) << out;
+  EXPECT_NE(out.find("Before the crash\r\n", leave), std::string::npos) << out.substr(leave);
+}
+
 TEST(TerminalHost, ClosedTerminalEndsTheProgram) {
   PtyChild child([](TerminalHost&, Console& console, int sync) {
     console.PollKey();
