@@ -164,6 +164,11 @@ PokedexEntry DexEntryText(int n) {
     Bytes lead = (awkward && i == 1) ? AwkwardLead(n) : Bytes{};
     entry.lines.push_back(DexLine(std::move(lead), word));
   }
+  // Each page begins with a capital letter.
+  for (const std::size_t first : {std::size_t{0}, std::size_t{3}}) {
+    std::uint8_t& c = entry.lines[first].front();
+    if (c >= 0xA0 && c <= 0xB9) c = static_cast<std::uint8_t>(c - 0x20);
+  }
   entry.page1_lines = 3;
   if (n == 157) {  // page 1 of four lines, the last empty (it ends 0x4E 0x50)
     entry.lines.insert(entry.lines.begin() + 3, Bytes{});
