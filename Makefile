@@ -5,7 +5,7 @@ BENCH_DEPS := $(BUILD_DEPS) libbenchmark-dev
 FUZZ_DEPS := $(BUILD_DEPS) clang libclang-rt-14-dev
 FUZZ_SECONDS ?= 60
 
-.PHONY: all run test bench fuzz install uninstall deb clean
+.PHONY: all run test bench fuzz pictures install uninstall deb clean
 PREFIX ?= /usr/local
 
 all:
@@ -38,6 +38,13 @@ fuzz:
 	TMPDIR=$$( [ -d /dev/shm ] && echo /dev/shm || echo /tmp ) \
 	  build/fuzz/rom_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=30 -max_len=4096 -print_final_stats=1 \
 	  -artifact_prefix=build/fuzz/ build/fuzz/corpus tests/fuzz/corpus
+
+# Makes the README's pictures (docs/*.png) from the current program, run in
+# tmux and drawn by tools/render_pane.py with Debian's python3-pil.
+PICTURE_DEPS := $(BUILD_DEPS) tmux python3-pil fonts-dejavu-core
+pictures: all
+	@tools/ensure-deps.sh $(PICTURE_DEPS)
+	PYTHON=/usr/bin/python3 tools/make_pictures.sh build/gsedit build/make-sample-rom docs
 
 install: all
 	cmake --install build --prefix "$(PREFIX)"

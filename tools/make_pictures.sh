@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Makes the README's pictures from the real program: gsedit runs in a
+# detached tmux window on a fresh sample image, each screen is captured with
+# its colours (tmux capture-pane -e) and drawn by tools/render_pane.py.
+# usage: tools/make_pictures.sh GSEDIT_BINARY MAKE_SAMPLE_ROM_BINARY OUTPUT_DIR
+# PYTHON names the Python 3 that has PIL (default /usr/bin/python3).
+set -euo pipefail
+
+[[ $# -eq 3 ]] || { echo "usage: $0 GSEDIT_BINARY MAKE_SAMPLE_ROM_BINARY OUTPUT_DIR" >&2; exit 2; }
+OUT=$(realpath "$3")
+TOOLS=$(dirname "$(realpath "$0")")
+PYTHON=${PYTHON:-/usr/bin/python3}
+# The end-to-end helpers drive tmux: start, keys, wait_row, wait_for, fail.
+source "$TOOLS/../tests/e2e/lib.sh" "$1" "$2"
+
+# shoot NAME [--pixels ...]: the pane as it is now, as OUTPUT_DIR/NAME.png.
+shoot() {
+  local name=$1 size cursor
+  shift
+  # A large canvas frame takes a while to draw: wait until the pane holds
+  # still, so the picture shows the answer to the last key.
+  local deadline=$((SECONDS + STEP_TIMEOUT)) last=""
+  tm capture-pane -e -p -t "$PANE" >"$WORK/$name.ans"
+  until [[ "$last" == "$(cat "$WORK/$name.ans")" ]]; do
+    ((SECONDS < deadline)) || fail "the screen does not hold still"
+    last=$(cat "$WORK/$name.ans")
+    sleep 0.5
+    tm capture-pane -e -p -t "$PANE" >"$WORK/$name.ans"
+  done
+  size=$(tm display-message -p -t "$PANE" '#{pane_width}x#{pane_height}')
+  cursor=$(tm display-message -p -t "$PANE" '#{?cursor_flag,#{cursor_x}#,#{cursor_y},}')
+  "$PYTHON" "$TOOLS/render_pane.py" "$WORK/$name.ans" "$OUT/$name.png" --size "$size" \
+    ${cursor:+--cursor "$cursor"} "$@"
+  echo "$OUT/$name.png"
+}
+
+mkdir -p "$OUT" "$WORK/demo"
+sample "$WORK/demo/sample.gbc"
+
+# The first run as the README tells it: the selector, then the main menu.
+start "$WORK/demo"
+wait_row 5 "sample   .gbc"
+keys Down Down
+settle
+shoot file-selector
+keys Enter
+back_at_menu
+shoot main-menu
+
+# A text editor: Pokédex entry 1, the highlight moved into the first line.
+keys 2
+wait_for "Enter pokedex number"
+type_text 1
+keys Enter
+wait_for "When you have finished, press the Enter key."
+keys Right Right Right Right
+shoot pokedex-editor
+keys Enter
+wait_for "Are you sure you would like to change the pokedex???"
+keys n
+wait_for "Enter pokedex number"
+keys Enter
+back_at_menu
+keys q
+wait_exit >/dev/null
+
+# The town map editor in a 320 x 100 window, where every half block is one
+# pixel of the canvas: a tile picked in Tools and placed on the map.
+start "$WORK/demo" sample.gbc
+tm resize-window -t "$PANE" -x 320 -y 100
+back_at_menu
+keys 6
+wait_for "▀"
+keys Down Down Space Tab Right Down Right Space
+shoot town-map --pixels --scale 2
+keys Escape
+back_at_menu
+keys q
+wait_exit >/dev/null
+# The picture shows tile 2 placed at (3, 2) of the first map, cursor on it.
+[[ "$(byte "$WORK/demo/sample.gbc" $((0x91F52 + 22)))" == 2 ]] || fail "the tile was not placed"
