@@ -101,19 +101,30 @@ for format in "${NAMES[@]}"; do
   tm kill-pane -t "$PANE"
 done
 
-step "a hostile name in the report printed after the terminal is given back"
-# A second gsedit is refused with a message naming the file, on stderr.
+step "a second gsedit on the same file is refused; the report's name is harmless too"
+# The first gsedit holds the file at its main menu; the second one, on the
+# same file, is refused with a message naming it, printed on the terminal.
 name=$(printf "${NAMES[0]}")
-exec {lock}<>"$WORK/names1/$name"
-flock -n "$lock" || fail "cannot lock the file for the first gsedit"
+start "$WORK/names1" "$name"
+FIRST=$PANE
+FIRST_STATUS=$STATUS_FILE
+back_at_menu
 start_captured "$WORK/names1" "$name"
 status=$(wait_exit)
-exec {lock}>&-
 [[ "$status" != 0 ]] || fail "a file open in another gsedit was opened"
 settle 0.2
 bad=$(check_raw "$RAW") || fail "the report sent these to the terminal: $bad"
 contains "$RAW" "${NAMES[0]}" && fail "the report wrote the name as it is"
 screen | grep -qF "PWNED" || fail "the report does not name the file"
+screen | grep -qF "another gsedit" || fail "the report does not say why"
+tm kill-pane -t "$PANE"
+PANE=$FIRST
+STATUS_PANE=$FIRST
+STATUS_FILE=$FIRST_STATUS
+keys q
+status=$(wait_exit)
+[[ "$status" == 0 ]] || fail "the first gsedit: exit status $status"
+tm kill-pane -t "$PANE"
 
 step "ROM text holding every byte value"
 # Names 1 to 26 hold the bytes 0 to 255 (the evolution and level-up editors
