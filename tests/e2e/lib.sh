@@ -52,8 +52,10 @@ tm set-option -g history-limit 0
 # gsedit_command VAR ARGS...: sets VAR to the shell command that runs
 # gsedit ARGS and records its exit status in a new $STATUS_FILE (tmux's own
 # pane_dead_status is not always filled in). A test that opens its own
-# window with it sets STATUS_PANE to that pane, so wait_exit reads the file.
+# window with it sets STATUS_OF[pane] to $STATUS_FILE (or STATUS_PANE to the
+# pane), so wait_exit reads the file.
 RUNS=0
+declare -A STATUS_OF=()
 gsedit_command() {
   local -n out=$1
   shift
@@ -69,7 +71,7 @@ start() {
   shift
   gsedit_command cmd "$@"
   PANE=$(tm new-window -d -P -F '#{pane_id}' -t hold: -c "$dir" "$cmd")
-  STATUS_PANE=$PANE
+  STATUS_OF[$PANE]=$STATUS_FILE
   tm resize-window -t "$PANE" -x 80 -y 25 2>/dev/null || true
 }
 
@@ -128,9 +130,10 @@ wait_gone() {
 # for signal N). For a pane that start did not open, tmux's own record is
 # used, which it may fill in late or, rarely, not at all.
 wait_exit() {
-  local deadline=$((SECONDS + STEP_TIMEOUT)) dead status signal
-  if [[ "${STATUS_PANE:-}" == "$PANE" ]]; then
-    until [[ -s "$STATUS_FILE" ]]; do
+  local deadline=$((SECONDS + STEP_TIMEOUT)) dead status signal file=${STATUS_OF[$PANE]:-}
+  [[ -z "$file" && "${STATUS_PANE:-}" == "$PANE" ]] && file=$STATUS_FILE
+  if [[ -n "$file" ]]; then
+    until [[ -s "$file" ]]; do
       ((SECONDS < deadline)) || fail "the program did not end"
       sleep 0.05
     done
@@ -138,8 +141,8 @@ wait_exit() {
   while :; do
     read -r dead status signal < <(tm display-message -p -t "$PANE" \
       '#{pane_dead} #{?pane_dead_status,#{pane_dead_status},-} #{?pane_dead_signal,#{pane_dead_signal},-}')
-    if [[ "$dead" == 1 && "${STATUS_PANE:-}" == "$PANE" ]]; then
-      cat "$STATUS_FILE"
+    if [[ "$dead" == 1 && -n "$file" ]]; then
+      cat "$file"
       return 0
     fi
     if [[ "$dead" == 1 && "$status" != - ]]; then

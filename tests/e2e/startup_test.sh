@@ -36,7 +36,18 @@ wait_row 13 "Q) Quit"
 wait_row 15 "Please make a selection"
 [[ ! -e "$WORK/top/roms/dir.tem" && ! -e "$WORK/top/dir.tem" ]] || fail "a dir.tem was left behind"
 
+step "a second gsedit on the open image is refused and changes nothing"
+cp "$WORK/top/roms/sample.gbc" "$WORK/at-menu.gbc"
+FIRST=$PANE
+start "$WORK/top/roms" sample.gbc
+status=$(wait_exit)
+[[ "$status" != 0 ]] || fail "the second gsedit must not report success"
+wait_for "sample.gbc is open in another gsedit"
+cmp -s "$WORK/at-menu.gbc" "$WORK/top/roms/sample.gbc" || fail "the second gsedit wrote into the file"
+PANE=$FIRST
+
 step "Q ends the program; only the credit patch changed"
+row 15 | grep -q "Please make a selection" || fail "the first gsedit left its menu"
 keys q
 status=$(wait_exit)
 [[ "$status" == 0 ]] || fail "exit status $status"
