@@ -25,13 +25,24 @@ std::string Usage(const std::string& program) {
 std::string Help(const std::string& program) {
   return Usage(program) +
          "\n"
-         "Edits a Pokemon Gold or Silver Game Boy Color ROM image in place.\n"
-         "Without FILE, lists the current directory to pick the image from;\n"
-         "with FILE, opens that image directly. Changes are written into the\n"
-         "file at once; there is no backup and no undo.\n"
+         "Edits a Pokemon Gold or Silver (Game Boy Color) ROM image in place: Pokemon\n"
+         "names, Pokedex texts, item names, the starting Pokemon, the attacks learnt\n"
+         "by level, the two town maps and the evolutions.\n"
+         "\n"
+         "Without FILE, lists the current folder to pick the image from (arrow keys,\n"
+         "Enter); with FILE, opens that image directly. Needs a terminal of at least\n"
+         "80 x 25; the town map shows every pixel in 320 x 100.\n"
+         "\n"
+         "Every confirmed change is written into the file at once, and every visit to\n"
+         "the main menu writes gsedit's credit into the game's copyright screen.\n"
+         "There is no backup and no undo: keep a copy of your ROM.\n"
          "\n"
          "  --help     show this text and exit\n"
-         "  --version  show the version and exit\n";
+         "  --version  show the version and exit\n"
+         "\n"
+         "Exit status: 0 done, 1 the file could not be opened, read or written,\n"
+         "2 bad command line, 3 internal error, 128+N ended by signal N.\n"
+         "The manual page gsedit(1) lists every editor's keys and the error codes.\n";
 }
 
 }  // namespace
