@@ -66,14 +66,20 @@ gsedit_command() {
 }
 
 # start DIR ARGS...: runs gsedit ARGS in DIR in a fresh 80 x 25 window.
-start() {
-  local dir=$1 cmd
-  shift
+start() { start_sized 80 25 "$@"; }
+
+# start_sized COLUMNS ROWS DIR ARGS...: the same in a window of that size.
+start_sized() {
+  local columns=$1 rows=$2 dir=$3 cmd
+  shift 3
   gsedit_command cmd "$@"
   PANE=$(tm new-window -d -P -F '#{pane_id}' -t hold: -c "$dir" "$cmd")
   STATUS_OF[$PANE]=$STATUS_FILE
-  tm resize-window -t "$PANE" -x 80 -y 25 2>/dev/null || true
+  resize "$columns" "$rows"
 }
+
+# resize COLUMNS ROWS: the program's window takes that size.
+resize() { tm resize-window -t "$PANE" -x "$1" -y "$2"; }
 
 # The pane's text, one line a row, trailing blanks kept.
 screen() { tm capture-pane -p -N -t "$PANE"; }
