@@ -126,6 +126,21 @@ status=$(wait_exit)
 [[ "$status" == 0 ]] || fail "the first gsedit: exit status $status"
 tm kill-pane -t "$PANE"
 
+step "a terminal that cannot place the cursor is refused, not drawn on blind"
+mkdir -p "$WORK/dumb"
+cp "$WORK/original.gbc" "$WORK/dumb/sample.gbc"
+RUNS=$((RUNS + 1))
+STATUS_FILE="$WORK/status.$RUNS"
+printf -v cmd '%q ' sh -c '"$@"; echo $? >"$0.tmp" && mv "$0.tmp" "$0"' "$STATUS_FILE" \
+  env TERM=dumb LANG=C.UTF-8 LC_ALL=C.UTF-8 "$GSEDIT" sample.gbc
+PANE=$(tm new-window -d -P -F '#{pane_id}' -t hold: -c "$WORK/dumb" "$cmd")
+STATUS_PANE=$PANE
+status=$(wait_exit)
+[[ "$status" != 0 ]] || fail "TERM=dumb: exit status 0"
+wait_for "cannot use this terminal"
+cmp -s "$WORK/original.gbc" "$WORK/dumb/sample.gbc" || fail "TERM=dumb: the file was written"
+tm kill-pane -t "$PANE"
+
 step "ROM text holding every byte value"
 # Names 1 to 26 hold the bytes 0 to 255 (the evolution and level-up editors
 # show every byte of a name, each by its own rule); item 1 and Pokedex entry 1
