@@ -17,7 +17,9 @@ keys y
 wait_row 5 "BRAMBLIN█"
 
 step "retype it and confirm"
-for _ in 1 2 3 4 5 6 7 8; do keys BSpace; done
+# Terminals send Backspace as 127 or as 8 (Ctrl+H): both remove a letter.
+for _ in 1 2 3 4 5 6 7; do keys BSpace; done
+keys C-h
 wait_row 5 "█"
 type_text "Mew Two"
 wait_row 5 "Mew Two█"
