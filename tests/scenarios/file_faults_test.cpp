@@ -221,6 +221,38 @@ TEST_F(FileFaultsTest, FolderGivenAsTheFileIsRefusedWithItsReason) {
   ExpectOpenRefused(out, "folder.gbc", std::strerror(EISDIR));
 }
 
+TEST_F(FileFaultsTest, FileFarTooLargeForAnImageIsRefusedWithItsReason) {
+  // A wrong pick in the selector (a disk image, a video): 1 TiB, sparse. The
+  // program's positions end at 2 GiB, so it cannot be edited; it must be
+  // refused, not read into memory (which fails or exhausts it).
+  TempDir dir;
+  const std::string path = dir.File("disk.img");
+  {
+    const int fd = open(path.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, off_t{1} << 40), 0);
+    close(fd);
+  }
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  // In a child: a failing allocation of that size ends the process.
+  EXPECT_EXIT(
+      {
+        const Outcome out = RunOn(path, {"Y", kSpace, "Q"});
+        const std::string report = out.message + "\n" + out.screen;
+        const bool ok = out.status == kExitFailure && report.find("disk.img") != std::string::npos &&
+                        report.find("too large") != std::string::npos;
+        std::fprintf(stderr, "status %d, report:\n%s\n", out.status, report.c_str());
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  struct stat after {};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_size, before.st_size);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << "the file was written";
+}
+
 TEST_F(FileFaultsTest, SecondGseditOnTheSameFileIsRefused) {
   Scenario s(GoldImage());
   // The first gsedit holds its lock through its own open of the file.
