@@ -36,7 +36,7 @@ fuzz:
 	cmake --build build/fuzz --target rom_fuzz
 	rm -rf build/fuzz/corpus && mkdir -p build/fuzz/corpus
 	TMPDIR=$$( [ -d /dev/shm ] && echo /dev/shm || echo /tmp ) \
-	  build/fuzz/rom_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=30 -max_len=4096 -print_final_stats=1 \
+	  build/fuzz/rom_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=30 -max_len=4096 -len_control=0 -print_final_stats=1 \
 	  -artifact_prefix=build/fuzz/ build/fuzz/corpus tests/fuzz/corpus
 
 # Makes the README's pictures (docs/*.png) from the current program, run in
