@@ -253,6 +253,19 @@ TEST_F(FileFaultsTest, FileFarTooLargeForAnImageIsRefusedWithItsReason) {
   EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << "the file was written";
 }
 
+TEST_F(FileFaultsTest, NamedPipeGivenAsTheFileEndsWithItsReasonAndNeverHangs) {
+  // No writer will ever come: an open or a read that waits for one would
+  // hang the program.
+  TempDir dir;
+  const std::string fifo = dir.File("pipe.gbc");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const Outcome out = RunOn(fifo, {"Y", kSpace, "4", "Y", "1", kEnter, "Q"});
+  EXPECT_NE(out.status, kExitOk);
+  EXPECT_NE(out.status, -1) << "the program went on with a pipe as its image:\n" << out.screen;
+  const std::string report = out.message + "\n" + out.screen;
+  EXPECT_NE(report.find("pipe.gbc"), std::string::npos) << report;
+}
+
 TEST_F(FileFaultsTest, SecondGseditOnTheSameFileIsRefused) {
   Scenario s(GoldImage());
   // The first gsedit holds its lock through its own open of the file.
