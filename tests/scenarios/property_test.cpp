@@ -40,6 +40,14 @@ constexpr int kDefaultRuns = 200;
 // a few hundred while they wait.
 constexpr long kPollLimit = 200'000;
 
+// Each run draws its image and keys from its own generator, so one run can
+// be made again alone.
+std::mt19937_64 RunRandom(std::uint64_t seed, int run) {
+  std::seed_seq seq{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
+                    static_cast<std::uint32_t>(run)};
+  return std::mt19937_64(seq);
+}
+
 std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
   const char* text = std::getenv(name);
   return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 0) : fallback;
@@ -117,9 +125,7 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
   const auto start = std::chrono::steady_clock::now();
   Watchdog watchdog(std::chrono::seconds(90));
   for (int run = first; run < first + runs; ++run) {
-    std::seed_seq seq{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
-                      static_cast<std::uint32_t>(run)};
-    std::mt19937_64 rng(seq);
+    std::mt19937_64 rng = RunRandom(seed, run);
     const auto kind = static_cast<ImageKind>(run % kImageKinds);
     const std::vector<std::uint8_t> image = MakeImage(kind, rng);
     const std::vector<std::string> script = RandomScript(rng);
@@ -204,10 +210,12 @@ struct RegressionCase {
   ImageKind kind;
   std::size_t size;  // for a truncated image
   std::vector<std::string> keys;
+  std::uint64_t seed = 0;  // for the others, the run that made the image
+  int run = 0;
 };
 
 std::vector<std::uint8_t> RegressionImage(const RegressionCase& c) {
-  std::mt19937_64 rng(1);
+  std::mt19937_64 rng = RunRandom(c.seed, c.run);
   if (c.kind == ImageKind::kTruncated) {
     std::vector<std::uint8_t> image = fixture::BuildSyntheticRom();
     image.resize(c.size);
@@ -223,6 +231,11 @@ TEST(PropertyTest, FoundCasesStayFixed) {
       {"324 bytes with the Gold title, Quit at once", ImageKind::kTruncated, 324, {"Q"}},
       {"cut inside the starter bytes, starters written", ImageKind::kTruncated, 0x180106,
        {"4", "Y", "1", kEnter, "2", kEnter, "3", kEnter, "Y", "Q"}},
+      // Seed 15, run 264: a name written, then "n" for the closing key wait,
+      // which is no N answer; the name had line ends, so the message stood
+      // below row 8. (A fault of these checks, kept so it stays mended.)
+      {"random bytes, name 112 renamed, n after the change", ImageKind::kRandomBytes, 0,
+       {"Y", kSpace, "1", "1", "1", "2", kEnter, "Y", "Z", "B", kEnter, "Y", "n", "Q"}, 15, 264},
   };
   for (const RegressionCase& c : cases) {
     const RunReport report = RunChecked(RegressionImage(c), c.keys, kPollLimit);

@@ -145,8 +145,12 @@ class WatchedHost : public ScriptedHost {
       return key;
     }
     last_key = key;
-    // The name editor's closing key wait takes any key, N included.
-    after_change = console() != nullptr && StartsWith(console()->RowText(8), "The name has been changed");
+    // The name editor's closing key wait takes any key, N included. (A name
+    // decoded with line ends moves that text down from row 8.)
+    after_change = false;
+    for (int row = 1; row <= kTextRows && console() != nullptr; ++row) {
+      after_change = after_change || StartsWith(console()->RowText(row), "The name has been changed");
+    }
     return key;
   }
 
