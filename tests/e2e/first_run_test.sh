@@ -8,6 +8,12 @@ source "$(dirname "$0")/lib.sh"
 
 RECORD=$((0x1B0B6A + 10 * 25))  # Pokémon 25's ten-byte name
 
+# The README tells these very steps; a change there must come here too.
+README="$(dirname "$0")/../../README.md"
+for said in 'Press Down twice' 'type `25`' 'detected as FENDER' 'Backspace six times, type `SPARKY`' 'Press `Q`'; do
+  grep -qF -- "$said" "$README" || fail "the README's first run no longer says: $said"
+done
+
 mkdir -p "$WORK/demo"
 ROM="$WORK/demo/sample.gbc"
 sample "$ROM"
