@@ -1,0 +1,348 @@
+// gsedit-bench: what the program costs. ROM operations on a 2 MiB and an
+// 8 MiB synthetic image and the file selector on folders of 1,000 and
+// 10,000 files (Google Benchmark when built with it); the terminal's cost on
+// a pseudo-terminal against a naive presentation. Prints one table and
+// checks every figure against its budget; exits 1 when one misses.
+//
+//   gsedit-bench [--light] [--idle-seconds=S] [--naive-seconds=S] [--keys=N]
+//                [--markdown=FILE] [--only=rom|terminal] [--benchmark_...]
+//
+// --light is the check run by the tests: short runs, and budgets widened by
+// a margin (larger in a build without optimisation or with sanitizers), so
+// that a slow or busy machine does not fail it while a real fault (a busy
+// loop, output while idle, a whole screen per key, work that grows with the
+// square of the data) still does.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#ifdef GSEDIT_GOOGLE_BENCHMARK
+#include <benchmark/benchmark.h>
+#endif
+
+#include "pty_bench.h"
+#include "report.h"
+#include "rom_ops.h"
+#include "support/synthetic_rom.h"
+
+namespace gsedit::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Budgets.
+constexpr double kRomBudget = 5e-3;           // seconds per ROM operation, 2 MiB image
+constexpr double kIdleCpuBudget = 0.01;       // share of one core while idle
+constexpr double kBytesPerKeyBudget = 1024;   // on the text screens
+constexpr double kKeyToFrameBudget = 20e-3;   // seconds
+// Growth: the cost may grow with the data, plus this much for noise.
+constexpr double kGrowthTolerance = 1.5;
+
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
+constexpr bool kOptimised = true;
+#else
+constexpr bool kOptimised = false;
+#endif
+
+struct Options {
+  bool light = false;
+  double idle_seconds = 10;
+  double naive_seconds = 3;
+  int keys = 40;
+  std::string markdown;
+  bool rom = true;
+  bool terminal = true;
+};
+
+struct Margins {
+  double time = 1;  // ROM times and key to frame
+  double cpu = 1;   // idle CPU
+};
+
+std::string ExeDir() {
+  std::error_code error;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string(".") : exe.parent_path().string();
+}
+
+// Seconds per iteration, by name.
+using Timings = std::map<std::string, double>;
+
+struct Inputs {
+  std::string work_dir;
+  std::vector<std::uint8_t> image2;
+  std::vector<std::uint8_t> image8;
+  std::string folder_1k;
+  std::string folder_10k;
+  std::string folder_10k_long;
+};
+
+std::vector<std::pair<std::string, OpInput>> OpInputs(const RomOp& op, const Inputs& in) {
+  if (op.needs_image) {
+    return {{"2 MiB", {in.work_dir, &in.image2, {}}}, {"8 MiB", {in.work_dir, &in.image8, {}}}};
+  }
+  return {{"1,000 files", {in.work_dir, nullptr, in.folder_1k}},
+          {"10,000 files", {in.work_dir, nullptr, in.folder_10k}},
+          {"10,000 long names", {in.work_dir, nullptr, in.folder_10k_long}}};
+}
+
+std::string Key(const RomOp& op, const std::string& input) { return op.name + " @ " + input; }
+
+// Times each operation with a plain loop: the median of a few iterations.
+Timings TimeWithLoop(const Inputs& in) {
+  Timings timings;
+  for (const RomOp& op : RomOps()) {
+    for (const auto& [label, input] : OpInputs(op, in)) {
+      std::vector<Clock::time_point> marks;
+      op.run(input, [&] {
+        marks.push_back(Clock::now());
+        const double spent = std::chrono::duration<double>(marks.back() - marks.front()).count();
+        // A few iterations, fewer when each is slow.
+        return (marks.size() <= 3 && spent < 2.0) || (marks.size() <= 50 && spent < 0.2);
+      });
+      std::vector<double> each;
+      for (std::size_t i = 1; i < marks.size(); ++i) {
+        each.push_back(std::chrono::duration<double>(marks[i] - marks[i - 1]).count());
+      }
+      std::sort(each.begin(), each.end());
+      timings[Key(op, label)] = each.empty() ? -1 : each[each.size() / 2];
+    }
+  }
+  return timings;
+}
+
+#ifdef GSEDIT_GOOGLE_BENCHMARK
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  explicit Collector(Timings& timings) : timings_(timings) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred) {
+        std::fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(), run.error_message.c_str());
+        continue;
+      }
+      timings_[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e-6;  // registered in microseconds
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+ private:
+  Timings& timings_;
+};
+
+Timings TimeWithGoogleBenchmark(const Inputs& in) {
+  for (const RomOp& op : RomOps()) {
+    for (const auto& [label, input] : OpInputs(op, in)) {
+      benchmark::RegisterBenchmark(Key(op, label).c_str(), [&op, input = input](benchmark::State& state) {
+        try {
+          op.run(input, [&state] { return state.KeepRunning(); });
+        } catch (const std::exception& error) {
+          state.SkipWithError(error.what());
+        } catch (...) {
+          state.SkipWithError("the screen's script went wrong");
+        }
+      })->Unit(benchmark::kMicrosecond);
+    }
+  }
+  Timings timings;
+  Collector collector(timings);
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  return timings;
+}
+#endif
+
+double Get(const Timings& t, const std::string& key) {
+  const auto it = t.find(key);
+  return it == t.end() ? -1 : it->second;
+}
+
+std::string Growth(double small, double large) {
+  if (small <= 0 || large < 0) return "-";
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", large / small);
+  return buffer;
+}
+
+void RomTable(const Timings& t, const Margins& margins, Table& table) {
+  char budget[64];
+  std::snprintf(budget, sizeof budget, "< %s", Duration(kRomBudget * margins.time).c_str());
+  table.Section("ROM operations, time per operation (the cost may grow at most with the data: x4 for 8 MiB)");
+  for (const RomOp& op : RomOps()) {
+    if (!op.needs_image) continue;
+    const double small = Get(t, Key(op, "2 MiB"));
+    const double large = Get(t, Key(op, "8 MiB"));
+    const bool slow = op.has_budget && (small < 0 || small > kRomBudget * margins.time);
+    // One fsync is a matter of the disk, not of the data: no growth check.
+    const bool grows = op.has_budget && small > 0 && large > small * 4 * kGrowthTolerance;
+    table.Add({op.name, Duration(small), Duration(large), Growth(small, large), op.has_budget ? budget : "-"},
+              slow || grows);
+  }
+  table.Section("File selector (the cost may grow at most with the data: x10 for 10,000 files)");
+  for (const RomOp& op : RomOps()) {
+    if (op.needs_image) continue;
+    const double k1 = Get(t, Key(op, "1,000 files"));
+    const double k10 = Get(t, Key(op, "10,000 files"));
+    const double k10_long = Get(t, Key(op, "10,000 long names"));
+    const bool grows = k1 > 0 && (k10 > k1 * 10 * kGrowthTolerance || k10_long > k1 * 10 * kGrowthTolerance);
+    table.Add({op.name + ", 1,000 files", Duration(k1), "", "", ""});
+    table.Add({op.name + ", 10,000 files", Duration(k10), "", Growth(k1, k10), ""}, k10 < 0 || grows);
+    table.Add({op.name + ", 10,000 long names", Duration(k10_long), "", Growth(k1, k10_long), ""},
+              k10_long < 0 || grows);
+  }
+}
+
+void TerminalTable(const Options& options, const Margins& margins, const Inputs& in, Table& table) {
+  PtyConfig config{in.work_dir, &in.image2, options.idle_seconds, options.keys, 0.05};
+  PtyConfig naive_config = config;
+  naive_config.idle_seconds = options.naive_seconds;
+  naive_config.keys = std::max(4, options.keys / 4);
+  const double cpu_budget = kIdleCpuBudget * margins.cpu;
+  const double latency_budget = kKeyToFrameBudget * margins.time;
+  for (const ScreenCase& screen : ScreenCases()) {
+    std::fprintf(stderr, "terminal: %s ...\n", screen.name.c_str());
+    const ScreenFigures ours = MeasureScreen(screen, Presenter::kTerminal, config);
+    const ScreenFigures naive = MeasureScreen(screen, Presenter::kNaive, naive_config);
+    table.Section(screen.name + " (" + std::to_string(screen.cols) + "x" + std::to_string(screen.rows) + ")" +
+                  (ours.error.empty() ? "" : ": " + ours.error));
+    table.Add({"idle CPU, share of one core", Percent(ours.CpuShare()), "< " + Percent(cpu_budget),
+               Percent(naive.CpuShare()), Ratio(ours.CpuShare(), naive.CpuShare())},
+              ours.CpuShare() >= cpu_budget || !ours.error.empty());
+    table.Add({"bytes sent while idle (" + std::to_string(static_cast<int>(ours.idle_seconds + 0.5)) + " s)",
+               Bytes(static_cast<double>(ours.idle_bytes)), "0",
+               Bytes(naive.IdleBytesPerSecond() * ours.idle_seconds),
+               Ratio(ours.IdleBytesPerSecond(), naive.IdleBytesPerSecond())},
+              ours.idle_bytes != 0);
+    const bool key_budget = screen.text_screen;
+    table.Add({"bytes per key (" + std::to_string(ours.keys) + " keys, one every 50 ms)", Bytes(ours.BytesPerKey()),
+               key_budget ? "<= 1 KiB" : "-", Bytes(naive.BytesPerKey()), Ratio(ours.BytesPerKey(), naive.BytesPerKey())},
+              key_budget && ours.BytesPerKey() > kBytesPerKeyBudget);
+    // The light check looks at the median; the full run at the slowest key.
+    const double latency = options.light ? ours.MedianLatency() : ours.MaxLatency();
+    const double naive_latency = options.light ? naive.MedianLatency() : naive.MaxLatency();
+    const std::string shown = ours.latencies.empty()
+                                  ? "no frame (key ignored)"
+                                  : Duration(ours.MedianLatency()) + " median, " + Duration(ours.MaxLatency()) + " max";
+    table.Add({"key to frame", shown, "< " + Duration(latency_budget) + (options.light ? " (median)" : ""),
+               naive.latencies.empty() ? "-" : Duration(naive.MedianLatency()) + " median, " + Duration(naive.MaxLatency()) + " max",
+               Ratio(latency, naive_latency)},
+              latency > latency_budget);
+  }
+}
+
+Options Parse(int& argc, char** argv) {
+  Options options;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      const std::size_t n = std::strlen(name);
+      return arg.compare(0, n, name) == 0 ? argv[i] + n : nullptr;
+    };
+    if (arg == "--light") {
+      options.light = true;
+      options.idle_seconds = 2;
+      options.naive_seconds = 1;
+      options.keys = 20;
+    } else if (const char* v = value("--idle-seconds=")) {
+      options.idle_seconds = std::atof(v);
+    } else if (const char* v = value("--naive-seconds=")) {
+      options.naive_seconds = std::atof(v);
+    } else if (const char* v = value("--keys=")) {
+      options.keys = std::atoi(v);
+    } else if (const char* v = value("--markdown=")) {
+      options.markdown = v;
+    } else if (const char* v = value("--only=")) {
+      options.rom = std::strcmp(v, "rom") == 0;
+      options.terminal = std::strcmp(v, "terminal") == 0;
+    } else {
+      argv[kept++] = argv[i];  // left for Google Benchmark
+    }
+  }
+  argc = kept;
+  return options;
+}
+
+int Main(int argc, char** argv) {
+  Options options = Parse(argc, argv);
+  Margins margins;
+  if (options.light) margins = kOptimised ? Margins{3, 3} : Margins{20, 10};
+
+  Inputs in;
+  in.work_dir = MakeTempDir(ExeDir(), "bench-work");
+  struct Cleanup {
+    std::string dir;
+    ~Cleanup() { RemoveTree(dir); }
+  } cleanup{in.work_dir};
+  in.image2 = fixture::BuildSyntheticRom(fixture::RomSpec{.size = 2 << 20});
+  in.image8 = fixture::BuildSyntheticRom(fixture::RomSpec{.size = 8 << 20});
+
+  Table rom_table({"ROM operation", "2 MiB", "8 MiB", "8/2", "budget (2 MiB)"});
+  if (options.rom) {
+    in.folder_1k = MakeFolder(in.work_dir, 1000, false);
+    in.folder_10k = MakeFolder(in.work_dir, 10000, false);
+    in.folder_10k_long = MakeFolder(in.work_dir, 10000, true);
+    Timings timings;
+#ifdef GSEDIT_GOOGLE_BENCHMARK
+    if (!options.light) {
+      benchmark::Initialize(&argc, argv);
+      timings = TimeWithGoogleBenchmark(in);
+    } else {
+      timings = TimeWithLoop(in);
+    }
+#else
+    timings = TimeWithLoop(in);
+#endif
+    RomTable(timings, margins, rom_table);
+  }
+
+  char heading[200];
+  std::snprintf(heading, sizeof heading, "figure (idle %.0f s, naive %.0f s)", options.idle_seconds,
+                options.naive_seconds);
+  Table terminal_table({heading, "measured", "budget", "naive presentation", "ratio to naive"});
+  if (options.terminal) TerminalTable(options, margins, in, terminal_table);
+
+  std::string build = kOptimised ? "optimised build" : "build without optimisation or with sanitizers";
+  std::string title = "gsedit-bench: " + build + (options.light ? ", light check" : "");
+  if (options.light) {
+    char text[128];
+    std::snprintf(text, sizeof text, ", time budgets x%.0f, CPU budget x%.0f", margins.time, margins.cpu);
+    title += text;
+  }
+  std::printf("\n%s\n\n", title.c_str());
+  if (options.rom) std::printf("%s\n", rom_table.Text().c_str());
+  if (options.terminal) std::printf("%s\n", terminal_table.Text().c_str());
+  const int misses = rom_table.misses() + terminal_table.misses();
+  std::printf("%s\n", misses == 0 ? "Every figure is within its budget."
+                                  : (std::to_string(misses) + " figure(s) missed the budget.").c_str());
+  if (!options.markdown.empty()) {
+    std::FILE* file = std::fopen(options.markdown.c_str(), "w");
+    if (file != nullptr) {
+      std::fprintf(file, "%s\n\n", title.c_str());
+      if (options.rom) std::fprintf(file, "%s\n", rom_table.Markdown().c_str());
+      if (options.terminal) std::fprintf(file, "%s\n", terminal_table.Markdown().c_str());
+      std::fclose(file);
+    }
+  }
+  return misses == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace gsedit::bench
+
+int main(int argc, char** argv) {
+  try {
+    return gsedit::bench::Main(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "gsedit-bench: %s\n", error.what());
+    return 2;
+  }
+}

@@ -1,0 +1,278 @@
+#include "rom_ops.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "bench_host.h"
+#include "console/console.h"
+#include "editors/editors.h"
+#include "editors/evolution_data.h"
+#include "editors/learnset_data.h"
+#include "flow/file_selector.h"
+#include "flow/main_menu.h"
+#include "flow/program.h"
+#include "flow/rom_file.h"
+#include "flow/session.h"
+
+namespace gsedit::bench {
+namespace {
+
+using Keys = std::vector<std::string>;
+
+std::string ImagePath(const OpInput& in) { return in.work_dir + "/bench.gbc"; }
+
+// An opened copy of the image, with a console on the benchmark frontend.
+struct Rig {
+  explicit Rig(const OpInput& in) {
+    WriteFile(ImagePath(in), *in.image);
+    rom.Open(ImagePath(in));
+  }
+  ~Rig() {
+    try {
+      rom.Close();
+    } catch (const RomError&) {
+    }
+  }
+  BenchHost host;
+  Console console{host};
+  RomFile rom;
+  Session session{console, rom, GameVersion::kGold};
+};
+
+// Runs a screen until its exit keys have been played; a screen that asks
+// for more keys than the script gives, or returns too early, is an error.
+template <typename Screen>
+void RunScreen(Rig& rig, const Keys& setup, const KeepRunning& more, const Keys& cycle, const Keys& exit,
+               Screen screen) {
+  rig.host.Play(setup);
+  rig.host.Cycle(more, cycle, exit);
+  screen();
+  if (!rig.host.finished()) throw std::runtime_error("the screen ended before its script");
+}
+
+void ExpectRow(const Console& console, int row, const std::string& start, const char* what) {
+  if (console.RowText(row).rfind(start, 0) != 0) {
+    throw std::runtime_error(std::string(what) + ": row " + std::to_string(row) + " reads \"" +
+                             console.RowText(row) + "\"");
+  }
+}
+
+// Finds entry 251 again and again: the number typed, the scan, the grid
+// drawn once, Enter, and N to the question.
+void PokedexFind(const OpInput& in, const KeepRunning& more) {
+  Rig rig(in);
+  bool found = false;
+  rig.host.Watch([&](const Console& console) {
+    found = found || console.RowText(8).rfind("Use arrow keys to navigate", 0) == 0;
+  });
+  RunScreen(rig, {}, more, {"2", "5", "1", "\r", "\r", "N"}, {"\r"}, [&] { PokedexEditor(rig.session); });
+  if (!found) throw std::runtime_error("Pok\x82" "dex entry 251 was not found");
+}
+
+// One pass of the item browser on item 190: the walk over 190 names, the
+// redraw, and its two polls.
+void ItemCycle(const OpInput& in, const KeepRunning& more) {
+  Rig rig(in);
+  Keys setup;
+  for (int i = 1; i < 190; ++i) setup.insert(setup.end(), {keys::kRight, ""});
+  bool checked = false;
+  auto check = [&] {
+    if (!checked) {
+      checked = true;
+      ExpectRow(rig.console, 10, "Use arrow keys", "item browser");
+    }
+    return more();
+  };
+  RunScreen(rig, setup, check, {"", ""}, {keys::kSpace, "", keys::kEnter, "N"}, [&] { ItemEditor(rig.session); });
+}
+
+void LearnsetLoad(const OpInput& in, const KeepRunning& more) {
+  Rig rig(in);
+  while (more()) {
+    LearnsetData data(rig.rom);
+    data.LoadPokemonNames();
+    data.LoadAttackNames();
+    data.LoadLearnTable();
+  }
+}
+
+void LearnsetSave(const OpInput& in, const KeepRunning& more) {
+  Rig rig(in);
+  LearnsetData data(rig.rom);
+  data.LoadPokemonNames();
+  data.LoadAttackNames();
+  data.LoadLearnTable();
+  while (more()) data.SaveLearnTable();
+}
+
+void EvolutionLoad(const OpInput& in, const KeepRunning& more) {
+  Rig rig(in);
+  while (more()) {
+    evolution::EvolutionData data;
+    evolution::LoadEvolutionData(rig.rom, data);
+  }
+}
+
+void EvolutionSave(const OpInput& in, const KeepRunning& more) {
+  Rig rig(in);
+  auto data = std::make_unique<evolution::EvolutionData>();
+  evolution::LoadEvolutionData(rig.rom, *data);
+  while (more()) evolution::SaveEvolutionTable(rig.rom, *data);
+}
+
+// The menu entered again and again: its reset (character table, cleared
+// screen, credit patch, sync) and drawing, by way of the name editor's
+// empty number.
+void MenuEntry(const OpInput& in, const KeepRunning& more) {
+  Rig rig(in);
+  RunScreen(rig, {}, more, {"1", "\r"}, {"Q"}, [&] { MainMenu(rig.session); });
+}
+
+void SyncAfterWrite(const OpInput& in, const KeepRunning& more) {
+  Rig rig(in);
+  const int value = rig.rom.ReadByte(0x134 + 1);
+  while (more()) {
+    rig.rom.WriteByte(0x134 + 1, value);
+    rig.rom.Sync();
+  }
+}
+
+// A key that means nothing to the town map editor still redraws all three
+// windows: 44 tiles, the selected one and the 360 map cells read from the ROM.
+void TownMapRedraw(const OpInput& in, const KeepRunning& more) {
+  Rig rig(in);
+  RunScreen(rig, {}, more, {"x"}, {keys::kEsc}, [&] { TownMapEditor(rig.session); });
+}
+
+std::string Screen(const Console& console) {
+  std::string out;
+  for (int row = 1; row <= kTextRows; ++row) out += console.RowText(row) + "\n";
+  return out;
+}
+
+// Every editor once, with a change saved in each that can save one, from
+// the start of the program to Quit.
+Keys SevenEditors() {
+  Keys k;
+  auto add = [&](std::initializer_list<std::string> keys) { k.insert(k.end(), keys); };
+  add({"1", "2", "5", "\r", "Y", keys::kBackspace, "A", "\r", "Y", " "});      // name of 25
+  add({"2", "2", "5", "1", "\r", "a", "\r", "Y", "\r"});                        // Pokedex 251
+  add({"3"});
+  for (int i = 0; i < 5; ++i) add({keys::kRight, ""});
+  add({keys::kSpace, "", keys::kBackspace, "A", "\r", "Y"});                    // item 6
+  add({"4", "Y", "1\r", "4\r", "7\r", "Y"});                                    // starters
+  add({"5", keys::kDown, keys::kRight, keys::kEsc});                            // level-up
+  add({"6", keys::kRight, keys::kSpace, keys::kTab, keys::kSpace, keys::kEsc}); // town map
+  add({"7", keys::kRight, keys::kEsc});                                         // evolution
+  add({"Q"});
+  return k;
+}
+
+void WholeRun(const OpInput& in, const KeepRunning& more) {
+  const std::string path = ImagePath(in);
+  WriteFile(path, *in.image);
+  const Keys script = SevenEditors();
+  while (more()) {
+    BenchHost host;
+    Keys typed;
+    for (const std::string& key : script) {
+      // "1\r" stands for the keys 1 and Enter.
+      if (key.size() > 1 && key.back() == '\r' && key[0] != '\0') {
+        for (char c : key) typed.push_back(std::string(1, c));
+      } else {
+        typed.push_back(key);
+      }
+    }
+    host.Play(typed);
+    Console console(host);
+    if (RunProgram(console, ProgramOptions{path}) != kExitOk) throw std::runtime_error("the run failed");
+    if (host.keys_left() != 0) {
+      throw std::runtime_error("the run ended with " + std::to_string(host.keys_left()) +
+                               " keys of its script left; its last screen:\n" + Screen(console));
+    }
+  }
+}
+
+// The selector lists the folder and draws its window; Enter on "." lists it
+// again.
+void SelectorListing(const OpInput& in, const KeepRunning& more) {
+  BenchHost host;
+  Console console(host);
+  const auto back = std::filesystem::current_path();
+  std::filesystem::current_path(in.folder);
+  HostDirectory directory;
+  host.Cycle(more, {keys::kEnter}, {keys::kDown, keys::kDown, keys::kEnter});
+  FileSelector(console, directory);
+  std::filesystem::current_path(back);
+}
+
+void SelectorRedraw(const OpInput& in, const KeepRunning& more) {
+  BenchHost host;
+  Console console(host);
+  const auto back = std::filesystem::current_path();
+  std::filesystem::current_path(in.folder);
+  HostDirectory directory;
+  host.Cycle(more, {""}, {keys::kDown, keys::kDown, keys::kEnter});
+  FileSelector(console, directory);
+  std::filesystem::current_path(back);
+}
+
+}  // namespace
+
+const std::vector<RomOp>& RomOps() {
+  static const std::vector<RomOp> ops = {
+      {"Pok\x82" "dex entry 251 found", true, true, PokedexFind},
+      {"item browser cycle (item 190)", true, true, ItemCycle},
+      {"level-up data load", true, true, LearnsetLoad},
+      {"level-up data save", true, true, LearnsetSave},
+      {"evolution data load", true, true, EvolutionLoad},
+      {"evolution data save", true, true, EvolutionSave},
+      {"main-menu entry (reset, patch, sync)", true, true, MenuEntry},
+      {"of which: one write and fsync", true, false, SyncAfterWrite},
+      {"town map full redraw", true, true, TownMapRedraw},
+      {"whole run, seven editors", true, true, WholeRun},
+      {"file selector: listing and draw", false, true, SelectorListing},
+      {"file selector: one redraw", false, true, SelectorRedraw},
+  };
+  return ops;
+}
+
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) throw std::runtime_error("cannot write " + path);
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  if (std::fclose(file) != 0 || !ok) throw std::runtime_error("cannot write " + path);
+}
+
+std::string MakeTempDir(const std::string& parent, const std::string& stem) {
+  std::string pattern = parent + "/" + stem + ".XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder in " + parent);
+  return pattern;
+}
+
+void RemoveTree(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
+std::string MakeFolder(const std::string& parent, int files, bool long_names) {
+  const std::string dir = MakeTempDir(parent, long_names ? "folder-long" : "folder");
+  char name[64];
+  for (int i = 0; i < files; ++i) {
+    if (long_names) {
+      std::snprintf(name, sizeof name, "pokemon_gold_hack_%05d.gbc", i);
+    } else {
+      std::snprintf(name, sizeof name, "G%07d.GBC", i);
+    }
+    const int fd = ::open((dir + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot make files in " + dir);
+    ::close(fd);
+  }
+  return dir;
+}
+
+}  // namespace gsedit::bench
