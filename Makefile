@@ -25,6 +25,17 @@ test:
 	cmake --build --preset develop
 	ctest --preset develop
 
+# Benchmarks in the optimised build: ROM operations on 2 and 8 MiB images
+# (Google Benchmark), the file selector on 1,000 and 10,000 files and the
+# terminal's cost on a pseudo-terminal against a naive presentation, each
+# figure against its budget (the command fails when one misses). About four
+# minutes; the table also goes to build/benchmarks.md.
+bench:
+	@tools/ensure-deps.sh $(BENCH_DEPS)
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target gsedit-bench
+	build/gsedit-bench --markdown=build/benchmarks.md
+
 # Fuzzes whole runs on images built from the fuzz input, for FUZZ_SECONDS,
 # with clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
 # Starts from the small seed corpus in tests/fuzz/corpus (left unchanged).
