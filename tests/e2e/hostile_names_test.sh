@@ -101,6 +101,28 @@ for format in "${NAMES[@]}"; do
   tm kill-pane -t "$PANE"
 done
 
+step "a 255-byte folder name: a path of over 300 characters, walked into and shown in 80 columns"
+deep="$WORK/deep"
+mkdir -p "$deep/$LONG"
+cp "$WORK/original.gbc" "$deep/$LONG/$LONG"
+start "$deep"
+wait_row 2 "Use the up and down arrow keys to select a file/directory, then press enter"
+keys Down Down
+settle 0.2
+keys Enter
+wait_row 1 "..."
+[[ "$(row 1 | tr -d ' ')" == *LLLL.gbc ]] || fail "row 1 does not end with the path's end: $(row 1)"
+keys Down Down
+settle 0.2
+keys Enter
+wait_for "This rom has been detected as Pokémon Gold"
+back_at_menu
+keys q
+status=$(wait_exit)
+[[ "$status" == 0 ]] || fail "exit status $status"
+[[ -n "$(changed_offsets "$WORK/original.gbc" "$deep/$LONG/$LONG")" ]] || fail "the file was not opened"
+tm kill-pane -t "$PANE"
+
 step "a second gsedit on the same file is refused; the report's name is harmless too"
 # The first gsedit holds the file at its main menu; the second one, on the
 # same file, is refused with a message naming it, printed on the terminal.
