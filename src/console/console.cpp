@@ -124,7 +124,14 @@ void Console::ControlOrGlyph(std::uint8_t c) {
     case 21:  // function-key label line: not shown
       return;
     case 8:
-      if (column_ > width) column_ = width;
+      // Just past the last column (a full row, the wrap still to come), the
+      // cell one to the left is the last column's.
+      if (column_ > width) {
+        column_ = width;
+        PutGlyph(kBlank);
+        column_ = width;
+        return;
+      }
       if (column_ > 1) {
         --column_;
         PutGlyph(kBlank);

@@ -168,6 +168,23 @@ TEST_F(ConsoleTest, ReadLineEchoesAndEditsWithBackspace) {
   EXPECT_EQ(Cursor(), std::make_pair(4, 1));
 }
 
+// A typed line that reaches the last column, or wraps past it: Backspace must
+// take off the screen exactly the character it takes off the line.
+TEST_F(ConsoleTest, ReadLineBackspaceAtTheRowEnd) {
+  host.Type("ab").Mark("full row").Key(keys::kBackspace).Mark("one off");
+  host.Type("bcd").Mark("wrapped").Key(keys::kBackspace).Key(keys::kBackspace);
+  host.Mark("back on the row").Key(keys::kBackspace).Mark("two off").Key(keys::kEnter);
+  EXPECT_EQ(console.ReadLine(std::string(78, '>')), "a");
+  const std::string prompt(78, '>');
+  EXPECT_EQ(host.At("full row").Row(1), prompt + "ab");
+  EXPECT_EQ(host.At("one off").Row(1), prompt + "a ");
+  EXPECT_EQ(host.At("wrapped").Row(1), prompt + "ab");
+  EXPECT_EQ(host.At("wrapped").Trimmed(2), "cd");
+  EXPECT_EQ(host.At("back on the row").Row(1), prompt + "ab");
+  EXPECT_EQ(host.At("back on the row").Trimmed(2), "");
+  EXPECT_EQ(host.At("two off").Row(1), prompt + "a ");
+}
+
 TEST_F(ConsoleTest, ReadFieldTrimsAndAsksAgainAfterAComma) {
   host.Line("  12 , 5").Line("  7  ");
   EXPECT_EQ(console.ReadField("N? "), "7");
