@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "build_settings.h"
+#include "flow/file_name_display.h"
 
 namespace gsedit {
 namespace {
@@ -12,7 +13,7 @@ std::string ProgramName(int argc, const char* const* argv) {
   std::string_view name = argv[0];
   const auto slash = name.rfind('/');
   if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
-  return std::string(name);
+  return FileNameForMessage(name);
 }
 
 std::string Usage(const std::string& program) {
@@ -67,7 +68,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (!options_done && arg.size() > 1 && arg[0] == '-') {
       return {CommandLine::Action::kUsageError,
               {},
-              program + ": unknown option '" + std::string(arg) + "'\n" + Usage(program)};
+              program + ": unknown option '" + FileNameForMessage(arg) + "'\n" + Usage(program)};
     }
     if (result.options.rom_path) {
       return {CommandLine::Action::kUsageError,

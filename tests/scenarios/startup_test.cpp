@@ -268,6 +268,11 @@ TEST(CommandLine, Cases) {
     EXPECT_EQ(usage.action, Action::kUsageError) << bad[0];
     EXPECT_NE(usage.text.find("Usage: gsedit"), std::string::npos) << usage.text;
   }
+  // The usage goes to the terminal: a typed escape sequence comes back inert.
+  const CommandLine hostile = Parse({"-\x1b]0;x\x07\x1b[2J"});
+  EXPECT_EQ(hostile.action, Action::kUsageError);
+  EXPECT_EQ(hostile.text.find_first_of("\x1b\x07"), std::string::npos) << hostile.text;
+  EXPECT_NE(hostile.text.find("unknown option '-?]0;x??[2J'"), std::string::npos) << hostile.text;
 }
 
 TEST(CommandLine, AFileArgumentSkipsTheSelector) {
