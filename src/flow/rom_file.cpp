@@ -51,6 +51,13 @@ void RomFile::Open(const std::string& name) {
     }
     struct stat info {};
     if (::fstat(fd_, &info) != 0) Fail("cannot read", errno);
+    // Positions end at 2 GiB; a file beyond them (a disk image, a video
+    // picked by mistake) cannot be an image, and reading it in would exhaust
+    // the memory.
+    if (info.st_size > kLastPosition) {
+      throw RomError(shown_name_ + ": too large for a Game Boy ROM image (" +
+                     std::to_string(info.st_size) + " bytes)");
+    }
     bytes_.assign(static_cast<std::size_t>(info.st_size), 0);
     std::size_t done = 0;
     while (done < bytes_.size()) {
