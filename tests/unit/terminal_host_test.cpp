@@ -349,6 +349,51 @@ TEST(TerminalHost, ClosedTerminalEndsTheProgram) {
   EXPECT_EQ(status, kExitSignal + SIGHUP);
 }
 
+TEST(TerminalHost, ATerminalThatCannotPlaceTheCursorIsRefused) {
+  int master = -1;
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::setenv("TERM", "dumb", 1);
+    int status = 0;
+    try {
+      TerminalHost host;
+    } catch (const ProgramExit& exit) {
+      std::fputs(exit.message.c_str(), stdout);
+      std::fflush(stdout);
+      status = exit.status;
+    }
+    ::_exit(status);
+  }
+  std::string out;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd fd{master, POLLIN, 0};
+    if (::poll(&fd, 1, 50) <= 0) continue;
+    char buffer[512];
+    const ssize_t got = ::read(master, buffer, sizeof buffer);
+    if (got <= 0) break;  // the child closed the terminal
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+  int status = -1;
+  pid_t ended = 0;
+  while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    ::usleep(10000);
+  }
+  if (ended != pid) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    ADD_FAILURE() << "the program did not end";
+  }
+  ::close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kExitFailure) << status;
+  EXPECT_NE(out.find("cannot use this terminal (TERM=dumb)"), std::string::npos) << out;
+}
+
 TEST(TerminalHost, SmallWindowShowsANoticeUntilEnlarged) {
   PtyChild child(
       [](TerminalHost&, Console& console, int sync) {

@@ -181,6 +181,17 @@ TerminalHost::TerminalHost() {
                                         (term ? term : "") + ")."};
   }
   set_term(screen);
+  // Every screen is drawn by placing the cursor; a terminal that cannot
+  // (TERM=dumb, an unknown type) would show the screens run together.
+  const char* cup = tigetstr("cup");
+  if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(screen);
+    RestoreSignalHandlers();
+    const char* term = std::getenv("TERM");
+    throw ProgramExit{kExitFailure, std::string("gsedit cannot use this terminal (TERM=") +
+                                        (term ? term : "") + "): it cannot place the cursor."};
+  }
   active_ = true;
   g_host = this;
   static bool at_exit_registered = false;
