@@ -13,9 +13,10 @@
 #include "support/synthetic_rom.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
+  if (argc < 2 || argc > 3 || argv[1][0] == '-') {
+    // A leading "-" is an option, never a file name ("./-x" names such a file).
     std::fprintf(stderr, "usage: make-sample-rom FILE [TITLE]\n");
-    return 2;
+    return argc == 2 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
   }
   gsedit::fixture::RomSpec spec;
   if (argc == 3) spec.title = argv[2];
