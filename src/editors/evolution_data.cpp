@@ -2,36 +2,11 @@
 
 #include <algorithm>
 
+#include "flow/rom_reader.h"
 #include "text/name_display.h"
 
 namespace gsedit::evolution {
 namespace {
-
-// Reads the ROM forward from an offset, a block at a time, up to the end of
-// the file: the walks stop there instead of reading zeros past it.
-class RomReader {
- public:
-  RomReader(const RomFile& rom, long long offset) : rom_(rom), offset_(offset) {}
-
-  bool AtEnd() const { return next_ == block_.size() && offset_ >= rom_.size(); }
-  long long offset() const { return offset_ - static_cast<long long>(block_.size() - next_); }
-  std::uint8_t Next() {
-    if (next_ == block_.size()) {
-      const long long count = std::min<long long>(rom_.size() - offset_, kBlock);
-      block_ = rom_.ReadBytes(offset_ + 1, static_cast<int>(count));
-      offset_ += count;
-      next_ = 0;
-    }
-    return block_[next_++];
-  }
-
- private:
-  static constexpr long long kBlock = 4096;
-  const RomFile& rom_;
-  long long offset_;  // of the byte after the block
-  std::vector<std::uint8_t> block_;
-  std::size_t next_ = 0;
-};
 
 // Walks the lists of Pokemon 1 to 251 from the region's start: an evolution
 // list, then a level-up list, each ended by a zero byte. Calls

@@ -5,6 +5,7 @@
 
 #include "editors/editors.h"
 #include "editors/yes_no.h"
+#include "flow/rom_reader.h"
 #include "text/encode.h"
 
 namespace gsedit {
@@ -30,34 +31,11 @@ struct ItemName {
   DecodedText shown;     // the bytes before its 0x50, as shown
 };
 
-// Reads the file forward a block at a time rather than a byte at a time.
-class ForwardReader {
- public:
-  ForwardReader(const RomFile& rom, long long offset) : rom_(rom), next_(offset) {}
-  bool AtEnd() const { return next_ >= rom_.size(); }
-  long long offset() const { return next_; }  // of the byte that Next() gives
-  void MoveTo(long long offset) { next_ = offset; }
-  std::uint8_t Next() {
-    if (next_ < block_start_ || next_ >= block_start_ + static_cast<long long>(block_.size())) {
-      block_start_ = next_;
-      block_ = rom_.ReadBytes(next_ + 1, static_cast<int>(std::min(kBlock, rom_.size() - next_)));
-    }
-    return block_[static_cast<std::size_t>(next_++ - block_start_)];
-  }
-
- private:
-  static constexpr long long kBlock = 4096;
-  const RomFile& rom_;
-  long long next_;
-  long long block_start_ = 0;
-  std::vector<std::uint8_t> block_;
-};
-
 // Walks the list from its first byte to name `item`. A file that ends early
 // ends the name being read, and every later one is empty.
 ItemName FindItemName(Session& session, int item) {
   HideItemFill(session.code_to_text);
-  ForwardReader reader(session.rom, kItemNamesStart);
+  RomReader reader(session.rom, kItemNamesStart);
   ItemName name;
   for (int k = kFirstItem; k < item; ++k) {
     while (!reader.AtEnd() && reader.Next() != kCodeEnd) {

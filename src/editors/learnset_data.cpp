@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "flow/rom_reader.h"
 #include "text/name_display.h"
 
 namespace gsedit {
@@ -11,31 +12,6 @@ namespace {
 
 // RomFile positions are 1-based.
 long long Position(long long offset) { return offset + 1; }
-
-// Reads a file byte by byte from an offset, a block at a time, and tells
-// when the file is at its end.
-class ByteReader {
- public:
-  ByteReader(const RomFile& rom, long long offset) : rom_(rom), offset_(offset) {}
-  bool AtEnd() const { return offset_ >= rom_.size(); }
-  // The byte at the offset, which then moves on by one. Not at the end.
-  int Next() {
-    if (index_ >= block_.size()) {
-      const long long count = std::min<long long>(kBlock, rom_.size() - offset_);
-      block_ = rom_.ReadBytes(Position(offset_), static_cast<int>(count));
-      index_ = 0;
-    }
-    ++offset_;
-    return block_[index_++];
-  }
-
- private:
-  static constexpr long long kBlock = 4096;
-  const RomFile& rom_;
-  long long offset_;
-  std::vector<std::uint8_t> block_;
-  std::size_t index_ = 0;
-};
 
 // Walks the learn records from kLearnRecordsOffset by counting zero bytes and
 // calls visit(byte, n, k) for every byte, in order: k is the entry number of
@@ -47,7 +23,7 @@ void WalkLearnRecords(const RomFile& rom, Visit visit) {
   bool attack_part = false;
   int n = 0;
   int k = 0;
-  ByteReader reader(rom, kLearnRecordsOffset);
+  RomReader reader(rom, kLearnRecordsOffset);
   while (n <= kLearnsetPokemon && !reader.AtEnd()) {
     const int b = reader.Next();
     if (b == 0) {
@@ -84,7 +60,7 @@ void LearnsetData::LoadPokemonNames() {
 void LearnsetData::LoadAttackNames() {
   attack_names.fill({});
   int c = 1;
-  ByteReader reader(rom, kAttackNamesOffset);
+  RomReader reader(rom, kAttackNamesOffset);
   while (c <= kLearnsetAttacks && !reader.AtEnd()) {
     const int b = reader.Next();
     if (b == kNameEnd) {

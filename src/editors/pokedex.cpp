@@ -7,6 +7,7 @@
 
 #include "editors/editors.h"
 #include "editors/yes_no.h"
+#include "flow/rom_reader.h"
 #include "text/encode.h"
 
 namespace gsedit {
@@ -44,31 +45,8 @@ int EntryNumber(const std::string& line) {
   return static_cast<int>(value);
 }
 
-// Reads the file forward a block at a time rather than a byte at a time.
-class ForwardReader {
- public:
-  ForwardReader(const RomFile& rom, long long offset) : rom_(rom), next_(offset) {}
-  bool AtEnd() const { return next_ >= rom_.size(); }
-  long long offset() const { return next_; }  // of the byte that Next() gives
-  void MoveTo(long long offset) { next_ = offset; }
-  std::uint8_t Next() {
-    if (next_ < block_start_ || next_ >= block_start_ + static_cast<long long>(block_.size())) {
-      block_start_ = next_;
-      block_ = rom_.ReadBytes(next_ + 1, static_cast<int>(std::min(kBlock, rom_.size() - next_)));
-    }
-    return block_[static_cast<std::size_t>(next_++ - block_start_)];
-  }
-
- private:
-  static constexpr long long kBlock = 4096;
-  const RomFile& rom_;
-  long long next_;
-  long long block_start_ = 0;
-  std::vector<std::uint8_t> block_;
-};
-
 // Reads up to the next 0x50, which is passed. False when the file ends first.
-bool ReadPage(ForwardReader& reader, std::vector<std::uint8_t>& bytes) {
+bool ReadPage(RomReader& reader, std::vector<std::uint8_t>& bytes) {
   bytes.clear();
   while (!reader.AtEnd()) {
     const std::uint8_t byte = reader.Next();
@@ -96,7 +74,7 @@ void AddLines(const CodeTable& table, long long offset, const std::vector<std::u
 
 // Scans for the n-th entry; nothing when the file ends before it.
 std::optional<DexEntry> FindEntry(const Session& session, int n) {
-  ForwardReader reader(session.rom, kPokedexScanStart);
+  RomReader reader(session.rom, kPokedexScanStart);
   std::vector<std::uint8_t> head, page1, page2;
   for (int count = 1;; ++count) {
     if (!ReadPage(reader, head)) return std::nullopt;
