@@ -277,30 +277,309 @@ Bytes Learnset(int n) {
 
 // ---- Tiles and maps ---------------------------------------------------------
 
-// A tile with a border and an inner pattern that uses all four shades.
-Bytes MapTile(int t) {
+// Town map tiles as 8 by 8 pictures, one string per pixel row, in the four
+// shades the game's 2-bit tiles hold:
+//   '#' shade 0 (black)   '.' shade 1 (light grey)
+//   '~' shade 2 (dark grey)   'o' shade 3 (white)
+// Land is light grey, the sea dark grey, coasts black, roads white.
+
+// Tile numbers, in the order of kTileSheet.
+enum MapTileNumber : std::uint8_t {
+  // clang-format off
+  kSea, kSeaSwell,
+  kCoastN, kCoastS, kCoastW, kCoastE,              // the sea on that side
+  kCoastNW, kCoastNE, kCoastSW, kCoastSE,          // land's outer corners
+  kBayNW, kBayNE, kBaySW, kBaySE,                  // the sea in that corner only
+  kLand, kGrass, kTrees, kMountain, kSnowyPeak, kPond,
+  kRoadWE, kRoadNS, kRoadES, kRoadWS, kRoadNE, kRoadNW,
+  kRoadCross, kRoadWES, kRoadWEN, kRoadNSE, kRoadNSW,
+  kTown, kCity, kCave, kTower, kBridgeWE, kBridgeNS, kSeaRouteWE, kSeaRouteNS,
+  kRock, kIsland, kBeach, kShrine, kHouse,
+  // Only the second map uses these four, which the Tools window does not offer.
+  kSnowField, kVolcano, kLighthouse, kDunes,
+  // clang-format on
+};
+
+// The 48 tiles, four to a row of pictures, in tile number order.
+constexpr std::array<std::string_view, 8 * kTownMapRealTiles / 4> kTileSheet{
+    // clang-format off
+    // 0 to 3: kSea, kSeaSwell, kCoastN, kCoastS
+    "~~~~~~~~ ~~~~~~~~ ~~~~~~~~ ........",
+    "~~~~~~~~ ~~~~.~~~ ~~~~~~~~ ........",
+    "~.~~~~~~ ~~~.~.~~ ~~~~~~~~ ........",
+    ".~.~~~~~ ~~~~~~~~ ######## ........",
+    "~~~~~~~~ ~~~~~~~~ ........ ########",
+    "~~~~~.~~ ~~~~~~~. ........ ~~~~~~~~",
+    "~~~~.~.~ .~~~~~.~ ........ ~~~~~~~~",
+    "~~~~~~~~ ~~~~~~~~ ........ ~~~~~~~~",
+    // 4 to 7: kCoastW, kCoastE, kCoastNW, kCoastNE
+    "~~~#.... ....#~~~ ~~~~~~~~ ~~~~~~~~",
+    "~~~#.... ....#~~~ ~~~~~~~~ ~~~~~~~~",
+    "~~~#.... ....#~~~ ~~~~~~~~ ~~~~~~~~",
+    "~~~#.... ....#~~~ ~~~~#### ####~~~~",
+    "~~~#.... ....#~~~ ~~~#.... ....#~~~",
+    "~~~#.... ....#~~~ ~~~#.... ....#~~~",
+    "~~~#.... ....#~~~ ~~~#.... ....#~~~",
+    "~~~#.... ....#~~~ ~~~#.... ....#~~~",
+    // 8 to 11: kCoastSW, kCoastSE, kBayNW, kBayNE
+    "~~~#.... ....#~~~ ~~~#.... ....#~~~",
+    "~~~#.... ....#~~~ ~~~#.... ....#~~~",
+    "~~~#.... ....#~~~ ~~~#.... ....#~~~",
+    "~~~#.... ....#~~~ ###..... .....###",
+    "~~~~#### ####~~~~ ........ ........",
+    "~~~~~~~~ ~~~~~~~~ ........ ........",
+    "~~~~~~~~ ~~~~~~~~ ........ ........",
+    "~~~~~~~~ ~~~~~~~~ ........ ........",
+    // 12 to 15: kBaySW, kBaySE, kLand, kGrass
+    "........ ........ ........ ........",
+    "........ ........ ........ .~.~....",
+    "........ ........ ........ ..~.....",
+    "........ ........ ........ ......~.",
+    "###..... .....### ........ .....~.~",
+    "~~~#.... ....#~~~ ........ ........",
+    "~~~#.... ....#~~~ ........ ..~.....",
+    "~~~#.... ....#~~~ ........ .~.~....",
+    // 16 to 19: kTrees, kMountain, kSnowyPeak, kPond
+    "..##.... ........ ...##... ........",
+    ".#~~#... ...##... ..#oo#.. ..####..",
+    ".#~~#.## ..#oo#.. .#oooo#. .#~~~~#.",
+    "..##.#~~ ..#o~#.. .#o~~o#. .#~o~~#.",
+    "..#..#~~ .#~~~~#. #~~~~~~# .#~~~~#.",
+    "......## .#~~~~#. #~~~~~~# ..####..",
+    "......#. #~~~~~~# ######## ........",
+    "........ ........ ........ ........",
+    // 20 to 23: kRoadWE, kRoadNS, kRoadES, kRoadWS
+    "........ ..~oo~.. ........ ........",
+    "........ ..~oo~.. ........ ........",
+    "~~~~~~~~ ..~oo~.. ..~~~~~~ ~~~~~~..",
+    "oooooooo ..~oo~.. ..~ooooo ooooo~..",
+    "oooooooo ..~oo~.. ..~ooooo ooooo~..",
+    "~~~~~~~~ ..~oo~.. ..~oo~~~ ~~~oo~..",
+    "........ ..~oo~.. ..~oo~.. ..~oo~..",
+    "........ ..~oo~.. ..~oo~.. ..~oo~..",
+    // 24 to 27: kRoadNE, kRoadNW, kRoadCross, kRoadWES
+    "..~oo~.. ..~oo~.. ..~oo~.. ........",
+    "..~oo~.. ..~oo~.. ..~oo~.. ........",
+    "..~oo~~~ ~~~oo~.. ~~~oo~~~ ~~~~~~~~",
+    "..~ooooo ooooo~.. oooooooo oooooooo",
+    "..~ooooo ooooo~.. oooooooo oooooooo",
+    "..~~~~~~ ~~~~~~.. ~~~oo~~~ ~~~oo~~~",
+    "........ ........ ..~oo~.. ..~oo~..",
+    "........ ........ ..~oo~.. ..~oo~..",
+    // 28 to 31: kRoadWEN, kRoadNSE, kRoadNSW, kTown
+    "..~oo~.. ..~oo~.. ..~oo~.. ........",
+    "..~oo~.. ..~oo~.. ..~oo~.. .######.",
+    "~~~oo~~~ ..~oo~~~ ~~~oo~.. .#oooo#.",
+    "oooooooo ..~ooooo ooooo~.. .#o~~o#.",
+    "oooooooo ..~ooooo ooooo~.. .#o~~o#.",
+    "~~~~~~~~ ..~oo~~~ ~~~oo~.. .#oooo#.",
+    "........ ..~oo~.. ..~oo~.. .######.",
+    "........ ..~oo~.. ..~oo~.. ........",
+    // 32 to 35: kCity, kCave, kTower, kBridgeWE
+    "######## ........ ...##... ~~~~~~~~",
+    "#oo#ooo# ...~~... ..#oo#.. ~~~~~~~~",
+    "#oo#o~o# ..~~~~.. ...##... #~#~#~#~",
+    "####ooo# .~~##~~. ..#oo#.. oooooooo",
+    "#ooo#### .~####~. ..#~o#.. oooooooo",
+    "#o~o#oo# ~~####~~ ..#oo#.. #~#~#~#~",
+    "#ooo#oo# ~~####~~ .#oooo#. ~~~~~~~~",
+    "######## ........ .######. ~~~~~~~~",
+    // 36 to 39: kBridgeNS, kSeaRouteWE, kSeaRouteNS, kRock
+    "~~#oo#~~ ~~~~~~~~ ~~~~~~~~ ~~~~~~~~",
+    "~~~oo~~~ ~~~~~~~~ ~~~oo~~~ ~~~~~~~~",
+    "~~#oo#~~ ~~~~~~~~ ~~~oo~~~ ~~~##~~~",
+    "~~~oo~~~ ~oo~~oo~ ~~~~~~~~ ~~#o.#~~",
+    "~~#oo#~~ ~oo~~oo~ ~~~~~~~~ ~~#..#~~",
+    "~~~oo~~~ ~~~~~~~~ ~~~oo~~~ ~~~##~~~",
+    "~~#oo#~~ ~~~~~~~~ ~~~oo~~~ ~.~~~~~~",
+    "~~~oo~~~ ~~~~~~~~ ~~~~~~~~ ~~~~~~~~",
+    // 40 to 43: kIsland, kBeach, kShrine, kHouse
+    "~~~~~~~~ oooooooo ........ ........",
+    "~~~##~~~ oo.ooooo ######## ...##...",
+    "~~#..#~~ oooooo.o .######. ..#~~#..",
+    "~#....#~ oooooooo ..o..o.. .#~~~~#.",
+    "~#....#~ o.oooooo ..o..o.. ########",
+    "~~#..#~~ oooo.ooo ..o..o.. .#oooo#.",
+    "~~~##~~~ oooooooo .oooooo. .#o##o#.",
+    "~~~~~~~~ .ooooo.o ........ .######.",
+    // 44 to 47: kSnowField, kVolcano, kLighthouse, kDunes
+    "oooooooo ..o..o.. o..##..o oooooooo",
+    "oooo..oo ...oo... .o#oo#o. ooo~~ooo",
+    "oooooooo ..#oo#.. ...##... oo~oo~oo",
+    "o..ooooo .#~##~#. ...oo... oooooooo",
+    "oooooooo .#~~~~#. ...##... oooooooo",
+    "ooooo..o #~~~~~~# ...oo... ~~ooooo~",
+    "oooooooo #~~~~~~# ..####.. oo~ooo~o",
+    ".ooooooo ........ ........ oooooooo",
+    // clang-format on
+};
+
+// Tile t's pixel rows, turned into the game's form: each row is two bytes,
+// first the high bit of every pixel, then the low bit.
+Bytes TileBytes(int t) {
   Bytes tile;
-  for (int r = 0; r < 8; ++r) {
-    const unsigned seed = static_cast<unsigned>(t * 37 + r * 11);
-    std::uint8_t low = static_cast<std::uint8_t>((0x5A >> (r % 3)) ^ (seed * 29));
-    std::uint8_t high = static_cast<std::uint8_t>((0x3C << (t % 3)) ^ (seed * 13));
-    if (t % 8 == 0 && (r == 0 || r == 7)) high = low = 0xFF;
-    tile.push_back(low);
+  for (std::size_t y = 0; y < 8; ++y) {
+    const std::string_view row = kTileSheet[8 * static_cast<std::size_t>(t / 4) + y].substr(
+        9 * static_cast<std::size_t>(t % 4), 8);
+    if (row.size() != 8) throw std::logic_error("tile rows are 8 pixels");
+    std::uint8_t high = 0, low = 0;
+    for (std::size_t x = 0; x < 8; ++x) {
+      const std::size_t shade = std::string_view("#.~o").find(row[x]);
+      if (shade == std::string_view::npos) throw std::logic_error("unknown tile shade");
+      const auto bit = static_cast<std::uint8_t>(0x80 >> x);
+      if (shade & 2) high |= bit;
+      if (shade & 1) low |= bit;
+    }
     tile.push_back(high);
+    tile.push_back(low);
   }
   return tile;
 }
 
-Bytes MapBytes(int tiles, int salt) {
-  Bytes map;
-  for (int cell = 0; cell < kMapCells; ++cell) {
-    const int c = cell % 20, r = cell / 20;
-    const int land = (c * 3 + r * 5 + salt) % 11 < 6;
-    map.push_back(static_cast<std::uint8_t>(land ? (c * 7 + r * 13 + salt) % tiles : (c + r) % 4));
+// The maps as pictures, one character per cell:
+//   '~' sea        ':' sea route   'r' rock      'i' islet
+//   '.' land (coasts and bays follow from the sea around it)
+//   ',' grass      'T' trees       '^' mountain  'A' snowy peak
+//   'p' pond       's' beach       'S' shrine    'h' house
+//   '=' road (its bends and crossings follow from its neighbours)
+//   'B' bridge     'o' town        'O' city      'C' cave     'I' tower
+//   '*' snow field 'V' volcano     'L' lighthouse 'd' dunes
+using MapPicture = std::array<std::string_view, 18>;
+
+constexpr MapPicture kFirstMapPicture{{
+    "~~~~~~~~~~~~~~~~~~~~",
+    "~~........~~~~~~~~~~",
+    "~~.^^A^^..~~~......~",
+    "~~..^C^...~~~.,,I,.~",
+    "~~...=....~~~.,,=,.~",
+    "~~.TTo====BBB=O==,.~",
+    "~~.TT=....~~~.=...~~",
+    "~~...=..~~r~~.=..~~~",
+    "~~...o..~~~~~.=..~~~",
+    "~~.h.=..~~i~~.=...~~",
+    "~~~..=..~~~~~.=.p.~~",
+    "~~~..=...~~~~.=S..~~",
+    "~~~..O===BBBB=o...~~",
+    "~~~.,,,..~~~~.....~~",
+    "~~~~.,,.~~~~~~ss.~~~",
+    "~~~~~..:::::::ss~~~~",
+    "~~~~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~~~~",
+}};
+
+constexpr MapPicture kSecondMapPicture{{
+    "~~~~~~~~~~~~~~~~~~~~",
+    "~.......~~~~~~~~~~~~",
+    "~.*A*A*.~~~~.......~",
+    "~.**C**.~~~~.V^^^..~",
+    "~..*=*..:::::.^C...~",
+    "~...=...~~~~..=....~",
+    "~..o=====BBB==O..L.~",
+    "~...=...~~~~.=.....~",
+    "~~..=...~~~~.=,,.~~~",
+    "~~~.=..~~~r~.=,,.~~~",
+    "~~~.o..~~~~~.o...~~~",
+    "~~~....~~~~~.=...~~~",
+    "~~~~~:~~~~~~.=.dd.~~",
+    "~~~~~:~~~~~~.=ddd.~~",
+    "~~~~~:~~~~i~.I...~~~",
+    "~~~~~.....~~~~~~~~~~",
+    "~~~~~.TT..~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~~~~",
+}};
+
+bool IsSea(char cell) { return std::string_view("~:riB").find(cell) != std::string_view::npos; }
+bool JoinsRoads(char cell) {
+  return std::string_view("=BoOCIL").find(cell) != std::string_view::npos;
+}
+
+// Plain land takes the coast tile that fits the sea around it; a strip one
+// cell wide has none, so the picture must not hold one.
+std::uint8_t LandTile(const MapPicture& map, int c, int r) {
+  // Beyond the map's edge counts as land: land may run off the map.
+  auto sea = [&](int dc, int dr) {
+    const int cc = c + dc, rr = r + dr;
+    if (cc < 0 || cc >= 20 || rr < 0 || rr >= 18) return false;
+    return IsSea(map[static_cast<std::size_t>(rr)][static_cast<std::size_t>(cc)]);
+  };
+  const int sides =
+      (sea(0, -1) ? 1 : 0) | (sea(0, 1) ? 2 : 0) | (sea(-1, 0) ? 4 : 0) | (sea(1, 0) ? 8 : 0);
+  // By the sides that face the sea; 0xFF where they leave no land.
+  static constexpr std::array<std::uint8_t, 16> kCoast{
+      kLand,   kCoastN,  kCoastS,  0xFF, kCoastW, kCoastNW, kCoastSW, 0xFF,
+      kCoastE, kCoastNE, kCoastSE, 0xFF, 0xFF,    0xFF,     0xFF,     0xFF};
+  const std::uint8_t coast = kCoast[static_cast<std::size_t>(sides)];
+  if (coast == 0xFF) {
+    throw std::logic_error("town map land one cell wide at " + std::to_string(c) + "," +
+                           std::to_string(r));
   }
-  map[0] = 0;
-  map[kMapCells - 1] = static_cast<std::uint8_t>(tiles - 1);
-  return map;
+  if (coast != kLand) return coast;
+  const int corners =
+      (sea(-1, -1) ? 1 : 0) + (sea(1, -1) ? 1 : 0) + (sea(-1, 1) ? 1 : 0) + (sea(1, 1) ? 1 : 0);
+  if (corners > 1)
+    throw std::logic_error("town map bay too narrow at " + std::to_string(c) + "," +
+                           std::to_string(r));
+  if (sea(-1, -1)) return kBayNW;
+  if (sea(1, -1)) return kBayNE;
+  if (sea(-1, 1)) return kBaySW;
+  if (sea(1, 1)) return kBaySE;
+  return kLand;
+}
+
+std::uint8_t RoadTile(const MapPicture& map, int c, int r) {
+  auto joins = [&](int dc, int dr) {
+    const int cc = c + dc, rr = r + dr;
+    if (cc < 0 || cc >= 20 || rr < 0 || rr >= 18) return false;
+    return JoinsRoads(map[static_cast<std::size_t>(rr)][static_cast<std::size_t>(cc)]);
+  };
+  const bool n = joins(0, -1), s = joins(0, 1), w = joins(-1, 0), e = joins(1, 0);
+  if (n && s && w && e) return kRoadCross;
+  if (w && e) return n ? kRoadWEN : s ? kRoadWES : kRoadWE;
+  if (n && s) return w ? kRoadNSW : e ? kRoadNSE : kRoadNS;
+  if (s && e) return kRoadES;
+  if (s && w) return kRoadWS;
+  if (n && e) return kRoadNE;
+  if (n && w) return kRoadNW;
+  return n || s ? kRoadNS : kRoadWE;
+}
+
+// Map cells that always take the same tile.
+constexpr std::string_view kFixedCells = "ri,T^ApsShoOCI*VLd";
+constexpr std::array<std::uint8_t, kFixedCells.size()> kFixedTiles{
+    kRock,  kIsland, kGrass, kTrees, kMountain, kSnowyPeak, kPond,    kBeach,      kShrine,
+    kHouse, kTown,   kCity,  kCave,  kTower,    kSnowField, kVolcano, kLighthouse, kDunes};
+
+Bytes MapBytes(const MapPicture& map) {
+  Bytes cells;
+  for (int r = 0; r < 18; ++r) {
+    const std::string_view row = map[static_cast<std::size_t>(r)];
+    if (row.size() != 20) throw std::logic_error("town map rows are 20 cells");
+    for (int c = 0; c < 20; ++c) {
+      auto at = [&](int dc) {
+        const int cc = c + dc;
+        return cc < 0 || cc >= 20 ? '~' : row[static_cast<std::size_t>(cc)];
+      };
+      const char cell = row[static_cast<std::size_t>(c)];
+      const std::size_t fixed = kFixedCells.find(cell);
+      std::uint8_t tile = 0;
+      if (fixed != std::string_view::npos)
+        tile = kFixedTiles[fixed];
+      else if (cell == '~')
+        tile = (3 * c + 5 * r) % 7 == 2 ? kSeaSwell : kSea;
+      else if (cell == ':')
+        tile = at(-1) == ':' || at(1) == ':' ? kSeaRouteWE : kSeaRouteNS;
+      else if (cell == 'B')
+        tile = JoinsRoads(at(-1)) || JoinsRoads(at(1)) ? kBridgeWE : kBridgeNS;
+      else if (cell == '.')
+        tile = LandTile(map, c, r);
+      else if (cell == '=')
+        tile = RoadTile(map, c, r);
+      else
+        throw std::logic_error("unknown town map cell");
+      cells.push_back(tile);
+    }
+  }
+  return cells;
 }
 
 // Lettering-ish tiles: rows 1 to 5 hold equal byte pairs (shades 0 and 3).
@@ -398,15 +677,16 @@ Built Build() {
   if (at >= kEvolutionBankEnd) throw std::logic_error("evolution region overflows");
 
   for (int t = 0; t < kTownMapRealTiles; ++t) {
-    Put(rom, kTownMapTilesOffset + 16 * static_cast<std::size_t>(t), MapTile(t));
+    Put(rom, kTownMapTilesOffset + 16 * static_cast<std::size_t>(t),
+        TileBytes(t));
   }
   // Other data behind the tiles: an end marker, then unrelated bytes.
   Bytes other(16 * (kTownMapTileCount - kTownMapRealTiles));
   for (std::size_t i = 0; i < other.size(); ++i) other[i] = static_cast<std::uint8_t>(i * 9 + 1);
   other[0] = 0xFF;
   Put(rom, kTownMapTilesOffset + 16 * kTownMapRealTiles, other);
-  f.first_map = MapBytes(0x2C, 0);
-  f.second_map = MapBytes(0x30, 4);
+  f.first_map = MapBytes(kFirstMapPicture);
+  f.second_map = MapBytes(kSecondMapPicture);
   Put(rom, kFirstMapOffset, Cat(f.first_map, {0xFF}));
   Put(rom, kSecondMapOffset, Cat(f.second_map, {0xFF}));
 

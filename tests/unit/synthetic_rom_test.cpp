@@ -317,13 +317,35 @@ TEST(SyntheticRom, StartersMapsAndTiles) {
     EXPECT_EQ(*used.rbegin(), m.tiles - 1);
   }
   EXPECT_EQ(kFirstMapOffset + 361, kSecondMapOffset);
-  // The map tiles use all four shades; the copyright tiles end at 0xE41CB.
+  const RomFacts& facts = SyntheticRomFacts();
+  EXPECT_EQ(facts.first_map,
+            Bytes(rom.begin() + kFirstMapOffset, rom.begin() + kFirstMapOffset + 360));
+  EXPECT_EQ(facts.second_map,
+            Bytes(rom.begin() + kSecondMapOffset, rom.begin() + kSecondMapOffset + 360));
+  // The second map shows tiles the Tools window does not offer and the first
+  // map does not use, so switching maps shows tiles only the second one has.
+  const std::set<int> first(facts.first_map.begin(), facts.first_map.end());
+  int second_only = 0;
+  for (int tile : std::set<int>(facts.second_map.begin(), facts.second_map.end()))
+    second_only += tile >= 44 && first.count(tile) == 0;
+  EXPECT_GE(second_only, 2);
+  // The map tiles use all four shades, each a different picture; behind them
+  // lies other data, starting with its end marker. The copyright tiles end at 0xE41CB.
   std::set<int> shades;
-  for (std::size_t row = 0; row < 48 * 8; ++row) {
-    const std::uint8_t lo = rom[kTownMapTilesOffset + 2 * row], hi = rom[kTownMapTilesOffset + 2 * row + 1];
-    for (int bit = 0; bit < 8; ++bit) shades.insert(2 * ((lo >> bit) & 1) + ((hi >> bit) & 1));
+  std::set<Bytes> pictures;
+  for (int tile = 0; tile < kTownMapRealTiles; ++tile) {
+    const std::size_t at = kTownMapTilesOffset + 16 * static_cast<std::size_t>(tile);
+    pictures.emplace(rom.begin() + static_cast<std::ptrdiff_t>(at),
+                     rom.begin() + static_cast<std::ptrdiff_t>(at + 16));
+    for (std::size_t row = 0; row < 8; ++row) {
+      const std::uint8_t first_byte = rom[at + 2 * row], second_byte = rom[at + 2 * row + 1];
+      for (int bit = 0; bit < 8; ++bit)
+        shades.insert(2 * ((first_byte >> bit) & 1) + ((second_byte >> bit) & 1));
+    }
   }
   EXPECT_EQ(shades.size(), 4u);
+  EXPECT_EQ(pictures.size(), static_cast<std::size_t>(kTownMapRealTiles));
+  EXPECT_EQ(rom[kTownMapTilesOffset + 16 * kTownMapRealTiles], 0xFF);
   std::size_t last = 0;
   for (std::size_t i = kCopyrightTilesOffset; i < kCopyrightTilesOffset + 30 * 16; ++i) {
     if (rom[i] != 0) last = i;
