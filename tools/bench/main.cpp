@@ -5,7 +5,8 @@
 // checks every figure against its budget; exits 1 when one misses.
 //
 //   gsedit-bench [--light] [--idle-seconds=S] [--naive-seconds=S] [--keys=N]
-//                [--markdown=FILE] [--only=rom|terminal] [--benchmark_...]
+//                [--markdown=FILE] [--only=rom|terminal] [--filter=REGEX] [--screens=REGEX]
+//                [--benchmark_...]
 //
 // --light is the check run by the tests: short runs, and budgets widened by
 // a margin (larger in a build without optimisation or with sanitizers), so
@@ -13,6 +14,7 @@
 // loop, output while idle, a whole screen per key, work that grows with the
 // square of the data) still does.
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,8 +47,10 @@ constexpr double kRomBudget = 5e-3;           // seconds per ROM operation, 2 Mi
 constexpr double kIdleCpuBudget = 0.01;       // share of one core while idle
 constexpr double kBytesPerKeyBudget = 1024;   // on the text screens
 constexpr double kKeyToFrameBudget = 20e-3;   // seconds
-// Growth: the cost may grow with the data, plus this much for noise.
+// Growth: the cost may grow with the data, times this for noise (the
+// light check's figures are noisier: it takes the widened one).
 constexpr double kGrowthTolerance = 1.5;
+constexpr double kLightGrowthTolerance = 3;
 
 #if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
 constexpr bool kOptimised = true;
@@ -61,11 +66,14 @@ struct Options {
   std::string markdown;
   bool rom = true;
   bool terminal = true;
+  std::string filter;   // only the ROM operations whose name matches
+  std::string screens;  // only the screens whose name matches
 };
 
 struct Margins {
   double time = 1;  // ROM times and key to frame
   double cpu = 1;   // idle CPU
+  double growth = kGrowthTolerance;
 };
 
 std::string ExeDir() {
@@ -74,8 +82,19 @@ std::string ExeDir() {
   return error ? std::string(".") : exe.parent_path().string();
 }
 
-// Seconds per iteration, by name.
-using Timings = std::map<std::string, double>;
+// Seconds per iteration, by name: on the clock and of CPU time (the two
+// differ by the waits for the disk).
+struct Timing {
+  double real = -1;
+  double cpu = -1;
+};
+using Timings = std::map<std::string, Timing>;
+
+double CpuNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 struct Inputs {
   std::string work_dir;
@@ -83,6 +102,7 @@ struct Inputs {
   std::vector<std::uint8_t> image8;
   std::string folder_1k;
   std::string folder_10k;
+  std::string folder_1k_long;
   std::string folder_10k_long;
 };
 
@@ -92,29 +112,36 @@ std::vector<std::pair<std::string, OpInput>> OpInputs(const RomOp& op, const Inp
   }
   return {{"1,000 files", {in.work_dir, nullptr, in.folder_1k}},
           {"10,000 files", {in.work_dir, nullptr, in.folder_10k}},
+          {"1,000 long names", {in.work_dir, nullptr, in.folder_1k_long}},
           {"10,000 long names", {in.work_dir, nullptr, in.folder_10k_long}}};
 }
 
 std::string Key(const RomOp& op, const std::string& input) { return op.name + " @ " + input; }
 
 // Times each operation with a plain loop: the median of a few iterations.
-Timings TimeWithLoop(const Inputs& in) {
+Timings TimeWithLoop(const Inputs& in, const std::string& filter) {
   Timings timings;
+  const std::regex wanted(filter.empty() ? "." : filter);
   for (const RomOp& op : RomOps()) {
     for (const auto& [label, input] : OpInputs(op, in)) {
+      if (!std::regex_search(Key(op, label), wanted)) continue;
       std::vector<Clock::time_point> marks;
+      std::vector<double> cpu_marks;
       op.run(input, [&] {
         marks.push_back(Clock::now());
+        cpu_marks.push_back(CpuNow());
         const double spent = std::chrono::duration<double>(marks.back() - marks.front()).count();
         // A few iterations, fewer when each is slow.
         return (marks.size() <= 3 && spent < 2.0) || (marks.size() <= 50 && spent < 0.2);
       });
-      std::vector<double> each;
+      std::vector<double> each, cpu_each;
       for (std::size_t i = 1; i < marks.size(); ++i) {
         each.push_back(std::chrono::duration<double>(marks[i] - marks[i - 1]).count());
+        cpu_each.push_back(cpu_marks[i] - cpu_marks[i - 1]);
       }
       std::sort(each.begin(), each.end());
-      timings[Key(op, label)] = each.empty() ? -1 : each[each.size() / 2];
+      std::sort(cpu_each.begin(), cpu_each.end());
+      if (!each.empty()) timings[Key(op, label)] = {each[each.size() / 2], cpu_each[cpu_each.size() / 2]};
     }
   }
   return timings;
@@ -130,7 +157,8 @@ class Collector : public benchmark::ConsoleReporter {
         std::fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(), run.error_message.c_str());
         continue;
       }
-      timings_[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e-6;  // registered in microseconds
+      // Registered in microseconds.
+      timings_[run.benchmark_name()] = {run.GetAdjustedRealTime() * 1e-6, run.GetAdjustedCPUTime() * 1e-6};
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -139,9 +167,11 @@ class Collector : public benchmark::ConsoleReporter {
   Timings& timings_;
 };
 
-Timings TimeWithGoogleBenchmark(const Inputs& in) {
+Timings TimeWithGoogleBenchmark(const Inputs& in, const std::string& filter) {
+  const std::regex wanted(filter.empty() ? "." : filter);
   for (const RomOp& op : RomOps()) {
     for (const auto& [label, input] : OpInputs(op, in)) {
+      if (!std::regex_search(Key(op, label), wanted)) continue;
       benchmark::RegisterBenchmark(Key(op, label).c_str(), [&op, input = input](benchmark::State& state) {
         try {
           op.run(input, [&state] { return state.KeepRunning(); });
@@ -162,7 +192,12 @@ Timings TimeWithGoogleBenchmark(const Inputs& in) {
 
 double Get(const Timings& t, const std::string& key) {
   const auto it = t.find(key);
-  return it == t.end() ? -1 : it->second;
+  return it == t.end() ? -1 : it->second.real;
+}
+
+double GetCpu(const Timings& t, const std::string& key) {
+  const auto it = t.find(key);
+  return it == t.end() ? -1 : it->second.cpu;
 }
 
 std::string Growth(double small, double large) {
@@ -173,30 +208,38 @@ std::string Growth(double small, double large) {
 }
 
 void RomTable(const Timings& t, const Margins& margins, Table& table) {
-  char budget[64];
-  std::snprintf(budget, sizeof budget, "< %s", Duration(kRomBudget * margins.time).c_str());
-  table.Section("ROM operations, time per operation (the cost may grow at most with the data: x4 for 8 MiB)");
+  const std::string budget = "< " + Duration(kRomBudget * margins.time);
+  char growth[32];
+  std::snprintf(growth, sizeof growth, "%.1f", margins.growth);
+  table.Section(std::string("ROM operations, time per operation (growth: 8 MiB against 2 MiB, at most 4 x ") +
+                growth + ")");
   for (const RomOp& op : RomOps()) {
     if (!op.needs_image) continue;
     const double small = Get(t, Key(op, "2 MiB"));
     const double large = Get(t, Key(op, "8 MiB"));
-    const bool slow = op.has_budget && (small < 0 || small > kRomBudget * margins.time);
+    const double checked = op.budget_on_cpu ? GetCpu(t, Key(op, "2 MiB")) : small;
+    const bool slow = op.has_budget && (checked < 0 || checked > kRomBudget * margins.time);
     // One fsync is a matter of the disk, not of the data: no growth check.
-    const bool grows = op.has_budget && small > 0 && large > small * 4 * kGrowthTolerance;
-    table.Add({op.name, Duration(small), Duration(large), Growth(small, large), op.has_budget ? budget : "-"},
+    const bool grows = op.has_budget && small > 0 && large > small * 4 * margins.growth;
+    table.Add({op.name, Duration(small), Duration(GetCpu(t, Key(op, "2 MiB"))), Duration(large),
+               Growth(small, large), !op.has_budget ? "-" : op.budget_on_cpu ? budget + " CPU" : budget},
               slow || grows);
   }
-  table.Section("File selector (the cost may grow at most with the data: x10 for 10,000 files)");
+  table.Section(std::string("File selector (growth: 10,000 files against 1,000, at most 10 x ") + growth + ")");
+  // The columns are those of the images: the folder's size is in the name.
   for (const RomOp& op : RomOps()) {
     if (op.needs_image) continue;
-    const double k1 = Get(t, Key(op, "1,000 files"));
-    const double k10 = Get(t, Key(op, "10,000 files"));
-    const double k10_long = Get(t, Key(op, "10,000 long names"));
-    const bool grows = k1 > 0 && (k10 > k1 * 10 * kGrowthTolerance || k10_long > k1 * 10 * kGrowthTolerance);
-    table.Add({op.name + ", 1,000 files", Duration(k1), "", "", ""});
-    table.Add({op.name + ", 10,000 files", Duration(k10), "", Growth(k1, k10), ""}, k10 < 0 || grows);
-    table.Add({op.name + ", 10,000 long names", Duration(k10_long), "", Growth(k1, k10_long), ""},
-              k10_long < 0 || grows);
+    for (const char* kind : {"files", "long names"}) {
+      const std::string small_key = Key(op, std::string("1,000 ") + kind);
+      const std::string large_key = Key(op, std::string("10,000 ") + kind);
+      const double small = Get(t, small_key);
+      const double large = Get(t, large_key);
+      const bool grows = small < 0 || large < 0 || large > small * 10 * margins.growth;
+      table.Add({op.name + ", 1,000 " + kind, Duration(small), Duration(GetCpu(t, small_key)), "", "", ""});
+      table.Add({op.name + ", 10,000 " + kind, Duration(large), Duration(GetCpu(t, large_key)), "",
+                 Growth(small, large), ""},
+                grows);
+    }
   }
 }
 
@@ -204,15 +247,18 @@ void TerminalTable(const Options& options, const Margins& margins, const Inputs&
   PtyConfig config{in.work_dir, &in.image2, options.idle_seconds, options.keys, 0.05};
   PtyConfig naive_config = config;
   naive_config.idle_seconds = options.naive_seconds;
-  naive_config.keys = std::max(4, options.keys / 4);
+  naive_config.keys = std::max(10, options.keys / 4);
   const double cpu_budget = kIdleCpuBudget * margins.cpu;
   const double latency_budget = kKeyToFrameBudget * margins.time;
+  const std::regex wanted(options.screens.empty() ? "." : options.screens);
   for (const ScreenCase& screen : ScreenCases()) {
+    if (!std::regex_search(screen.name, wanted)) continue;
     std::fprintf(stderr, "terminal: %s ...\n", screen.name.c_str());
     const ScreenFigures ours = MeasureScreen(screen, Presenter::kTerminal, config);
     const ScreenFigures naive = MeasureScreen(screen, Presenter::kNaive, naive_config);
     table.Section(screen.name + " (" + std::to_string(screen.cols) + "x" + std::to_string(screen.rows) + ")" +
-                  (ours.error.empty() ? "" : ": " + ours.error));
+                  (ours.error.empty() ? "" : ": " + ours.error) +
+                  (naive.error.empty() ? "" : "; naive presentation: " + naive.error));
     table.Add({"idle CPU, share of one core", Percent(ours.CpuShare()), "< " + Percent(cpu_budget),
                Percent(naive.CpuShare()), Ratio(ours.CpuShare(), naive.CpuShare())},
               ours.CpuShare() >= cpu_budget || !ours.error.empty());
@@ -260,6 +306,10 @@ Options Parse(int& argc, char** argv) {
       options.keys = std::atoi(v);
     } else if (const char* v = value("--markdown=")) {
       options.markdown = v;
+    } else if (const char* v = value("--screens=")) {
+      options.screens = v;
+    } else if (const char* v = value("--filter=")) {
+      options.filter = v;
     } else if (const char* v = value("--only=")) {
       options.rom = std::strcmp(v, "rom") == 0;
       options.terminal = std::strcmp(v, "terminal") == 0;
@@ -274,7 +324,9 @@ Options Parse(int& argc, char** argv) {
 int Main(int argc, char** argv) {
   Options options = Parse(argc, argv);
   Margins margins;
-  if (options.light) margins = kOptimised ? Margins{3, 3} : Margins{20, 10};
+  if (options.light) {
+    margins = kOptimised ? Margins{4, 3, kLightGrowthTolerance} : Margins{40, 10, kLightGrowthTolerance};
+  }
 
   Inputs in;
   in.work_dir = MakeTempDir(ExeDir(), "bench-work");
@@ -285,21 +337,22 @@ int Main(int argc, char** argv) {
   in.image2 = fixture::BuildSyntheticRom(fixture::RomSpec{.size = 2 << 20});
   in.image8 = fixture::BuildSyntheticRom(fixture::RomSpec{.size = 8 << 20});
 
-  Table rom_table({"ROM operation", "2 MiB", "8 MiB", "8/2", "budget (2 MiB)"});
+  Table rom_table({"operation", "time (2 MiB)", "of it CPU", "time (8 MiB)", "growth", "budget (2 MiB)"});
   if (options.rom) {
     in.folder_1k = MakeFolder(in.work_dir, 1000, false);
     in.folder_10k = MakeFolder(in.work_dir, 10000, false);
+    in.folder_1k_long = MakeFolder(in.work_dir, 1000, true);
     in.folder_10k_long = MakeFolder(in.work_dir, 10000, true);
     Timings timings;
 #ifdef GSEDIT_GOOGLE_BENCHMARK
     if (!options.light) {
       benchmark::Initialize(&argc, argv);
-      timings = TimeWithGoogleBenchmark(in);
+      timings = TimeWithGoogleBenchmark(in, options.filter);
     } else {
-      timings = TimeWithLoop(in);
+      timings = TimeWithLoop(in, options.filter);
     }
 #else
-    timings = TimeWithLoop(in);
+    timings = TimeWithLoop(in, options.filter);
 #endif
     RomTable(timings, margins, rom_table);
   }

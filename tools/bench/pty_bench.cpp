@@ -105,17 +105,29 @@ class Terminal {
     return total;
   }
 
-  // Reads until the output has been quiet for `quiet` and at least `least`
-  // has passed, or `most` has.
-  long long Settle(double least, double quiet, double most) {
+  // Reads until the output has been quiet and the program has used little
+  // CPU for `quiet`, after at least `least`, or until `most` has passed.
+  long long Settle(pid_t pid, double least, double quiet, double most) {
     const auto start = Clock::now();
     long long total = 0;
-    last_output_ = start;
+    auto window_start = start;
+    double window_cpu = CpuSeconds(pid);
+    long long window_bytes = 0;
     for (;;) {
-      total += ReadUntil(Clock::now() + std::chrono::milliseconds(20));
+      const long long got = ReadUntil(Clock::now() + std::chrono::milliseconds(20));
+      total += got;
+      window_bytes += got;
       const auto now = Clock::now();
       if (gone_ || Seconds(now - start) >= most) break;
-      if (Seconds(now - start) >= least && Seconds(now - last_output_) >= quiet) break;
+      const double span = Seconds(now - window_start);
+      if (span >= quiet) {
+        const double cpu = CpuSeconds(pid);
+        const bool calm = window_bytes == 0 && (cpu - window_cpu) < 0.25 * span;
+        if (calm && Seconds(now - start) >= least) break;
+        window_start = now;
+        window_cpu = cpu;
+        window_bytes = 0;
+      }
     }
     return total;
   }
@@ -136,24 +148,41 @@ class Terminal {
     }
   }
 
-  // The end of the last frame that differs from the one before it.
-  Clock::time_point last_new_frame() const { return last_new_frame_; }
-  Clock::time_point last_output() const { return last_output_; }
+  // When frames ended: for the naive presentation each frame that differs
+  // from the one before it; else the end of each burst of output (the
+  // frontend sends a frame at once, and nothing between frames).
+  std::vector<Clock::time_point> FrameEnds() const {
+    if (naive_) return new_frames_;
+    std::vector<Clock::time_point> ends;
+    for (std::size_t i = 0; i < chunks_.size(); ++i) {
+      if (i + 1 == chunks_.size() || chunks_[i + 1] - chunks_[i] > std::chrono::milliseconds(2)) {
+        ends.push_back(chunks_[i]);
+      }
+    }
+    return ends;
+  }
+  void StartRecording() {
+    recording_ = true;
+    chunks_.clear();
+    new_frames_.clear();
+  }
+  // The last bytes received, for a report when the program ends early.
+  std::string Tail() const { return tail_; }
   bool gone() const { return gone_; }
 
  private:
   void Take(std::string_view bytes, Clock::time_point at) {
     if (seen_.size() < 4096) seen_.append(bytes.substr(0, 4096 - seen_.size()));
-    if (!naive_) {
-      last_new_frame_ = at;
-      return;
-    }
+    tail_.append(bytes);
+    if (tail_.size() > 600) tail_.erase(0, tail_.size() - 600);
+    if (recording_) chunks_.push_back(at);
+    if (!naive_) return;
     frame_.append(bytes);
     for (;;) {
       const std::size_t end = frame_.find(kFrameEnd);
       if (end == std::string::npos) break;
       const std::size_t hash = std::hash<std::string_view>{}(std::string_view(frame_).substr(0, end));
-      if (hash != last_hash_) last_new_frame_ = at;
+      if (hash != last_hash_ && recording_) new_frames_.push_back(at);
       last_hash_ = hash;
       frame_.erase(0, end + kFrameEnd.size());
     }
@@ -165,7 +194,10 @@ class Terminal {
   std::string seen_;
   std::string frame_;
   std::size_t last_hash_ = 0;
-  Clock::time_point last_new_frame_{};
+  bool recording_ = false;
+  std::vector<Clock::time_point> chunks_;
+  std::vector<Clock::time_point> new_frames_;
+  std::string tail_;
   Clock::time_point last_output_{};
 };
 
@@ -224,7 +256,13 @@ ScreenFigures MeasureScreen(const ScreenCase& screen, Presenter presenter, const
   Terminal terminal(master, naive);
   if (!naive) terminal.AnswerProbe(screen.graphics, screen.rows, screen.cols);
   // The naive loop never goes quiet: it is given a fixed time instead.
-  auto settle = [&](double least) { terminal.Settle(least, naive ? 1e9 : 0.3, naive ? least : least + 5); };
+  auto settle = [&](double least) {
+    if (naive) {
+      terminal.ReadUntil(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(least)));
+    } else {
+      terminal.Settle(pid, least, 0.3, least + 10);
+    }
+  };
   settle(0.5);
   for (const std::string& key : screen.menu_keys) {
     terminal.Send(key);
@@ -241,18 +279,31 @@ ScreenFigures MeasureScreen(const ScreenCase& screen, Presenter presenter, const
   figures.idle_seconds = Seconds(Clock::now() - idle_start);
 
   const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(config.key_interval));
+  std::vector<Clock::time_point> sent;
+  terminal.StartRecording();
   auto next = Clock::now();
   for (int k = 0; k < config.keys && !terminal.gone(); ++k) {
-    const auto sent = Clock::now();
+    sent.push_back(Clock::now());
     terminal.Send(screen.key);
     ++figures.keys;
     next += interval;
     figures.key_bytes += terminal.ReadUntil(next);
-    const auto shown = terminal.last_new_frame();
-    if (shown > sent) figures.latencies.push_back(Seconds(shown - sent));
   }
-  figures.key_bytes += terminal.ReadUntil(Clock::now() + std::chrono::milliseconds(200));
-  if (terminal.gone()) figures.error = "the program ended early";
+  figures.key_bytes += terminal.ReadUntil(Clock::now() + std::chrono::milliseconds(300));
+  // A key is shown by the first frame that ends after it, if that comes
+  // before the key after the next one: later frames belong to later keys.
+  const std::vector<Clock::time_point> ends = terminal.FrameEnds();
+  for (std::size_t k = 0; k < sent.size(); ++k) {
+    const auto shown = std::upper_bound(ends.begin(), ends.end(), sent[k]);
+    if (shown == ends.end()) continue;
+    if (k + 2 < sent.size() && *shown > sent[k + 2]) continue;
+    figures.latencies.push_back(Seconds(*shown - sent[k]));
+  }
+  if (terminal.gone()) {
+    std::string tail;
+    for (char c : terminal.Tail()) tail += (c >= 32 && c < 127) ? c : '.';
+    figures.error = "the program ended early; its last output: " + tail.substr(tail.size() > 200 ? tail.size() - 200 : 0);
+  }
 
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);

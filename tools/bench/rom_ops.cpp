@@ -225,18 +225,18 @@ void SelectorRedraw(const OpInput& in, const KeepRunning& more) {
 
 const std::vector<RomOp>& RomOps() {
   static const std::vector<RomOp> ops = {
-      {"Pok\x82" "dex entry 251 found", true, true, PokedexFind},
-      {"item browser cycle (item 190)", true, true, ItemCycle},
-      {"level-up data load", true, true, LearnsetLoad},
-      {"level-up data save", true, true, LearnsetSave},
-      {"evolution data load", true, true, EvolutionLoad},
-      {"evolution data save", true, true, EvolutionSave},
-      {"main-menu entry (reset, patch, sync)", true, true, MenuEntry},
-      {"of which: one write and fsync", true, false, SyncAfterWrite},
-      {"town map full redraw", true, true, TownMapRedraw},
-      {"whole run, seven editors", true, true, WholeRun},
-      {"file selector: listing and draw", false, true, SelectorListing},
-      {"file selector: one redraw", false, true, SelectorRedraw},
+      {"Pok\u00e9dex entry 251 found", true, true, false, PokedexFind},
+      {"item browser cycle (item 190)", true, true, false, ItemCycle},
+      {"level-up data load", true, true, false, LearnsetLoad},
+      {"level-up data save", true, true, false, LearnsetSave},
+      {"evolution data load", true, true, false, EvolutionLoad},
+      {"evolution data save", true, true, false, EvolutionSave},
+      {"main-menu entry (reset, patch, sync)", true, true, false, MenuEntry},
+      {"of which: one write and fsync", true, false, false, SyncAfterWrite},
+      {"town map full redraw", true, true, false, TownMapRedraw},
+      {"whole run, seven editors (9 syncs)", true, true, true, WholeRun},
+      {"file selector: listing and draw", false, true, false, SelectorListing},
+      {"file selector: one redraw", false, true, false, SelectorRedraw},
   };
   return ops;
 }

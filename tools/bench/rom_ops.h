@@ -23,6 +23,9 @@ struct RomOp {
   std::string name;
   bool needs_image = true;  // else it runs on a folder
   bool has_budget = true;
+  // The budget holds for the CPU time: the operation waits for the disk
+  // by design (a whole run syncs the file at each of its menu entries).
+  bool budget_on_cpu = false;
   std::function<void(const OpInput&, const KeepRunning&)> run;
 };
 
