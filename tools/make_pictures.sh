@@ -71,11 +71,14 @@ tm resize-window -t "$PANE" -x 320 -y 100
 back_at_menu
 keys 6
 wait_for "▀"
-keys Down Down Space Tab Right Down Right Space
+# Tools (3, 3) is tile 20, a road; placed four times from map cell (7, 6).
+keys Down Down Right Right Space Tab Right Right Right Right Right Right Down Down Down Down Down
+keys Space Right Space Right Space Right Space Right
 shoot town-map --pixels --scale 2
 keys Escape
 back_at_menu
 keys q
 wait_exit >/dev/null
-# The picture shows tile 2 placed at (3, 2) of the first map, cursor on it.
-[[ "$(byte "$WORK/demo/sample.gbc" $((0x91F52 + 22)))" == 2 ]] || fail "the tile was not placed"
+for cell in 106 107 108 109; do
+  [[ "$(byte "$WORK/demo/sample.gbc" $((0x91F52 + cell)))" == 20 ]] || fail "tile 20 is not at map cell $cell"
+done
