@@ -34,11 +34,16 @@ shoot() {
   echo "$OUT/$name.png"
 }
 
-mkdir -p "$OUT" "$WORK/demo"
-sample "$WORK/demo/sample.gbc"
+# A fixed folder, so the path the file selector shows on its first row is
+# the same on every run and the pictures come out the same.
+DEMO=/tmp/gsedit-pictures/demo
+rm -rf /tmp/gsedit-pictures
+mkdir -p "$OUT" "$DEMO"
+trap 'cleanup; rm -rf /tmp/gsedit-pictures' EXIT
+sample "$DEMO/sample.gbc"
 
 # The first run as the README tells it: the selector, then the main menu.
-start "$WORK/demo"
+start "$DEMO"
 wait_row 5 "sample   .gbc"
 keys Down Down
 settle
@@ -66,7 +71,7 @@ wait_exit >/dev/null
 
 # The town map editor in a 320 x 100 window, where every half block is one
 # pixel of the canvas: a tile picked in Tools and placed on the map.
-start "$WORK/demo" sample.gbc
+start "$DEMO" sample.gbc
 tm resize-window -t "$PANE" -x 320 -y 100
 back_at_menu
 keys 6
@@ -80,5 +85,5 @@ back_at_menu
 keys q
 wait_exit >/dev/null
 for cell in 106 107 108 109; do
-  [[ "$(byte "$WORK/demo/sample.gbc" $((0x91F52 + cell)))" == 20 ]] || fail "tile 20 is not at map cell $cell"
+  [[ "$(byte "$DEMO/sample.gbc" $((0x91F52 + cell)))" == 20 ]] || fail "tile 20 is not at map cell $cell"
 done
