@@ -207,7 +207,7 @@ std::string Growth(double small, double large) {
   return buffer;
 }
 
-void RomTable(const Timings& t, const Margins& margins, Table& table) {
+void RomTable(const Timings& t, const Margins& margins, bool light, Table& table) {
   const std::string budget = "< " + Duration(kRomBudget * margins.time);
   char growth[32];
   std::snprintf(growth, sizeof growth, "%.1f", margins.growth);
@@ -217,12 +217,13 @@ void RomTable(const Timings& t, const Margins& margins, Table& table) {
     if (!op.needs_image) continue;
     const double small = Get(t, Key(op, "2 MiB"));
     const double large = Get(t, Key(op, "8 MiB"));
-    const double checked = op.budget_on_cpu ? GetCpu(t, Key(op, "2 MiB")) : small;
+    const bool on_cpu = op.budget_on_cpu || (light && op.syncs);
+    const double checked = on_cpu ? GetCpu(t, Key(op, "2 MiB")) : small;
     const bool slow = op.has_budget && (checked < 0 || checked > kRomBudget * margins.time);
     // One fsync is a matter of the disk, not of the data: no growth check.
     const bool grows = op.has_budget && small > 0 && large > small * 4 * margins.growth;
     table.Add({op.name, Duration(small), Duration(GetCpu(t, Key(op, "2 MiB"))), Duration(large),
-               Growth(small, large), !op.has_budget ? "-" : op.budget_on_cpu ? budget + " CPU" : budget},
+               Growth(small, large), !op.has_budget ? "-" : on_cpu ? budget + " CPU" : budget},
               slow || grows);
   }
   table.Section(std::string("File selector (growth: 10,000 files against 1,000, at most 10 x ") + growth + ")");
@@ -354,7 +355,7 @@ int Main(int argc, char** argv) {
 #else
     timings = TimeWithLoop(in, options.filter);
 #endif
-    RomTable(timings, margins, rom_table);
+    RomTable(timings, margins, options.light, rom_table);
   }
 
   char heading[200];

@@ -225,18 +225,18 @@ void SelectorRedraw(const OpInput& in, const KeepRunning& more) {
 
 const std::vector<RomOp>& RomOps() {
   static const std::vector<RomOp> ops = {
-      {"Pok\u00e9dex entry 251 found", true, true, false, PokedexFind},
-      {"item browser cycle (item 190)", true, true, false, ItemCycle},
-      {"level-up data load", true, true, false, LearnsetLoad},
-      {"level-up data save", true, true, false, LearnsetSave},
-      {"evolution data load", true, true, false, EvolutionLoad},
-      {"evolution data save", true, true, false, EvolutionSave},
-      {"main-menu entry (reset, patch, sync)", true, true, false, MenuEntry},
-      {"of which: one write and fsync", true, false, false, SyncAfterWrite},
-      {"town map full redraw", true, true, false, TownMapRedraw},
-      {"whole run, seven editors (9 syncs)", true, true, true, WholeRun},
-      {"file selector: listing and draw", false, true, false, SelectorListing},
-      {"file selector: one redraw", false, true, false, SelectorRedraw},
+      {"Pok\u00e9dex entry 251 found", true, true, false, false, PokedexFind},
+      {"item browser cycle (item 190)", true, true, false, false, ItemCycle},
+      {"level-up data load", true, true, false, false, LearnsetLoad},
+      {"level-up data save", true, true, false, false, LearnsetSave},
+      {"evolution data load", true, true, false, false, EvolutionLoad},
+      {"evolution data save", true, true, false, false, EvolutionSave},
+      {"main-menu entry (reset, patch, sync)", true, true, false, true, MenuEntry},
+      {"of which: one write and fsync", true, false, false, false, SyncAfterWrite},
+      {"town map full redraw", true, true, false, false, TownMapRedraw},
+      {"whole run, seven editors (9 syncs)", true, true, true, true, WholeRun},
+      {"file selector: listing and draw", false, true, false, false, SelectorListing},
+      {"file selector: one redraw", false, true, false, false, SelectorRedraw},
   };
   return ops;
 }

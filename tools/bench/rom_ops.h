@@ -26,6 +26,9 @@ struct RomOp {
   // The budget holds for the CPU time: the operation waits for the disk
   // by design (a whole run syncs the file at each of its menu entries).
   bool budget_on_cpu = false;
+  // It syncs the file: the light check, run on machines whose disks nobody
+  // chose, holds its budget on the CPU time.
+  bool syncs = false;
   std::function<void(const OpInput&, const KeepRunning&)> run;
 };
 
