@@ -30,8 +30,9 @@ using terminal::TermFrame;
 
 // An Esc key arrives alone; the rest of a key's sequence comes at once.
 constexpr int kEscapeWaitMs = 25;
-// The longest an idle poll blocks on input.
-constexpr int kIdleWaitMs = 10;
+// The longest an idle poll blocks on input. A key ends the wait at once, so
+// the length costs no answer time; each wake-up costs CPU time.
+constexpr int kIdleWaitMs = 50;
 // How long the terminal may take to answer the start-up queries.
 constexpr int kProbeWaitMs = 100;
 
@@ -534,7 +535,10 @@ std::string TerminalHost::NextKey() {
   CheckSignals();
   if (!active_) return {};
   if (!decoder_.HasKey()) {
-    ReadInput(decoder_.Pending() ? kEscapeWaitMs : changed_ ? 0 : kIdleWaitMs);
+    // Right after a key a screen may poll again before it redraws (to drop
+    // the keys that piled up): that poll must not wait.
+    const bool idle = !changed_ && !key_delivered_;
+    ReadInput(decoder_.Pending() ? kEscapeWaitMs : idle ? kIdleWaitMs : 0);
     if (!decoder_.HasKey() && decoder_.Pending() && !ReadInput(kEscapeWaitMs)) decoder_.Flush();
     if (!decoder_.HasKey() && decoder_.Pending()) decoder_.Flush();
   }
@@ -543,6 +547,7 @@ std::string TerminalHost::NextKey() {
   // The terminal is in raw mode, so Ctrl+C arrives as a byte: it ends the
   // program as the signal would.
   if (key == "\x03") throw ProgramExit{kExitSignal + SIGINT, ""};
+  key_delivered_ = !key.empty();
   return key;
 }
 

@@ -59,6 +59,7 @@ class TerminalHost : public Host {
   bool active_ = false;
   bool force_full_ = true;
   bool changed_ = true;  // the last Present sent something
+  bool key_delivered_ = false;  // the last NextKey returned a key
   int rows_ = 0;
   int cols_ = 0;
   int colours_ = 0;
