@@ -150,7 +150,17 @@ const std::vector<PatchByte>& CreditPatch() {
 }
 
 void WriteCreditPatch(RomFile& rom) {
-  for (const PatchByte& write : CreditPatch()) rom.WriteByte(write.position, write.value);
+  // Neighbouring bytes go out in one write: the same bytes in the same
+  // order, in some thirty writes instead of 338.
+  const std::vector<PatchByte>& patch = CreditPatch();
+  std::vector<std::uint8_t> run;
+  for (std::size_t i = 0; i < patch.size(); ++i) {
+    run.push_back(patch[i].value);
+    const bool last = i + 1 == patch.size() || patch[i + 1].position != patch[i].position + 1;
+    if (!last) continue;
+    rom.WriteBytes(patch[i].position + 1 - static_cast<long long>(run.size()), run);
+    run.clear();
+  }
 }
 
 }  // namespace gsedit
