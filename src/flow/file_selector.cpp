@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -153,6 +154,11 @@ std::vector<ListLine> DirectoryListLines(const std::vector<HostEntry>& entries) 
     if (FitsColumns(splits.back()))
       taken.insert(ColumnKey(splits.back().base, splits.back().extension));
   }
+  // Where the search for a free alias number resumes, by the prefix and
+  // extension it is made of: every lower number is taken already, so a
+  // folder of names sharing a prefix costs one try per name, not one per
+  // name before it.
+  std::map<std::string, int> next_number;
   std::vector<ListLine> lines;
   std::size_t files = 0;
   std::size_t directories = 0;
@@ -166,11 +172,13 @@ std::vector<ListLine> DirectoryListLines(const std::vector<HostEntry>& entries) 
     }
     const std::string extension = split.extension.substr(0, kExtensionColumns);
     std::string base;
-    for (int number = 1;; ++number) {
+    int& number = next_number[ColumnKey(split.base.substr(0, kAliasPrefix), extension)];
+    for (number = std::max(number, 1);; ++number) {
       const std::string suffix = "~" + std::to_string(number);
       base = split.base.substr(0, std::min(kAliasPrefix, kNameColumns - suffix.size())) + suffix;
       if (taken.insert(ColumnKey(base, extension)).second) break;
     }
+    ++number;
     lines.push_back(
         {FixedColumns(base, extension, entry.is_directory) + "  " + FileNameForDisplay(entry.name),
          entry.name});
