@@ -92,7 +92,12 @@ std::vector<std::uint8_t> RomFile::ReadBytes(long long position, int count) cons
   return out;
 }
 
-int RomFile::ReadByte(long long position) const { return ReadBytes(position, 1)[0]; }
+int RomFile::ReadByte(long long position) const {
+  if (position < 1 || position > kLastPosition) {
+    ProgrammingError("read at position " + std::to_string(position));
+  }
+  return position <= size() ? bytes_[static_cast<std::size_t>(position - 1)] : 0;
+}
 
 void RomFile::WriteBytes(long long position, std::span<const std::uint8_t> bytes) {
   if (fd_ < 0) ProgrammingError("write to a closed file");
