@@ -18,6 +18,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "cpu_time.h"
 #include "frontends/terminal/terminal.h"
 
 namespace {
@@ -138,25 +139,6 @@ long long Drain(int master, double seconds, const std::string& key = {}, double 
   return bytes;
 }
 
-// CPU seconds the process has used so far: the scheduler's nanoseconds
-// where the kernel keeps them, else user + system time in clock ticks.
-double CpuSeconds(pid_t pid) {
-  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
-  long long on_cpu_ns = 0;
-  if (schedstat >> on_cpu_ns) return static_cast<double>(on_cpu_ns) / 1e9;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const auto close = line.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream fields(line.substr(close + 2));
-  std::string skip;
-  for (int i = 0; i < 11; ++i) fields >> skip;  // state .. cmajflt
-  long long utime = 0, stime = 0;
-  fields >> utime >> stime;
-  return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -216,9 +198,9 @@ int main(int argc, char** argv) {
     first += got;
   }
 
-  const double cpu_before = CpuSeconds(pid);
+  const double cpu_before = gsedit::tools::CpuSeconds(pid);
   const long long idle_bytes = Drain(master, seconds);
-  const double idle_cpu = CpuSeconds(pid) - cpu_before;
+  const double idle_cpu = gsedit::tools::CpuSeconds(pid) - cpu_before;
 
   int keys = 0;
   const long long key_bytes = Drain(master, seconds, "\x1b[B", 0.05, &keys);

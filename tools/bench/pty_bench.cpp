@@ -18,6 +18,7 @@
 
 #include "console/console.h"
 #include "flow/program.h"
+#include "../cpu_time.h"
 #include "frontends/terminal/terminal.h"
 #include "rom_ops.h"
 
@@ -50,25 +51,6 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
   } catch (...) {
   }
   ::_exit(0);
-}
-
-// CPU time the process has used, in seconds (nanosecond counts where the
-// kernel keeps them).
-double CpuSeconds(pid_t pid) {
-  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
-  long long ns = -1;
-  if (schedstat >> ns && ns >= 0) return static_cast<double>(ns) / 1e9;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const auto close = line.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream fields(line.substr(close + 2));
-  std::string skip;
-  for (int i = 0; i < 11; ++i) fields >> skip;
-  long long utime = 0, stime = 0;
-  fields >> utime >> stime;
-  return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 // The terminal side of the pty.
@@ -111,7 +93,7 @@ class Terminal {
     const auto start = Clock::now();
     long long total = 0;
     auto window_start = start;
-    double window_cpu = CpuSeconds(pid);
+    double window_cpu = gsedit::tools::CpuSeconds(pid);
     long long window_bytes = 0;
     for (;;) {
       const long long got = ReadUntil(Clock::now() + std::chrono::milliseconds(20));
@@ -121,7 +103,7 @@ class Terminal {
       if (gone_ || Seconds(now - start) >= most) break;
       const double span = Seconds(now - window_start);
       if (span >= quiet) {
-        const double cpu = CpuSeconds(pid);
+        const double cpu = gsedit::tools::CpuSeconds(pid);
         const bool calm = window_bytes == 0 && (cpu - window_cpu) < 0.25 * span;
         if (calm && Seconds(now - start) >= least) break;
         window_start = now;
@@ -271,11 +253,11 @@ ScreenFigures MeasureScreen(const ScreenCase& screen, Presenter presenter, const
   // Long enough for the level-up editor's loading pause.
   settle(1.0);
 
-  const double cpu_before = CpuSeconds(pid);
+  const double cpu_before = gsedit::tools::CpuSeconds(pid);
   const auto idle_start = Clock::now();
   figures.idle_bytes = terminal.ReadUntil(idle_start + std::chrono::duration_cast<Clock::duration>(
                                                            std::chrono::duration<double>(config.idle_seconds)));
-  figures.idle_cpu = CpuSeconds(pid) - cpu_before;
+  figures.idle_cpu = gsedit::tools::CpuSeconds(pid) - cpu_before;
   figures.idle_seconds = Seconds(Clock::now() - idle_start);
 
   const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(config.key_interval));
