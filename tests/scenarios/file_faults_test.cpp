@@ -336,19 +336,38 @@ INSTANTIATE_TEST_SUITE_P(EverySavePath, FailingWriteTest,
 TEST_F(FileFaultsTest, FailingFlushToTheDiskStopsWithTheReason) {
   // The writes themselves succeed; the flush at the main menu or at Quit,
   // which would have lost them, must not pass in silence.
-  Scenario s(GoldImage());
-  g_fault.armed = true;
-  g_fault.on_sync = true;
-  g_fault.error = EIO;
-  const Outcome out = RunOn(s.path(), Join({{"4", "Y"}, Typed("1"), {kEnter}, Typed("2"), {kEnter},
-                                            Typed("3"), {kEnter, "Y", "Q"}}));
-  g_fault.armed = false;
-  ASSERT_GT(g_fault.hits, 0) << "the program never flushed the file";
-  EXPECT_NE(out.status, kExitOk);
-  EXPECT_NE(out.status, -1) << out.screen;
-  const std::string report = out.message + "\n" + out.screen;
-  EXPECT_NE(report.find("rom.gbc"), std::string::npos) << report;
-  EXPECT_NE(report.find(std::strerror(EIO)), std::string::npos) << report;
+  const std::vector<std::string> starters =
+      Join({{"4", "Y"}, Typed("1"), {kEnter}, Typed("2"), {kEnter}, Typed("3"), {kEnter, "Y"}});
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    int arm_at;  // the key before which flushes start failing; -1 from the start
+  };
+  const Case cases[] = {
+      {"then Quit", Join({starters, {"Q"}}), -1},
+      // No Quit, and the first entry's flush passed: the run must end at the
+      // flush of the entry after the editor.
+      {"back at the menu", starters, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scenario s(GoldImage());
+    const auto arm = [] {
+      g_fault.armed = true;
+      g_fault.on_sync = true;
+      g_fault.error = EIO;
+    };
+    if (c.arm_at < 0) arm();
+    const Outcome out = RunOn(s.path(), c.keys, c.arm_at, arm);
+    g_fault.armed = false;
+    ASSERT_GT(g_fault.hits, 0) << "the program never flushed the file";
+    EXPECT_NE(out.status, kExitOk);
+    EXPECT_NE(out.status, -1) << out.screen;
+    const std::string report = out.message + "\n" + out.screen;
+    EXPECT_NE(report.find("rom.gbc"), std::string::npos) << report;
+    EXPECT_NE(report.find(std::strerror(EIO)), std::string::npos) << report;
+    g_fault = Fault{};
+  }
 }
 
 // ---- Another program at the file ----------------------------------------------------

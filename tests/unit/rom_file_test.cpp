@@ -75,17 +75,26 @@ TEST_F(RomFileTest, AWritePastTheEndGrowsTheFileWithZeros) {
 }
 
 TEST_F(RomFileTest, FailuresNameTheFileAndNeverCreateOne) {
-  RomFile rom;
-  const std::string missing = dir.File("missing.gbc");
-  try {
-    rom.Open(missing);
-    FAIL() << "opened a missing file";
-  } catch (const RomError& error) {
-    EXPECT_NE(std::string(error.what()).find(missing), std::string::npos) << error.what();
-    EXPECT_NE(std::string(error.what()).find("No such file"), std::string::npos) << error.what();
+  // name -> as the message shows it: an escape, a newline and an invalid
+  // UTF-8 byte become "?", valid UTF-8 stays.
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"missing.gbc", "missing.gbc"},
+      {"a\x1B[2J\nb\xFF\xC3\xA9.gbc", "a?[2J?b?\xC3\xA9.gbc"},
+  };
+  for (const auto& [name, shown] : cases) {
+    RomFile rom;
+    const std::string missing = dir.File(name);
+    try {
+      rom.Open(missing);
+      FAIL() << "opened a missing file";
+    } catch (const RomError& error) {
+      EXPECT_NE(std::string(error.what()).find(dir.File(shown) + ": "), std::string::npos)
+          << error.what();
+      EXPECT_NE(std::string(error.what()).find("No such file"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_FALSE(rom.is_open());
   }
-  EXPECT_FALSE(std::filesystem::exists(missing));
-  EXPECT_FALSE(rom.is_open());
 }
 
 TEST_F(RomFileTest, ASecondOpenOfTheSameFileIsRefused) {
