@@ -95,7 +95,8 @@ std::vector<PatchByte> BuildCreditPatch(const CreditDesign& design) {
     Require(design.hidden_tile.size() == 2, "the hidden tile needs two characters");
     Require(!tiles[static_cast<std::size_t>(hidden)],
             "tile " + std::to_string(hidden) + " is not on the screen");
-    tiles[static_cast<std::size_t>(hidden)] = TileText{design.hidden_tile[0], design.hidden_tile[1]};
+    tiles[static_cast<std::size_t>(hidden)] =
+        TileText{design.hidden_tile[0], design.hidden_tile[1]};
   }
   Require(design.rows.size() == kCreditTileCount, "one row letter per tile");
 

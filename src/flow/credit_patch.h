@@ -30,12 +30,12 @@ inline constexpr std::array<int, 17> kCopyrightLine3 = {0,  1,  2,  3,  26, 27, 
                                                         20, 21, 22, 23, 24, 25, 17, 18};
 
 // Crystal's three lines: its 29 tiles, every one on the screen.
-inline constexpr std::array<int, 13> kCrystalCopyrightLine1 = {0, 1, 2,  3,  4,  5, 6,
+inline constexpr std::array<int, 13> kCrystalCopyrightLine1 = {0, 1, 2, 3,  4,  5, 6,
                                                                7, 8, 9, 10, 11, 12};
 inline constexpr std::array<int, 16> kCrystalCopyrightLine2 = {0,  1,  2,  3,  4,  5,  6,  13,
                                                                14, 15, 16, 17, 18, 26, 27, 28};
-inline constexpr std::array<int, 17> kCrystalCopyrightLine3 = {
-    0, 1, 2, 3, 4, 5, 6, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
+inline constexpr std::array<int, 17> kCrystalCopyrightLine3 = {0,  1,  2,  3,  4,  5,  6,  19, 20,
+                                                               21, 22, 23, 24, 25, 26, 27, 28};
 
 struct CopyrightLayout {
   std::array<std::span<const int>, 3> lines;

@@ -25,7 +25,9 @@
 #include <vector>
 
 #include "console/console.h"
+#include "flow/credit_patch.h"
 #include "flow/program.h"
+#include "flow/rom_file.h"
 #include "support/scenario.h"
 #include "support/scripted_host.h"
 #include "support/synthetic_rom.h"
@@ -332,6 +334,52 @@ INSTANTIATE_TEST_SUITE_P(EverySavePath, FailingWriteTest,
                            for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;
                          });
+
+TEST_F(FileFaultsTest, CreditPatchIsOneWriteThatLandsWholeOrNotAtAll) {
+  struct Case {
+    const char* name;
+    const CreditDesign& design;
+    long long last;  // the last offset written
+  };
+  const Case cases[] = {
+      {"Gold and Silver", GsEditCredit(), 0xE41CB},
+      {"Crystal", CrystalCredit(), 0xE41CF},
+  };
+  // Every byte of the tiles non-zero, so that a byte between the design's
+  // writes that went back as anything but what the file held shows.
+  std::vector<std::uint8_t> image = GoldImage();
+  for (std::size_t i = 0xE4000; i < 0xE41E0; ++i) image[i] = static_cast<std::uint8_t>(i * 29 | 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> expected = image;
+    for (const PatchByte& write : BuildCreditPatch(c.design))
+      expected[static_cast<std::size_t>(write.position - 1)] = write.value;
+    {
+      Scenario s(image);
+      RomFile rom;
+      rom.Open(s.path());
+      g_fault.writes = 0;
+      WriteCreditPatch(rom, c.design);
+      EXPECT_EQ(g_fault.writes, 1);
+      rom.Close();
+      EXPECT_EQ(s.UnexpectedChanges({{0xE4000, static_cast<std::size_t>(c.last)}}),
+                std::vector<std::size_t>{});
+      EXPECT_TRUE(s.Bytes() == expected) << "the patched bytes differ";
+    }
+    // The write that fails is the one that reaches the last byte: nothing
+    // before it may have landed.
+    Scenario s(image);
+    RomFile rom;
+    rom.Open(s.path());
+    g_fault.armed = true;
+    g_fault.first = g_fault.last = c.last;
+    g_fault.error = EIO;
+    EXPECT_THROW(WriteCreditPatch(rom, c.design), RomError);
+    g_fault = Fault{};
+    rom.Close();
+    EXPECT_TRUE(s.Bytes() == image) << "a failed credit patch left part of itself";
+  }
+}
 
 TEST_F(FileFaultsTest, FailingFlushToTheDiskStopsWithTheReason) {
   // The writes themselves succeed; the flush at the main menu or at Quit,
