@@ -37,7 +37,9 @@ inline constexpr std::array<int, 16> kCrystalCopyrightLine2 = {0,  1,  2,  3,  4
 inline constexpr std::array<int, 17> kCrystalCopyrightLine3 = {0,  1,  2,  3,  4,  5,  6,  19, 20,
                                                                21, 22, 23, 24, 25, 26, 27, 28};
 
+// Where a game shows its lettering tiles.
 struct CopyrightLayout {
+  // The tiles of each screen line, left to right.
   std::array<std::span<const int>, 3> lines;
   int hidden_tile;  // written but not on the screen; -1 for none
 };

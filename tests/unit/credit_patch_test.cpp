@@ -284,6 +284,16 @@ TEST(CreditPatch, BuilderRefusesInconsistentDesigns) {
   design = GsEditCredit();
   design.rows = "TTT";
   EXPECT_THROW(BuildCreditPatch(design), std::invalid_argument);
+
+  // Crystal's lines 2 and 3 end in the same three tiles; it has no hidden one.
+  design = CrystalCredit();
+  const std::string other_end = "EDITED WITH   PATIENCE        XX";
+  design.lines[1] = other_end;
+  EXPECT_THROW(BuildCreditPatch(design), std::invalid_argument);
+
+  design = CrystalCredit();
+  design.hidden_tile = "+ ";
+  EXPECT_THROW(BuildCreditPatch(design), std::invalid_argument);
 }
 
 TEST(CreditPatch, GlyphsAreThreePixelsWideAndFiveTall) {
