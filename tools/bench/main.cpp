@@ -275,12 +275,14 @@ void TerminalTable(const Options& options, const Margins& margins, const Inputs&
     const bool kitty = screen.graphics == Graphics::kKitty;
     const bool key_budget = screen.text_screen || kitty;
     const double key_bytes_budget = kitty ? kKittyBytesPerKeyBudget : kBytesPerKeyBudget;
-    const std::string key_budget_shown =
-        !key_budget ? "-"
-        : kitty     ? "<= " + Bytes(key_bytes_budget) + " (uncompressed " + Bytes(kKittyUncompressedBytesPerKey) + ")"
-                    : "<= 1 KiB";
-    table.Add({"bytes per key (" + std::to_string(ours.keys) + " keys, one every 50 ms)", Bytes(ours.BytesPerKey()),
-               key_budget_shown, Bytes(naive.BytesPerKey()), Ratio(ours.BytesPerKey(), naive.BytesPerKey())},
+    std::string key_budget_shown = screen.text_screen ? "<= 1 KiB" : "-";
+    if (kitty) {
+      key_budget_shown = "<= " + Bytes(key_bytes_budget) + " (uncompressed " +
+                         Bytes(kKittyUncompressedBytesPerKey) + ")";
+    }
+    table.Add({"bytes per key (" + std::to_string(ours.keys) + " keys, one every 50 ms)",
+               Bytes(ours.BytesPerKey()), key_budget_shown, Bytes(naive.BytesPerKey()),
+               Ratio(ours.BytesPerKey(), naive.BytesPerKey())},
               key_budget && ours.BytesPerKey() > key_bytes_budget);
     // The light check looks at the median; the full run at the slowest key.
     const double latency = options.light ? ours.MedianLatency() : ours.MaxLatency();
