@@ -143,14 +143,24 @@ RunSharing::RunSharing(const ProgramOptions& options) : backup_(options.backup) 
 }
 
 void RunSharing::Opened(const RomFile& rom) {
-  opened_ = true;
-  if (!backup_ && !patch_path_) return;
+  // A file refused here gets no patch at the end: it could be the file itself.
+  if (!backup_ && !patch_path_) {
+    opened_ = true;
+    return;
+  }
   if (patch_path_ && patch_format_ == PatchFormat::kIps &&
       static_cast<std::size_t>(rom.size()) > kIpsLimit) {
     throw RomError(Shown(rom.name()) + ": an IPS patch cannot reach past 16 MiB (the file holds " +
                    std::to_string(rom.size()) + " bytes); name the patch .bps");
   }
+  struct stat rom_info {}, patch_info {};
+  if (patch_path_ && ::stat(rom.name().c_str(), &rom_info) == 0 &&
+      ::stat(patch_path_->c_str(), &patch_info) == 0 && rom_info.st_dev == patch_info.st_dev &&
+      rom_info.st_ino == patch_info.st_ino) {
+    throw RomError(Shown(rom.name()) + ": the patch would replace the image itself; name another file");
+  }
   as_opened_ = rom.ReadBytes(1, static_cast<int>(rom.size()));
+  opened_ = true;
 }
 
 void RunSharing::BeforeFirstWrite(const RomFile& rom) {

@@ -135,6 +135,17 @@ TEST(SharingPatch, AMissingFolderIsReportedBeforeTheFileIsOpened) {
   }
 }
 
+TEST(SharingPatch, ThePatchNeverReplacesTheImage) {
+  // An image named like a patch, given as both: the run stops before any write.
+  Scenario s(fixture::BuildSyntheticRom(), "gold.bps");
+  s.host.Mark("menu").Key("Q");
+  EXPECT_EQ(s.Run(WithPatch(s.path())), kExitFailure);
+  EXPECT_NE(s.exit_message().find("the patch would replace the image itself"), std::string::npos)
+      << s.exit_message();
+  EXPECT_FALSE(s.host.Has("menu"));
+  EXPECT_EQ(s.Bytes(), s.original());
+}
+
 CommandLine Parse(std::vector<const char*> args) {
   args.insert(args.begin(), "gsedit");
   return ParseCommandLine(static_cast<int>(args.size()), args.data());
