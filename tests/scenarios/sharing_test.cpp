@@ -4,7 +4,10 @@
 
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,20 @@
 #include "support/patch_readers.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
+
+// The image's writes go through pwrite: this one fails with EIO for a write
+// that covers the armed offset, as a failing disk would.
+namespace {
+long long g_failing_offset = -1;
+}  // namespace
+
+extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
+  if (g_failing_offset >= offset && g_failing_offset < offset + static_cast<off_t>(count)) {
+    errno = EIO;
+    return -1;
+  }
+  return static_cast<ssize_t>(syscall(SYS_pwrite64, fd, buffer, count, offset));
+}
 
 namespace gsedit::testing {
 namespace {
@@ -90,6 +107,24 @@ TEST(SharingPatch, TheTestsOwnAppliersRebuildTheFileFromTheOriginal) {
       EXPECT_NE(s.exit_message().find("patch written: " + s.dir().File(c.patch)), std::string::npos)
           << s.exit_message();
     }
+  }
+}
+
+TEST(SharingPatch, AFailedWriteEndsTheRunAndThePatchStillMatchesTheDisk) {
+  for (const std::string out : {"hack.bps", "hack.ips"}) {
+    Scenario s(fixture::BuildSyntheticRom(), "gold.gbc");
+    EditStartersAndQuit(s.host);
+    g_failing_offset = static_cast<long long>(kStarterOffsets[1]);
+    const int status = s.Run(WithPatch(s.dir().File(out)));
+    g_failing_offset = -1;
+    EXPECT_EQ(status, kExitFailure) << out;
+    EXPECT_NE(s.exit_message().find("gsedit: " + s.path() + ": cannot write: " + std::strerror(EIO)),
+              std::string::npos)
+        << s.exit_message();
+    EXPECT_NE(s.exit_message().find("patch written: "), std::string::npos) << s.exit_message();
+    const Bytes now = s.Bytes();
+    EXPECT_EQ(now[kStarterOffsets[0]], 1) << out;  // written before the failure
+    EXPECT_EQ(Apply(out, s.original(), ReadFileBytes(s.dir().File(out))), now) << out;
   }
 }
 
@@ -276,9 +311,18 @@ TEST(SharingFixChecksums, RewritesExactlyTheStaleFieldsOfTheWorkedImage) {
     std::uint8_t value;
     std::string report;
     std::vector<std::pair<std::size_t, std::uint8_t>> written;  // offset, new byte
+    Bytes (*image)() = ChecksumExample;
   };
   const std::vector<Case> cases = {
       {0, 0, "All checksums hold; nothing was written.\n", {}},
+      {0, 0, "All checksums hold; nothing was written.\n", {}, CrystalChecksumExample},
+      // Crystal's "base" block is counted by the last half-bank, never rewritten.
+      {0x1FFDE4, 0x02,
+       "Stadium sum of half-bank 255 (0x1FE000-0x1FFFFF): 0xFB19 -> 0xFB1A\n"
+       "Stadium CRC (0x1FFDFE): 0x3632 -> 0x481A\n"
+       "global checksum (0x14E): 0x037E -> 0x037A\n",
+       {{0x14F, 0x7A}, {0x1FFDFE, 0x48}, {0x1FFDFF, 0x1A}, {0x1FFFFF, 0x1A}},
+       CrystalChecksumExample},
       {0x4000, 0x12,
        "Stadium sum of half-bank 2 (0x004000-0x005FFF): 0xFEFE -> 0xFF10\n"
        "Stadium sum of half-bank 255 (0x1FE000-0x1FFFFF): 0xF97D -> 0xF890\n"
@@ -299,8 +343,8 @@ TEST(SharingFixChecksums, RewritesExactlyTheStaleFieldsOfTheWorkedImage) {
     TempDir dir;
     ProgramOptions options;
     options.rom_path = dir.File("example.gbc");
-    Bytes edited = ChecksumExample();
-    edited[c.offset] = c.value;
+    Bytes edited = c.image();
+    if (c.offset != 0) edited[c.offset] = c.value;
     WriteFileBytes(*options.rom_path, edited);
     EXPECT_EQ(FixChecksums(options), c.report) << std::hex << c.offset;
     const Bytes fixed = ReadFileBytes(*options.rom_path);

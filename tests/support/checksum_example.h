@@ -38,4 +38,22 @@ inline std::vector<std::uint8_t> ChecksumExample() {
   return image;
 }
 
+// The same for Crystal's header ("PM_CRYSTAL" 0x00 "BYTE" 0xC0) with the
+// start of its "base" block at 0x1FFDE0 ("base" 0x01 0x00), which lies in
+// the last half-bank. Header: 0xD5; half-bank 0: 0xFEFE + 0x0512 + 0xD5 =
+// 0x04E5; half-bank 255: 0xFB19; CRC 0x3632; global 0x037E.
+inline std::vector<std::uint8_t> CrystalChecksumExample() {
+  std::vector<std::uint8_t> image = ChecksumExample();
+  std::memcpy(image.data() + 0x134, "PM_CRYSTAL\0BYTE\xC0", 16);
+  std::memcpy(image.data() + 0x1FFDE0, "base\x01\0", 6);
+  image[0x14D] = 0xD5;
+  image[0x14E] = 0x03;
+  image[0x14F] = 0x7E;
+  image[0x1FFDFE] = 0x36;
+  image[0x1FFDFF] = 0x32;
+  image[0x1FFFFE] = 0xFB;
+  image[0x1FFFFF] = 0x19;
+  return image;
+}
+
 }  // namespace gsedit::testing
