@@ -2,11 +2,11 @@
 // The two patch formats hacks are shared in, written from one image (the
 // file as it was) to another (the file as it is).
 //
-// BPS: "BPS1", the sizes, no metadata, SourceRead runs for unchanged bytes
-// and TargetRead runs for the rest, then the CRC-32s of the source, the
-// target and the patch before them.
+// BPS: "BPS1", the sizes, no metadata, SourceRead runs for unchanged bytes,
+// TargetRead for the rest (TargetCopy for long runs of one value), then the
+// CRC-32s of the source, the target and the patch before them.
 // IPS: "PATCH", records of a 3-byte big-endian offset, a 2-byte length and
-// that many bytes (at most 0xFFFF), "EOF". Offsets are 24 bits, so neither
+// that many bytes (at most 0xFFFF; length 0: a run of one value), "EOF". Offsets are 24 bits, so neither
 // image may pass 16 MiB; IPS can grow a file but not shrink it.
 
 #include <cstddef>

@@ -18,16 +18,22 @@ Bytes Pattern(std::size_t size) {
   return bytes;
 }
 
+// `count` bytes from `offset` XORed with `value` (so each differs), or set
+// to it (a run of one value).
 struct Edit {
   std::size_t offset;
   std::size_t count;
   std::uint8_t value;
+  bool set = false;
 };
 
 Bytes Edited(Bytes bytes, const std::vector<Edit>& edits, std::size_t size) {
   bytes.resize(size, 0);
   for (const Edit& e : edits) {
-    for (std::size_t i = 0; i < e.count; ++i) bytes[e.offset + i] ^= e.value;
+    for (std::size_t i = 0; i < e.count; ++i) {
+      std::uint8_t& b = bytes[e.offset + i];
+      b = e.set ? e.value : b ^ e.value;
+    }
   }
   return bytes;
 }
@@ -47,6 +53,9 @@ TEST(PatchFormat, BothFormatsRebuildTheTarget) {
       {"a change longer than an IPS record", 0x30000, 0x30000, {{5, 0x1FFFF, 0x5A}}},
       {"grown with zeros and data", 4096, 9000, {{4500, 10, 0x77}}},
       {"grown from nothing", 0, 300, {{0, 300, 0x11}}},
+      {"runs of one value, one longer than a record", 0x30000, 0x30000,
+       {{16, 20, 0xAA, true}, {50, 13, 0xBB, true}, {100, 0x1FFFF, 0x00, true}}},
+      {"a run beside changed bytes", 4096, 4096, {{10, 5, 0x01}, {15, 40, 0xCC, true}, {55, 3, 0x02}}},
   };
   for (const Case& c : cases) {
     const Bytes source = Pattern(c.source_size);
@@ -62,6 +71,16 @@ TEST(PatchFormat, BothFormatsRebuildTheTarget) {
   EXPECT_EQ(ApplyBps(source, MakeBpsPatch(source, shorter)), shorter);
 }
 
+TEST(PatchFormat, RunsOfOneValueCostAFewBytes) {
+  // A short file grown by a write far past its end: zeros, then the bytes.
+  const Bytes source = Pattern(320);
+  const Bytes target = Edited(source, {{900000, 8, 0x5A}}, 900008);
+  EXPECT_LE(MakeBpsPatch(source, target).size(), 48u);
+  // "PATCH", 899,680 zeros as 14 run records of 8 bytes (13 of 65,535 and
+  // one of 47,725), a record of 5 + 8, "EOF".
+  EXPECT_EQ(MakeIpsPatch(source, target).size(), 5u + 14 * 8 + (5 + 8) + 3);
+}
+
 TEST(PatchFormat, PatchesOfSmallEditsAreSmall) {
   const Bytes source = Pattern(0x200000);
   const Bytes target = Edited(source, {{0x1800F6, 1, 9}, {0x1B0B74, 10, 0x20}}, source.size());
@@ -72,9 +91,18 @@ TEST(PatchFormat, PatchesOfSmallEditsAreSmall) {
 }
 
 TEST(PatchFormat, IpsNeverStartsARecordAtTheOffsetThatReadsEof) {
-  const Bytes source(0x454F60, 0);
-  for (const std::size_t first : {0x454F46u, 0x454F40u}) {
-    const Bytes target = Edited(source, {{first, 16, 0xAA}}, source.size());
+  const Bytes source(0x474F60, 0);
+  struct Case {
+    std::size_t first, count;
+    bool run;
+  };
+  for (const Case& c : {Case{0x454F46, 16, false}, Case{0x454F40, 16, false},
+                        Case{0x454F46, 32, true}, Case{0x454F40, 32, true},
+                        // a run whose second record would start there
+                        Case{0x454F46 - 0xFFFF, 0x20000, true},
+                        Case{0x454F46 - 0xFFFF, 0x20000, false}}) {
+    const std::size_t first = c.first;
+    const Bytes target = Edited(source, {{first, c.count, 0xAA, c.run}}, source.size());
     const Bytes ips = MakeIpsPatch(source, target);
     for (const IpsRecord& r : IpsRecords(ips)) EXPECT_NE(r.offset, 0x454F46u) << std::hex << first;
     EXPECT_EQ(ApplyIps(source, ips), target) << std::hex << first;
