@@ -21,7 +21,8 @@ std::string Usage(const std::string& program) {
   return "Usage: " + program +
          " [FILE] [--backup] [--patch OUT]\n"
          "       " +
-         program + " --fix-checksums FILE [--backup] [--patch OUT]\n"
+         program +
+         " --fix-checksums FILE [--backup] [--patch OUT]\n"
          "       " +
          program + " --help | --version\n";
 }
@@ -64,7 +65,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine result;
   bool options_done = false;
   const auto usage_error = [&](const std::string& what) {
-    return CommandLine{CommandLine::Action::kUsageError, {}, program + ": " + what + "\n" + Usage(program)};
+    return CommandLine{
+        CommandLine::Action::kUsageError, {}, program + ": " + what + "\n" + Usage(program)};
   };
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] == nullptr ? std::string_view{} : argv[i];
@@ -83,7 +85,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (!options_done && (arg == "--patch" || arg.starts_with("--patch="))) {
       std::string_view out;
       if (arg == "--patch") {
-        if (i + 1 >= argc || argv[i + 1] == nullptr) return usage_error("--patch needs a file name");
+        if (i + 1 >= argc || argv[i + 1] == nullptr)
+          return usage_error("--patch needs a file name");
         out = argv[++i];
       } else {
         out = arg.substr(std::string_view("--patch=").size());

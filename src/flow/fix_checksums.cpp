@@ -47,7 +47,8 @@ std::string WriteChanges(RomFile& rom, RunSharing& sharing, const std::vector<st
                            "-" + Hex(first + kHalfBankSize - 1, 6) + ")",
                        before.sums[h], after.sums[h], 4);
     }
-    if (before.crc != after.crc) report += Change("Stadium CRC (0x1FFDFE)", before.crc, after.crc, 4);
+    if (before.crc != after.crc)
+      report += Change("Stadium CRC (0x1FFDFE)", before.crc, after.crc, 4);
     if (before != after) writes.push_back({kStadiumCrcOffset, kStadiumBlockSize - 6});
   }
   if (StoredGlobalChecksum(old) != StoredGlobalChecksum(fixed)) {

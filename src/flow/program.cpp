@@ -13,8 +13,7 @@
 namespace gsedit {
 namespace {
 
-int RunOnFile(Console& console, const ProgramOptions& options, RomFile& rom,
-              RunSharing& sharing) {
+int RunOnFile(Console& console, const ProgramOptions& options, RomFile& rom, RunSharing& sharing) {
   std::string name;
   if (options.rom_path) {
     name = *options.rom_path;
@@ -26,8 +25,8 @@ int RunOnFile(Console& console, const ProgramOptions& options, RomFile& rom,
     ShowOpenError(console, name, test.code);
     // The screen shows only the code; the reason follows once the
     // terminal is back.
-    throw ProgramExit{kExitFailure,
-                      "gsedit: " + FileNameForMessage(name) + ": " + std::strerror(test.host_error)};
+    throw ProgramExit{kExitFailure, "gsedit: " + FileNameForMessage(name) + ": " +
+                                        std::strerror(test.host_error)};
   }
   rom.Open(name);
   sharing.Opened(rom);

@@ -131,13 +131,13 @@ RunSharing::RunSharing(const ProgramOptions& options) : backup_(options.backup) 
   } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
     error = errno;
   } else if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    throw ProgramExit{kExitFailure, "gsedit: cannot write the patch " +
-                                        Shown(*options.patch_path) + ": " + std::strerror(EISDIR)};
+    throw ProgramExit{kExitFailure, "gsedit: cannot write the patch " + Shown(*options.patch_path) +
+                                        ": " + std::strerror(EISDIR)};
   }
   if (error != 0) {
-    throw ProgramExit{kExitFailure, "gsedit: cannot write the patch " +
-                                        Shown(*options.patch_path) + ": its folder " +
-                                        Shown(folder) + ": " + std::strerror(error)};
+    throw ProgramExit{kExitFailure, "gsedit: cannot write the patch " + Shown(*options.patch_path) +
+                                        ": its folder " + Shown(folder) + ": " +
+                                        std::strerror(error)};
   }
   patch_path_ = path;
 }
@@ -153,11 +153,13 @@ void RunSharing::Opened(const RomFile& rom) {
     throw RomError(Shown(rom.name()) + ": an IPS patch cannot reach past 16 MiB (the file holds " +
                    std::to_string(rom.size()) + " bytes); name the patch .bps");
   }
-  struct stat rom_info {}, patch_info {};
+  struct stat rom_info {
+  }, patch_info{};
   if (patch_path_ && ::stat(rom.name().c_str(), &rom_info) == 0 &&
       ::stat(patch_path_->c_str(), &patch_info) == 0 && rom_info.st_dev == patch_info.st_dev &&
       rom_info.st_ino == patch_info.st_ino) {
-    throw RomError(Shown(rom.name()) + ": the patch would replace the image itself; name another file");
+    throw RomError(Shown(rom.name()) +
+                   ": the patch would replace the image itself; name another file");
   }
   as_opened_ = rom.ReadBytes(1, static_cast<int>(rom.size()));
   opened_ = true;

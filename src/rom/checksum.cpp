@@ -72,9 +72,8 @@ bool GlobalChecksumHolds(ImageBytes image) {
 }
 
 bool HasStadiumBlock(ImageBytes image) {
-  return image.size() == kStadiumImageSize &&
-         std::equal(kStadiumMagic.begin(), kStadiumMagic.end(),
-                    image.begin() + kStadiumBlockOffset);
+  return image.size() == kStadiumImageSize && std::equal(kStadiumMagic.begin(), kStadiumMagic.end(),
+                                                         image.begin() + kStadiumBlockOffset);
 }
 
 StadiumBlock ComputeStadiumBlock(ImageBytes image) {

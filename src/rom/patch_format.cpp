@@ -60,7 +60,7 @@ Bytes MakeBpsPatch(std::span<const std::uint8_t> source, std::span<const std::ui
   Bytes out{'B', 'P', 'S', '1'};
   PutBpsNumber(out, source.size());
   PutBpsNumber(out, target.size());
-  PutBpsNumber(out, 0);  // no metadata
+  PutBpsNumber(out, 0);           // no metadata
   long long target_relative = 0;  // where the next TargetCopy would read
   std::size_t i = 0;
   while (i < target.size()) {
@@ -212,15 +212,15 @@ Bytes MakeIpsPatch(std::span<const std::uint8_t> source, std::span<const std::ui
 
 Bytes MakePatch(PatchFormat format, std::span<const std::uint8_t> source,
                 std::span<const std::uint8_t> target) {
-  return format == PatchFormat::kBps ? MakeBpsPatch(source, target)
-                                     : MakeIpsPatch(source, target);
+  return format == PatchFormat::kBps ? MakeBpsPatch(source, target) : MakeIpsPatch(source, target);
 }
 
 bool PatchFormatOf(std::string_view file_name, PatchFormat& format) {
   if (file_name.size() < 4) return false;
   std::string ending(file_name.substr(file_name.size() - 4));
-  std::transform(ending.begin(), ending.end(), ending.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  std::transform(ending.begin(), ending.end(), ending.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
   if (ending == ".bps") {
     format = PatchFormat::kBps;
     return true;

@@ -6,14 +6,14 @@
 // TargetRead for the rest (TargetCopy for long runs of one value), then the
 // CRC-32s of the source, the target and the patch before them.
 // IPS: "PATCH", records of a 3-byte big-endian offset, a 2-byte length and
-// that many bytes (at most 0xFFFF; length 0: a run of one value), "EOF". Offsets are 24 bits, so neither
-// image may pass 16 MiB; IPS can grow a file but not shrink it.
+// that many bytes (at most 0xFFFF; length 0: a run of one value), "EOF". Offsets are 24 bits, so
+// neither image may pass 16 MiB; IPS can grow a file but not shrink it.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,9 +27,9 @@ class PatchError : public std::runtime_error {
 
 enum class PatchFormat { kBps, kIps };
 
-inline constexpr std::size_t kIpsLimit = 0x1000000;          // 16 MiB: 24-bit offsets
+inline constexpr std::size_t kIpsLimit = 0x1000000;  // 16 MiB: 24-bit offsets
 inline constexpr std::size_t kIpsRecordLimit = 0xFFFF;
-inline constexpr std::uint32_t kIpsEofOffset = 0x454F46;     // "EOF" read as an offset
+inline constexpr std::uint32_t kIpsEofOffset = 0x454F46;  // "EOF" read as an offset
 
 std::vector<std::uint8_t> MakeBpsPatch(std::span<const std::uint8_t> source,
                                        std::span<const std::uint8_t> target);

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     const auto target = patch_name.ends_with(".bps") ? gsedit::testing::ApplyBps(source, patch)
                                                      : gsedit::testing::ApplyIps(source, patch);
     std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(target.data()), static_cast<std::streamsize>(target.size()));
+    out.write(reinterpret_cast<const char*>(target.data()),
+              static_cast<std::streamsize>(target.size()));
     return out ? 0 : 1;
   } catch (const gsedit::testing::BadPatch& bad) {
     std::fprintf(stderr, "bad patch: %s\n", bad.what());

@@ -2,15 +2,15 @@
 // and IPS appliers, --backup beside the file, --fix-checksums on an image
 // whose checksums were worked out by hand.
 
+#include "flow/sharing.h"
+
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -18,7 +18,6 @@
 
 #include "flow/command_line.h"
 #include "flow/fix_checksums.h"
-#include "flow/sharing.h"
 #include "support/checksum_example.h"
 #include "support/patch_readers.h"
 #include "support/scenario.h"
@@ -79,8 +78,10 @@ TEST(SharingPatch, TheTestsOwnAppliersRebuildTheFileFromTheOriginal) {
       {"hack.bps", EditStartersAndQuit, kExitOk},
       {"hack.ips", EditStartersAndQuit, kExitOk},
       // The run cut off in the middle of the editor, after the starters were written.
-      {"cut.bps", [](ScriptedHost& h) { h.Key("4").Key("Y").Line("1").Line("2").Line("3").Key("y"); }, -1},
-      {"cut.ips", [](ScriptedHost& h) { h.Key("4").Key("Y").Line("1").Line("2").Line("3").Key("y"); }, -1},
+      {"cut.bps",
+       [](ScriptedHost& h) { h.Key("4").Key("Y").Line("1").Line("2").Line("3").Key("y"); }, -1},
+      {"cut.ips",
+       [](ScriptedHost& h) { h.Key("4").Key("Y").Line("1").Line("2").Line("3").Key("y"); }, -1},
   };
   for (const Case& c : cases) {
     Scenario s(fixture::BuildSyntheticRom(), "gold.gbc");
@@ -118,8 +119,9 @@ TEST(SharingPatch, AFailedWriteEndsTheRunAndThePatchStillMatchesTheDisk) {
     const int status = s.Run(WithPatch(s.dir().File(out)));
     g_failing_offset = -1;
     EXPECT_EQ(status, kExitFailure) << out;
-    EXPECT_NE(s.exit_message().find("gsedit: " + s.path() + ": cannot write: " + std::strerror(EIO)),
-              std::string::npos)
+    EXPECT_NE(
+        s.exit_message().find("gsedit: " + s.path() + ": cannot write: " + std::strerror(EIO)),
+        std::string::npos)
         << s.exit_message();
     EXPECT_NE(s.exit_message().find("patch written: "), std::string::npos) << s.exit_message();
     const Bytes now = s.Bytes();
@@ -201,10 +203,11 @@ TEST(SharingPatch, CommandLine) {
     std::vector<const char*> args;
     const char* says;
   };
-  for (const Bad& bad : {Bad{{"--patch", "hack.txt", "gold.gbc"}, "must end in .bps or .ips: 'hack.txt'"},
-                         Bad{{"--patch=hack", "gold.gbc"}, "must end in .bps or .ips"},
-                         Bad{{"gold.gbc", "--patch"}, "--patch needs a file name"},
-                         Bad{{"--fix-checksums"}, "--fix-checksums needs a FILE"}}) {
+  for (const Bad& bad :
+       {Bad{{"--patch", "hack.txt", "gold.gbc"}, "must end in .bps or .ips: 'hack.txt'"},
+        Bad{{"--patch=hack", "gold.gbc"}, "must end in .bps or .ips"},
+        Bad{{"gold.gbc", "--patch"}, "--patch needs a file name"},
+        Bad{{"--fix-checksums"}, "--fix-checksums needs a FILE"}}) {
     const CommandLine usage = Parse(bad.args);
     EXPECT_EQ(usage.action, Action::kUsageError) << bad.says;
     EXPECT_NE(usage.text.find(bad.says), std::string::npos) << usage.text;
@@ -285,17 +288,19 @@ TEST(SharingBackup, AFolderThatTakesNoFileEndsTheRunWithTheReasonAndTheFileUntou
   ASSERT_EQ(chmod(s.path().c_str(), 0666), 0);
   EXPECT_EXIT(
       {
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
           std::_Exit(2);
         }
         s.host.Mark("menu").Key("Q");
         const int status = s.Run(WithBackup());
         const std::string& message = s.exit_message();
         std::fprintf(stderr, "status %d: %s\n", status, message.c_str());
-        const bool ok = status == kExitFailure && !s.host.Has("menu") &&
-                        message.find("cannot make the backup " + s.path() + ".") != std::string::npos &&
-                        message.find("Permission denied; nothing was written to " + s.path()) !=
-                            std::string::npos;
+        const bool ok =
+            status == kExitFailure && !s.host.Has("menu") &&
+            message.find("cannot make the backup " + s.path() + ".") != std::string::npos &&
+            message.find("Permission denied; nothing was written to " + s.path()) !=
+                std::string::npos;
         std::_Exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
@@ -317,23 +322,32 @@ TEST(SharingFixChecksums, RewritesExactlyTheStaleFieldsOfTheWorkedImage) {
       {0, 0, "All checksums hold; nothing was written.\n", {}},
       {0, 0, "All checksums hold; nothing was written.\n", {}, CrystalChecksumExample},
       // Crystal's "base" block is counted by the last half-bank, never rewritten.
-      {0x1FFDE4, 0x02,
+      {0x1FFDE4,
+       0x02,
        "Stadium sum of half-bank 255 (0x1FE000-0x1FFFFF): 0xFB19 -> 0xFB1A\n"
        "Stadium CRC (0x1FFDFE): 0x3632 -> 0x481A\n"
        "global checksum (0x14E): 0x037E -> 0x037A\n",
        {{0x14F, 0x7A}, {0x1FFDFE, 0x48}, {0x1FFDFF, 0x1A}, {0x1FFFFF, 0x1A}},
        CrystalChecksumExample},
-      {0x4000, 0x12,
+      {0x4000,
+       0x12,
        "Stadium sum of half-bank 2 (0x004000-0x005FFF): 0xFEFE -> 0xFF10\n"
        "Stadium sum of half-bank 255 (0x1FE000-0x1FFFFF): 0xF97D -> 0xF890\n"
        "Stadium CRC (0x1FFDFE): 0x14D3 -> 0x4646\n"
        "global checksum (0x14E): 0x02C3 -> 0x019F\n",
-       {{0x14E, 0x01}, {0x14F, 0x9F}, {0x1FFDFE, 0x46}, {0x1FFDFF, 0x46},
-        {0x1FFE04, 0xFF}, {0x1FFE05, 0x10}, {0x1FFFFE, 0xF8}, {0x1FFFFF, 0x90}}},
+       {{0x14E, 0x01},
+        {0x14F, 0x9F},
+        {0x1FFDFE, 0x46},
+        {0x1FFDFF, 0x46},
+        {0x1FFE04, 0xFF},
+        {0x1FFE05, 0x10},
+        {0x1FFFFE, 0xF8},
+        {0x1FFFFF, 0x90}}},
       // 'D' to 'X' in the title: the header checksum drops by as much, so
       // half-bank 0 and the global sum stay as they were.
       {0x13E, 'X', "header checksum (0x14D): 0xFC -> 0xE8\n", {{0x14D, 0xE8}}},
-      {0x1FF000, 0x01,
+      {0x1FF000,
+       0x01,
        "Stadium sum of half-bank 255 (0x1FE000-0x1FFFFF): 0xF97D -> 0xF97E\n"
        "Stadium CRC (0x1FFDFE): 0x14D3 -> 0x6AFB\n"
        "global checksum (0x14E): 0x02C3 -> 0x0343\n",
@@ -382,8 +396,12 @@ TEST(SharingFixChecksums, FilesItCannotMendAreRefusedUntouched) {
     Bytes bytes;
     std::string says;
   };
-  for (const Case& c : {Case{"short.gbc", Bytes(0x14F, 0), "short.gbc: too short for a Game Boy ROM image (335 bytes, no header)"},
-                        Case{"missing.gbc", {}, "missing.gbc: cannot open for reading and writing: No such file or directory"}}) {
+  for (const Case& c :
+       {Case{"short.gbc", Bytes(0x14F, 0),
+             "short.gbc: too short for a Game Boy ROM image (335 bytes, no header)"},
+        Case{"missing.gbc",
+             {},
+             "missing.gbc: cannot open for reading and writing: No such file or directory"}}) {
     ProgramOptions options;
     options.rom_path = dir.File(c.name);
     if (!c.bytes.empty()) WriteFileBytes(*options.rom_path, c.bytes);

@@ -41,11 +41,11 @@ TEST(Checksum, WorkedExampleHoldsAndEachEditBreaksWhatCoversIt) {
     bool header, stadium, global;
   };
   for (const Case& c : {
-           Case{0x4000, 0x12, true, false, false},     // half-bank 2
-           Case{0x13E, 'X', false, false, false},      // the title: every sum over it too
-           Case{0x14D, 0x00, false, false, false},     // the header checksum itself
-           Case{0x14E, 0x00, true, true, false},       // outside every sum but its own
-           Case{0x1FFDFE, 0x00, true, false, false},   // the CRC: counted by the global sum only
+           Case{0x4000, 0x12, true, false, false},    // half-bank 2
+           Case{0x13E, 'X', false, false, false},     // the title: every sum over it too
+           Case{0x14D, 0x00, false, false, false},    // the header checksum itself
+           Case{0x14E, 0x00, true, true, false},      // outside every sum but its own
+           Case{0x1FFDFE, 0x00, true, false, false},  // the CRC: counted by the global sum only
            Case{0x1FFE00 + 2 * 255, 0, true, false, false},  // a stored sum
        }) {
     std::vector<std::uint8_t> edited = image;

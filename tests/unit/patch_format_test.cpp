@@ -53,9 +53,14 @@ TEST(PatchFormat, BothFormatsRebuildTheTarget) {
       {"a change longer than an IPS record", 0x30000, 0x30000, {{5, 0x1FFFF, 0x5A}}},
       {"grown with zeros and data", 4096, 9000, {{4500, 10, 0x77}}},
       {"grown from nothing", 0, 300, {{0, 300, 0x11}}},
-      {"runs of one value, one longer than a record", 0x30000, 0x30000,
+      {"runs of one value, one longer than a record",
+       0x30000,
+       0x30000,
        {{16, 20, 0xAA, true}, {50, 13, 0xBB, true}, {100, 0x1FFFF, 0x00, true}}},
-      {"a run beside changed bytes", 4096, 4096, {{10, 5, 0x01}, {15, 40, 0xCC, true}, {55, 3, 0x02}}},
+      {"a run beside changed bytes",
+       4096,
+       4096,
+       {{10, 5, 0x01}, {15, 40, 0xCC, true}, {55, 3, 0x02}}},
   };
   for (const Case& c : cases) {
     const Bytes source = Pattern(c.source_size);
@@ -96,11 +101,11 @@ TEST(PatchFormat, IpsNeverStartsARecordAtTheOffsetThatReadsEof) {
     std::size_t first, count;
     bool run;
   };
-  for (const Case& c : {Case{0x454F46, 16, false}, Case{0x454F40, 16, false},
-                        Case{0x454F46, 32, true}, Case{0x454F40, 32, true},
-                        // a run whose second record would start there
-                        Case{0x454F46 - 0xFFFF, 0x20000, true},
-                        Case{0x454F46 - 0xFFFF, 0x20000, false}}) {
+  for (const Case& c :
+       {Case{0x454F46, 16, false}, Case{0x454F40, 16, false}, Case{0x454F46, 32, true},
+        Case{0x454F40, 32, true},
+        // a run whose second record would start there
+        Case{0x454F46 - 0xFFFF, 0x20000, true}, Case{0x454F46 - 0xFFFF, 0x20000, false}}) {
     const std::size_t first = c.first;
     const Bytes target = Edited(source, {{first, c.count, 0xAA, c.run}}, source.size());
     const Bytes ips = MakeIpsPatch(source, target);
@@ -138,11 +143,11 @@ TEST(PatchFormat, NameEndingChoosesTheFormat) {
     bool known;
     PatchFormat format;
   };
-  for (const Case& c : {Case{"hack.bps", true, PatchFormat::kBps},
-                        Case{"dir/HACK.BPS", true, PatchFormat::kBps},
-                        Case{"hack.ips", true, PatchFormat::kIps}, Case{".ips", true, PatchFormat::kIps},
-                        Case{"hack.ups", false, {}}, Case{"bps", false, {}},
-                        Case{"hack.bps.txt", false, {}}, Case{"", false, {}}}) {
+  for (const Case& c :
+       {Case{"hack.bps", true, PatchFormat::kBps}, Case{"dir/HACK.BPS", true, PatchFormat::kBps},
+        Case{"hack.ips", true, PatchFormat::kIps}, Case{".ips", true, PatchFormat::kIps},
+        Case{"hack.ups", false, {}}, Case{"bps", false, {}}, Case{"hack.bps.txt", false, {}},
+        Case{"", false, {}}}) {
     // Start from the other format, so a known name must set it.
     PatchFormat format = c.format == PatchFormat::kBps ? PatchFormat::kIps : PatchFormat::kBps;
     EXPECT_EQ(PatchFormatOf(c.name, format), c.known) << c.name;
