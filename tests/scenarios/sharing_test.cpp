@@ -370,6 +370,24 @@ TEST(SharingFixChecksums, RewritesExactlyTheStaleFieldsOfTheWorkedImage) {
   }
 }
 
+TEST(SharingFixChecksums, AStadiumBlockInAnImageOfAnotherSizeIsLeftAlone) {
+  // Its half-bank sums cover 2 MiB; in a 4 MiB image the block is not at the
+  // end, and the zeros after it change no other sum.
+  TempDir dir;
+  ProgramOptions options;
+  options.rom_path = dir.File("big.gbc");
+  Bytes image = ChecksumExample();
+  image.resize(0x400000, 0);
+  image[0x1FFE00] = 0;  // a stale sum, which stays
+  WriteFileBytes(*options.rom_path, image);
+  EXPECT_EQ(FixChecksums(options),
+            "Stadium block at 0x1FFDF8 left alone: the image holds 4194304 bytes, not 2 MiB.\n"
+            "global checksum (0x14E): 0x02C3 -> 0x02BF\n");
+  Bytes expected = image;
+  expected[0x14F] = 0xBF;
+  EXPECT_EQ(ReadFileBytes(*options.rom_path), expected);
+}
+
 TEST(SharingFixChecksums, BackupAndPatchGoWithIt) {
   TempDir dir;
   ProgramOptions options;
