@@ -25,7 +25,8 @@ int RunProgram(Console& console, const ProgramOptions& options) {
       // The screen shows only the code; the reason follows once the
       // terminal is back.
       throw ProgramExit{kExitFailure, "gsedit: " + FileNameForMessage(name) + ": " +
-                                          std::strerror(test.host_error)};
+                                          (test.host_error == 0 ? "not a regular file"
+                                                                : std::strerror(test.host_error))};
     }
     RomFile rom;
     rom.Open(name);

@@ -157,13 +157,17 @@ const std::vector<SavePath>& SavePaths() {
       {"name", 0x1B0B74, 0x1B0B7D, Join({{"1"}, Typed("1"), {kEnter, "Y"}, Typed("AB"),
                                          {kEnter, "Y", kSpace, "Q"}})},
       {"Pokedex entry", 0x1A0000, 0x1AFFFF,
-       Join({{"2"}, Typed("1"), {kEnter, "A", kEnter, "Y", kEnter, "Q"}})},
+       Join({{"2"}, Typed("1"), {kEnter, "Z", kEnter, "Y", kEnter, "Q"}})},
       {"item name", 0x1B0000, 0x1B0010, {"3", kSpace, kBackspace, "A", kEnter, "Y", "Q"}},
       {"starters", 0x1800F6, 0x180174,
        Join({{"4", "Y"}, Typed("1"), {kEnter}, Typed("2"), {kEnter}, Typed("3"), {kEnter, "Y", "Q"}})},
       {"level-up attacks", 0x429B5, 0x43E57, {"5", kDown, kRight, kEsc, "Q"}},
-      {"town map", 0x91F52, 0x920BA, {"6", kTab, kSpace, kEsc, "Q"}},
-      {"evolutions", 0x429B3, 0x43E57, {"7", kEsc, "Q"}},
+      // Tile 28 picked and put on the map's first cell.
+      {"town map", 0x91F52, 0x920BA,
+       {"6", kRight, kRight, kRight, kDown, kSpace, kTab, kSpace, kEsc, "Q"}},
+      // The first Pokemon's target becomes #250, at level 16.
+      {"evolutions", 0x429B3, 0x43E57,
+       Join({{"7", kEnter, kEnter, kLeft, kEnter}, Typed("16"), {kEnter, kEsc, "Q"}})},
   };
   return paths;
 }
