@@ -64,7 +64,8 @@ int OpenErrorCode(int host_error) {
 
 TestOpenResult TestOpen(const std::string& name) {
   if (name.empty()) return {64, ENOENT};
-  if (struct stat named {}; ::stat(name.c_str(), &named) == 0 && IsOtherThanFileOrFolder(named.st_mode)) {
+  if (struct stat named {};
+      ::stat(name.c_str(), &named) == 0 && IsOtherThanFileOrFolder(named.st_mode)) {
     return {kNotAFileCode, 0};
   }
   // O_NONBLOCK: a named pipe must not hang the program waiting for a writer.

@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
@@ -45,6 +47,7 @@ struct Fault {
   long long last = -1;
   int error = ENOSPC;
   int fail_at = 0;   // when not 0: only the fail_at-th write touching the range fails
+  bool kill = false;  // that write ends the process instead, as a kill would
   int touching = 0;  // writes touching the range seen
   int hits = 0;      // failed calls
   int writes = 0;    // calls seen, failed or not
@@ -58,6 +61,7 @@ extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset
   if (g_fault.armed && !g_fault.on_sync && count > 0 && offset <= g_fault.last &&
       offset + static_cast<long long>(count) - 1 >= g_fault.first &&
       (++g_fault.touching == g_fault.fail_at || g_fault.fail_at == 0)) {
+    if (g_fault.kill) std::_Exit(137);
     ++g_fault.hits;
     errno = g_fault.error;
     return -1;
@@ -316,23 +320,34 @@ TEST_F(FileFaultsTest, FullDiskStopsAtTheFirstWriteWithItsReason) {
   EXPECT_EQ(s.Bytes(), s.original());
 }
 
-TEST_F(FileFaultsTest, DevicesAreRefusedAtOpeningWithCode75) {
+TEST_F(FileFaultsTest, AnythingButARegularFileIsRefusedAtOpeningWithCode75) {
   // A disk given as the image would take the credit patch; /dev/null and
   // /dev/zero read as an empty or blank image and swallow every write.
   TempDir dir;
   const std::string block = dir.File("disk");
   const bool have_block = mknod(block.c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0;
-  std::vector<std::string> devices = {"/dev/zero", "/dev/null", "/dev/full"};
-  if (have_block) devices.push_back(block);
-  for (const std::string& device : devices) {
-    const Outcome out = RunOn(device, {"Y", kSpace, "Q"});
-    EXPECT_EQ(out.status, kExitFailure) << device;
-    EXPECT_EQ(out.message, "gsedit: " + device + ": not a regular file");
+  const std::string fifo = dir.File("pipe.gbc");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::string socket_path = dir.File("socket.gbc");
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+  std::vector<std::string> names = {"/dev/zero", "/dev/null", "/dev/full", fifo, socket_path};
+  if (have_block) names.push_back(block);
+  for (const std::string& name : names) {
+    const Outcome out = RunOn(name, {"Y", kSpace, "Q"});
+    EXPECT_EQ(out.status, kExitFailure) << name;
+    EXPECT_EQ(out.message, "gsedit: " + name + ": not a regular file");
     EXPECT_EQ(out.screen.substr(0, out.screen.find("If problems")),
-              "Warning!\n\nError opening file: " + device +
+              "Warning!\n\nError opening file: " + name +
                   "\nProgram terminated\nThe error code was 75\n")
-        << device;
+        << name;
   }
+  close(listener);
   EXPECT_EQ(g_fault.writes, 0) << "something was written";
   if (!have_block) GTEST_SKIP() << "no block device node can be made here";
 }
@@ -507,20 +522,25 @@ TEST_F(FileFaultsTest, TheNextEditorShowsWhatAnotherProgramChangedAtTheMenu) {
       << out.screen;
 }
 
-TEST_F(FileFaultsTest, AFailureAtAnyWriteOfAChangeLeavesAllOfItOrNone) {
-  // A failing write stops the run as a kill would: whatever write of the
-  // change it hits, the file holds the old bytes or the whole change.
+TEST_F(FileFaultsTest, AFailureOrKillAtAnyWriteOfAChangeLeavesAllOfItOrNone) {
+  // Whatever write of the change fails or is cut off by the end of the
+  // process, the file holds the old bytes or the whole change.
   for (const char* name : {"starters", "level-up attacks", "evolutions"}) {
     const SavePath& path = Path(name);
     const auto region = [&](const std::vector<std::uint8_t>& bytes) {
       return std::vector<std::uint8_t>(bytes.begin() + path.first, bytes.begin() + path.last + 1);
     };
+    const auto arm = [&](int fail_at, bool kill) {
+      g_fault = Fault{};
+      g_fault.armed = true;
+      g_fault.first = path.first;
+      g_fault.last = path.last;
+      g_fault.fail_at = fail_at;
+      g_fault.kill = kill;
+      g_fault.error = EIO;
+    };
     Scenario clean(GoldImage());
-    g_fault = Fault{};
-    g_fault.armed = true;
-    g_fault.first = path.first;
-    g_fault.last = path.last;
-    g_fault.fail_at = -1;  // count only
+    arm(-1, false);  // counts only
     ASSERT_EQ(RunOn(clean.path(), path.keys).status, kExitOk) << name;
     const int writes = g_fault.touching;
     ASSERT_GT(writes, 0) << name;
@@ -528,17 +548,19 @@ TEST_F(FileFaultsTest, AFailureAtAnyWriteOfAChangeLeavesAllOfItOrNone) {
     const std::vector<std::uint8_t> after = region(clean.Bytes());
     ASSERT_NE(before, after) << name;
     for (int n = 1; n <= writes; ++n) {
-      Scenario s(GoldImage());
-      g_fault = Fault{};
-      g_fault.armed = true;
-      g_fault.first = path.first;
-      g_fault.last = path.last;
-      g_fault.fail_at = n;
-      g_fault.error = EIO;
-      EXPECT_EQ(RunOn(s.path(), path.keys).status, kExitFailure) << name << " write " << n;
-      const std::vector<std::uint8_t> now = region(s.Bytes());
-      EXPECT_TRUE(now == before || now == after) << name << ": write " << n << " of " << writes
-                                                 << " left part of the change";
+      for (const bool kill : {false, true}) {
+        Scenario s(GoldImage());
+        arm(n, kill);
+        if (kill) {
+          EXPECT_EXIT(RunOn(s.path(), path.keys), ::testing::ExitedWithCode(137), "") << name;
+        } else {
+          EXPECT_EQ(RunOn(s.path(), path.keys).status, kExitFailure) << name << " write " << n;
+        }
+        const std::vector<std::uint8_t> now = region(s.Bytes());
+        EXPECT_TRUE(now == before || now == after)
+            << name << ": " << (kill ? "a kill at" : "a failure of") << " write " << n << " of "
+            << writes << " left part of the change";
+      }
     }
     g_fault = Fault{};
   }

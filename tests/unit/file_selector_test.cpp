@@ -304,7 +304,8 @@ TEST(HostDirectory, AFolderRemovedWhileShownKeepsItsWaysOut) {
   HostDirectory directory;
   // Enter on "." lists the removed folder again; Down then Enter on ".."
   // leads out of it.
-  host.Mark("removed").Key(keys::kEnter).Mark("again").Key(keys::kDown).Key(keys::kEnter).Mark("out");
+  host.Mark("removed").Key(keys::kEnter).Mark("again");
+  host.Key(keys::kDown).Key(keys::kEnter).Mark("out");
   std::string picked = "(none)";
   try {
     picked = FileSelector(console, directory);
