@@ -165,10 +165,15 @@ bool RomFile::RefreshIfChanged() {
     const int fd = OpenLocked();
     ::close(fd_);
     fd_ = fd;
-    Load();
-    return true;
+  } else if (!stale_ && StampNow() == stamp_) {
+    return false;
   }
-  if (!stale_ && StampNow() == stamp_) return false;
+  // A file cut short is no image any more: the next write (the credit patch
+  // at the latest) would grow it with zeros.
+  if (const long long now = StampNow().size; now < size()) {
+    throw RomError(shown_name_ + ": the file was changed by another program (it now holds " +
+                   std::to_string(now) + " bytes, not " + std::to_string(size()) + ")");
+  }
   Load();
   return true;
 }

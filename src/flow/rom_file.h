@@ -31,7 +31,7 @@ class RomFile {
   void Open(const std::string& name);
   // Reads the file again when another program changed it (or put another
   // file under its name) since this program last read or wrote it. Returns
-  // whether it did. Throws RomError.
+  // whether it did. A file cut short meanwhile is refused. Throws RomError.
   bool RefreshIfChanged();
   // Bytes past the end of the file read as 0.
   std::vector<std::uint8_t> ReadBytes(long long position, int count) const;

@@ -425,18 +425,23 @@ TEST_F(FileFaultsTest, FileRemovedWhileOpenStopsTheRunAndIsNotMadeAgain) {
 }
 
 TEST_F(FileFaultsTest, FileTruncatedWhileOpenIsNotFilledWithZerosBehindTheCut) {
-  Scenario s(GoldImage());
-  constexpr off_t kCut = 1000;
-  const Outcome out =
-      RunOn(s.path(), StarterKeys(), 0, [&] { ASSERT_EQ(truncate(s.path().c_str(), kCut), 0); });
-  // A write far behind the new end would make a file of zeros with three
-  // starter bytes in it, and call it saved.
-  EXPECT_EQ(std::filesystem::file_size(s.path()), static_cast<std::uintmax_t>(kCut));
-  EXPECT_NE(out.status, -1) << out.screen;
-  EXPECT_NE(out.status, kExitOk);
-  const std::string report = out.message + "\n" + out.screen;
-  EXPECT_NE(report.find("rom.gbc"), std::string::npos) << report;
-  EXPECT_FALSE(SaysDone(out.screen)) << out.screen;
+  // Cut at the menu, the starters' write is refused; cut in an editor, the
+  // menu's reading of the file again refuses it before the credit patch.
+  for (int at : {0, 1}) {
+    Scenario s(GoldImage());
+    constexpr off_t kCut = 1000;
+    const Outcome out =
+        RunOn(s.path(), at == 0 ? StarterKeys() : std::vector<std::string>{"4", "N", "Q"}, at,
+              [&] { ASSERT_EQ(truncate(s.path().c_str(), kCut), 0); });
+    // A write far behind the new end would make a file of zeros with three
+    // starter bytes in it, and call it saved.
+    EXPECT_EQ(std::filesystem::file_size(s.path()), static_cast<std::uintmax_t>(kCut)) << at;
+    EXPECT_NE(out.status, -1) << out.screen;
+    EXPECT_NE(out.status, kExitOk);
+    const std::string report = out.message + "\n" + out.screen;
+    EXPECT_NE(report.find("rom.gbc"), std::string::npos) << report;
+    EXPECT_FALSE(SaysDone(out.screen)) << out.screen;
+  }
 }
 
 // The bytes at the given offsets.
