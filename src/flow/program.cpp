@@ -26,7 +26,8 @@ int RunOnFile(Console& console, const ProgramOptions& options, RomFile& rom, Run
     // The screen shows only the code; the reason follows once the
     // terminal is back.
     throw ProgramExit{kExitFailure, "gsedit: " + FileNameForMessage(name) + ": " +
-                                        std::strerror(test.host_error)};
+                                        (test.host_error == 0 ? "not a regular file"
+                                                              : std::strerror(test.host_error))};
   }
   rom.Open(name);
   sharing.Opened(rom);

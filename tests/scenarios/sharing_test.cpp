@@ -125,7 +125,10 @@ TEST(SharingPatch, AFailedWriteEndsTheRunAndThePatchStillMatchesTheDisk) {
         << s.exit_message();
     EXPECT_NE(s.exit_message().find("patch written: "), std::string::npos) << s.exit_message();
     const Bytes now = s.Bytes();
-    EXPECT_EQ(now[kStarterOffsets[0]], 1) << out;  // written before the failure
+    // The starters go out in one write, which failed: none of them landed,
+    // but the credit patch of the menu entry before did.
+    EXPECT_EQ(now[kStarterOffsets[0]], 155) << out;
+    EXPECT_NE(now, s.original()) << out;
     EXPECT_EQ(Apply(out, s.original(), ReadFileBytes(s.dir().File(out))), now) << out;
   }
 }
