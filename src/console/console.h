@@ -112,6 +112,12 @@ class Console {
   int cursor_column() const { return column_; }
   int foreground() const { return foreground_; }
   int background() const { return background_; }
+  // True while ReadLine or ReadField reads a line: the only time the user
+  // types at the cursor, so the only time a frontend shows it.
+  bool reading_line() const { return reading_line_; }
+  // How many times character 7 was printed since the start; a frontend
+  // rings the bell once for each new one.
+  unsigned long long bells() const { return bells_; }
   // The glyphs of a text row (1 to 25) as a string of code page 437 bytes.
   std::string RowText(int row) const;
 
@@ -134,6 +140,8 @@ class Console {
   int column_ = 1;
   int foreground_ = 7;
   int background_ = 0;
+  bool reading_line_ = false;
+  unsigned long long bells_ = 0;
 };
 
 // The number a typed text begins with (see the grammar in console.cpp).
