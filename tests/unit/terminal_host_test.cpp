@@ -171,6 +171,10 @@ void Sync(int fd) {
   (void)!::read(g_ack_fd, &c, 1);
 }
 
+// A pass that reads the clock, as a screen waiting on it does: its idle
+// poll ends after a short wait even when no key comes.
+void ClockPass(Console& console) { console.Pause(0); }
+
 // Removes the terminal's own sequences (ESC [ ... final, ESC ( B and the
 // like, ESC = and >) from the stream; what is left is what gets drawn.
 std::string DrawnText(const std::string& bytes) {
@@ -232,6 +236,7 @@ TEST(TerminalHost, SendsOnlyGlyphsAndOnlyWhatChanged) {
     console.PollKey();
     Sync(sync);
     for (int i = 0; i < 30; ++i) {  // a busy loop redrawing the same screen
+      ClockPass(console);
       console.MoveCursor(1, 1);
       console.SetColor(14, 6);
       console.PrintText(every);
@@ -400,7 +405,10 @@ TEST(TerminalHost, SmallWindowShowsANoticeUntilEnlarged) {
         console.PrintText("Main menu");
         console.PollKey();
         Sync(sync);
-        for (int i = 0; i < 20; ++i) console.PollKey();  // the window grows meanwhile
+        for (int i = 0; i < 20; ++i) {  // the window grows meanwhile
+          ClockPass(console);
+          console.PollKey();
+        }
         Sync(sync);
       },
       20, 60);
@@ -430,6 +438,7 @@ void CanvasSession(Console& console, int sync) {
   console.PollKey();
   Sync(sync);
   for (int i = 0; i < 30; ++i) {
+    ClockPass(console);
     console.RemapColor(4, 12);
     console.RemapColor(4, 4);
     console.DrawBox(16, 8, 23, 15, 4);
