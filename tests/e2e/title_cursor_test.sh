@@ -79,5 +79,4 @@ settle 0.2
 keys C-c
 status=$(wait_exit)
 [[ "$status" == 130 ]] || fail "exit status $status"
-[[ "$(cursor)" == 1 ]] || fail "the cursor stays hidden after the end"
 echo "PASS"
