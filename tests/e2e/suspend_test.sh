@@ -92,6 +92,17 @@ keys Enter
 wait_for "Are you sure? (Y/N)"
 keys y
 back_at_menu
+
+step "Ctrl+Z on the town map (the canvas); fg draws it again"
+keys 6
+wait_for "▀"
+keys C-z
+wait_for "Stopped"
+wait_state T
+run_in_shell "clear; fg"
+wait_for "▀"
+keys Escape
+back_at_menu
 keys q
 wait_for '$'
 run_in_shell 'echo status=$?'
