@@ -233,7 +233,9 @@ TEST_F(ConsoleTest, EnterTextModeFromCanvasGivesABlankScreen) {
 struct RecordingHost : Host {
   std::deque<std::string> keys;
   std::vector<std::pair<bool, unsigned long long>> seen;
-  void Present(const Console& console) override { seen.emplace_back(console.reading_line(), console.bells()); }
+  void Present(const Console& console) override {
+    seen.emplace_back(console.reading_line(), console.bells());
+  }
   std::string NextKey() override {
     if (keys.empty()) throw ProgramExit{kExitOk, ""};
     std::string key = keys.front();

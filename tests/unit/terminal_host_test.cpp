@@ -555,7 +555,9 @@ std::string ProcStatus(pid_t pid, const std::string& field) {
   return "";
 }
 
-long VoluntarySwitches(pid_t pid) { return std::stol("0" + ProcStatus(pid, "voluntary_ctxt_switches")); }
+long VoluntarySwitches(pid_t pid) {
+  return std::stol("0" + ProcStatus(pid, "voluntary_ctxt_switches"));
+}
 
 TEST(TerminalHost, AnIdlePollSleepsAndKeysWaitUnderTheNotice) {
   PtyChild child([](TerminalHost&, Console& console, int sync) {

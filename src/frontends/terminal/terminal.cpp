@@ -1,9 +1,9 @@
 #include "frontends/terminal/terminal.h"
 
 #define NCURSES_WIDECHAR 1
+#include <fcntl.h>
 #include <langinfo.h>
 #include <ncursesw/curses.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -571,8 +571,10 @@ void TerminalHost::Send(const TermFrame& frame, bool full) {
       short pair = 0;
       if (colours_ >= 8 && shown_mode_ == ScreenMode::kCanvas) {
         // Either half of a half block: one terminal colour per PC colour.
-        const int fg = cell.fg != terminal::kDefaultColour ? terminal::CanvasColour(cell.fg, colours_) : -1;
-        const int bg = cell.bg != terminal::kDefaultColour ? terminal::CanvasColour(cell.bg, colours_) : -1;
+        const int fg =
+            cell.fg != terminal::kDefaultColour ? terminal::CanvasColour(cell.fg, colours_) : -1;
+        const int bg =
+            cell.bg != terminal::kDefaultColour ? terminal::CanvasColour(cell.bg, colours_) : -1;
         pair = PairFor(fg, bg);
       } else if (colours_ >= 8) {
         int fg = -1, bg = -1;
@@ -636,7 +638,10 @@ std::string TerminalHost::NextKey() {
     // Right after a key a screen may poll again before it redraws (to drop
     // the keys that piled up): that poll must not wait.
     const bool idle = !changed_ && !key_delivered_ && !g_suspend && !g_resized;
-    const int wait = decoder_.Pending() ? kEscapeWaitMs : !idle ? 0 : clock_read_ ? kClockWaitMs : -1;
+    const int wait = decoder_.Pending() ? kEscapeWaitMs
+                     : !idle            ? 0
+                     : clock_read_      ? kClockWaitMs
+                                        : -1;
     ReadInput(wait);
     if (!decoder_.HasKey() && decoder_.Pending() && !ReadInput(kEscapeWaitMs)) decoder_.Flush();
     if (!decoder_.HasKey() && decoder_.Pending()) decoder_.Flush();
@@ -670,7 +675,8 @@ void TerminalHost::Suspend() {
   endwin();
   std::fflush(stdout);
   // Stopped as the shell expects, with the default action, the whole job.
-  struct sigaction stop {}, ours {};
+  struct sigaction stop {};
+  struct sigaction ours {};
   sigemptyset(&stop.sa_mask);
   stop.sa_handler = SIG_DFL;
   sigaction(SIGTSTP, &stop, &ours);
