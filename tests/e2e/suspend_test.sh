@@ -63,6 +63,12 @@ wait_state T
 run_in_shell "stty -g >after; cmp -s before after && echo same-settings"
 wait_for "same-settings"
 
+step "bg: it stops again rather than draw over the shell"
+run_in_shell "clear; bg"
+settle 0.5
+wait_state T
+! screen | grep -q "Please make a selection" || fail "drawn from the background"
+
 step "fg draws the main menu again and it goes on"
 run_in_shell "fg"
 wait_row 15 "Please make a selection"

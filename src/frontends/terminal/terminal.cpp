@@ -78,6 +78,8 @@ void OnSuspend(int) {
   g_suspend = 1;
   Wake();
 }
+volatile std::sig_atomic_t g_continued = 0;
+void OnContinue(int) { g_continued = 1; }
 
 void OpenWakePipe() {
   if (g_wake_read >= 0) return;
@@ -675,12 +677,24 @@ void TerminalHost::Suspend() {
   endwin();
   std::fflush(stdout);
   // Stopped as the shell expects, with the default action, the whole job.
+  // Continued in the background (bg), it stops again until it is in the
+  // foreground: drawing there would cover the shell's screen. A stop the
+  // kernel drops (nobody left to resume the job) ends the wait.
   struct sigaction stop {};
   struct sigaction ours {};
+  struct sigaction cont {};
+  struct sigaction old_cont {};
   sigemptyset(&stop.sa_mask);
   stop.sa_handler = SIG_DFL;
+  cont.sa_handler = OnContinue;
+  sigemptyset(&cont.sa_mask);
   sigaction(SIGTSTP, &stop, &ours);
-  ::kill(0, SIGTSTP);
+  sigaction(SIGCONT, &cont, &old_cont);
+  do {
+    g_continued = 0;
+    ::kill(0, SIGTSTP);
+  } while (g_continued && ::tcgetpgrp(STDIN_FILENO) != ::getpgrp());
+  sigaction(SIGCONT, &old_cont, nullptr);
   // Continued: the window may have changed meanwhile, and the screen is
   // drawn again whole (ncurses takes the terminal back at its next update).
   sigaction(SIGTSTP, &ours, nullptr);
