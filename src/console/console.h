@@ -62,8 +62,10 @@ class Host {
   virtual ~Host() = default;
   // Called before every keyboard poll; a frontend sends only what changed.
   virtual void Present(const Console& console) = 0;
-  // The next key if one waits, else empty. Never waits for a key; when idle
-  // (nothing changed since the last Present) it may block briefly.
+  // The next key if one waits, else empty. When idle (nothing changed since
+  // the last Present) it may block until input comes: briefly after a pass
+  // that read the clock, else until a key, a signal or a resize, since
+  // without either the screen cannot change.
   // May throw ProgramExit (a signal, a closed terminal).
   virtual std::string NextKey() = 0;
   // Seconds since midnight.
