@@ -272,6 +272,13 @@ void TerminalTable(const Options& options, const Margins& margins, const Inputs&
                Bytes(naive.IdleBytesPerSecond() * ours.idle_seconds),
                Ratio(ours.IdleBytesPerSecond(), naive.IdleBytesPerSecond())},
               ours.idle_bytes != 0);
+    // A text screen waits for a key without a timeout: nothing wakes it.
+    char wakeups[32], naive_wakeups[32];
+    std::snprintf(wakeups, sizeof wakeups, "%.1f", ours.WakeupsPerSecond());
+    std::snprintf(naive_wakeups, sizeof naive_wakeups, "%.1f", naive.WakeupsPerSecond());
+    table.Add({"wake-ups per second while idle", wakeups, screen.text_screen ? "0" : "-", naive_wakeups,
+               Ratio(ours.WakeupsPerSecond(), naive.WakeupsPerSecond())},
+              screen.text_screen && ours.idle_wakeups != 0);
     const bool kitty = screen.graphics == Graphics::kKitty;
     const bool key_budget = screen.text_screen || kitty;
     const double key_bytes_budget = kitty ? kKittyBytesPerKeyBudget : kBytesPerKeyBudget;
