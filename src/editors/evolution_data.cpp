@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "flow/rom_reader.h"
+#include "rom/rom_reader.h"
 #include "text/name_display.h"
 
 namespace gsedit::evolution {

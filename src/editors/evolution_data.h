@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/rom_file.h"
+#include "rom/rom_file.h"
 
 namespace gsedit::evolution {
 

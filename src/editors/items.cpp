@@ -5,7 +5,7 @@
 
 #include "editors/editors.h"
 #include "editors/yes_no.h"
-#include "flow/rom_reader.h"
+#include "rom/rom_reader.h"
 #include "text/encode.h"
 
 namespace gsedit {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "flow/rom_reader.h"
+#include "rom/rom_reader.h"
 #include "text/name_display.h"
 
 namespace gsedit {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/rom_file.h"
+#include "rom/rom_file.h"
 
 namespace gsedit {
 

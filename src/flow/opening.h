@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "flow/rom_file.h"
+#include "rom/rom_file.h"
 #include "flow/session.h"
 
 namespace gsedit {

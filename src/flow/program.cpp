@@ -6,7 +6,7 @@
 #include "flow/file_selector.h"
 #include "flow/main_menu.h"
 #include "flow/opening.h"
-#include "flow/rom_file.h"
+#include "rom/rom_file.h"
 #include "flow/session.h"
 
 namespace gsedit {

@@ -2,7 +2,7 @@
 // The run's state, shared by the main menu and the editors.
 
 #include "console/console.h"
-#include "flow/rom_file.h"
+#include "rom/rom_file.h"
 #include "text/code_table.h"
 
 namespace gsedit {

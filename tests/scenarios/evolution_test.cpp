@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editors/editors.h"
-#include "flow/rom_file.h"
+#include "rom/rom_file.h"
 #include "flow/session.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"

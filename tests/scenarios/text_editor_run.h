@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "flow/rom_file.h"
+#include "rom/rom_file.h"
 #include "flow/session.h"
 #include "support/scenario.h"
 

@@ -14,7 +14,7 @@
 
 #include "console/console.h"
 #include "editors/editors.h"
-#include "flow/rom_file.h"
+#include "rom/rom_file.h"
 #include "flow/session.h"
 #include "support/scenario.h"
 #include "support/scripted_host.h"

@@ -15,7 +15,7 @@
 #include "flow/file_selector.h"
 #include "flow/main_menu.h"
 #include "flow/program.h"
-#include "flow/rom_file.h"
+#include "rom/rom_file.h"
 #include "flow/session.h"
 
 namespace gsedit::bench {
