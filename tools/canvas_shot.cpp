@@ -17,7 +17,7 @@
 #include "console/console.h"
 #include "editors/editors.h"
 #include "rom/rom_file.h"
-#include "flow/session.h"
+#include "editors/editors.h"
 #include "frontends/terminal/colours.h"
 #include "support/synthetic_rom.h"
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "build_settings.h"
-#include "flow/file_name_display.h"
+#include "console/file_name_display.h"
 
 namespace gsedit {
 namespace {

@@ -2,12 +2,13 @@
 
 #include <cstring>
 
-#include "flow/file_name_display.h"
+#include "console/file_name_display.h"
 #include "flow/file_selector.h"
 #include "flow/main_menu.h"
 #include "flow/opening.h"
+#include "rom/layout.h"
 #include "rom/rom_file.h"
-#include "flow/session.h"
+#include "editors/editors.h"
 
 namespace gsedit {
 
@@ -35,6 +36,7 @@ int RunProgram(Console& console, const ProgramOptions& options) {
       return kExitOk;
     }
     Session session{console, rom, *version};
+    session.layout = LocateLayout(rom.ReadBytes(1, static_cast<int>(rom.size())), *version);
     return MainMenu(session);
   } catch (const RomError& error) {
     throw ProgramExit{kExitFailure, std::string("gsedit: ") + error.what()};

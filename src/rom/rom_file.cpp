@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "flow/file_name_display.h"
+#include "console/file_name_display.h"
 
 namespace gsedit {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "editors/editors.h"
 #include "rom/rom_file.h"
-#include "flow/session.h"
+#include "editors/editors.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
 

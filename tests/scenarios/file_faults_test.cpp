@@ -163,7 +163,9 @@ const std::vector<SavePath>& SavePaths() {
        Join({{"4", "Y"}, Typed("1"), {kEnter}, Typed("2"), {kEnter}, Typed("3"), {kEnter, "Y", "Q"}})},
       {"level-up attacks", 0x429B5, 0x43E57, {"5", kDown, kRight, kEsc, "Q"}},
       {"town map", 0x91F52, 0x920BA, {"6", kTab, kSpace, kEsc, "Q"}},
-      {"evolutions", 0x429B3, 0x43E57, {"7", kEsc, "Q"}},
+      // A save writes only what changed: Pokemon 1's level 16 becomes 5.
+      {"evolutions", 0x429B3, 0x43E57,
+       Join({{"7", kEnter, kEnter, kEnter}, Typed("5"), {kEnter, kEsc, "Q"}})},
   };
   return paths;
 }

@@ -14,7 +14,7 @@
 #include "flow/credit_patch.h"
 #include "flow/program.h"
 #include "rom/rom_file.h"
-#include "flow/session.h"
+#include "editors/editors.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
 

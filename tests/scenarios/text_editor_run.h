@@ -6,7 +6,7 @@
 #include <string>
 
 #include "rom/rom_file.h"
-#include "flow/session.h"
+#include "editors/editors.h"
 #include "support/scenario.h"
 
 namespace gsedit::testing {

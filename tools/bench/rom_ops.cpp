@@ -16,7 +16,7 @@
 #include "flow/main_menu.h"
 #include "flow/program.h"
 #include "rom/rom_file.h"
-#include "flow/session.h"
+#include "editors/editors.h"
 
 namespace gsedit::bench {
 namespace {
