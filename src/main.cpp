@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "flow/command_line.h"
 #include "flow/program.h"
+#include "flow/rom_info.h"
 #include "frontends/terminal/terminal.h"
 
 namespace {
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     case gsedit::CommandLine::Action::kUsageError:
       std::fputs(command.text.c_str(), stderr);
       return gsedit::kExitUsage;
+    case gsedit::CommandLine::Action::kInfo:
+      return gsedit::PrintRomInfo(*command.options.rom_path);
     case gsedit::CommandLine::Action::kRun:
       break;
   }

@@ -45,13 +45,8 @@ EditedName EditName(Console& console, const std::string& old) {
 
 void NameEditor(Session& session) {
   Console& console = session.console;
-  int number = 0;
-  while (number == 0) {
-    console.ClearScreen();
-    const std::string line = console.ReadLine(kNumberPrompt);
-    if (line.empty()) return;
-    number = WholeNumberIn(line, 1, kPokemonCount);
-  }
+  const int number = ReadWholeNumberIn(console, kNumberPrompt, 1, kPokemonCount);
+  if (number == 0) return;
 
   const long long offset = PokemonNameOffset(session.layout, number);
   const DecodedText old =

@@ -171,13 +171,8 @@ void PokedexEditor(Session& session) {
   Console& console = session.console;
   for (;;) {
     console.ClearScreen();
-    int number = 0;
-    while (number == 0) {
-      console.ClearScreen();
-      const std::string line = console.ReadLine(kNumberPrompt);
-      if (line.empty()) return;
-      number = WholeNumberIn(line, 1, kPokemonCount);
-    }
+    const int number = ReadWholeNumberIn(console, kNumberPrompt, 1, kPokemonCount);
+    if (number == 0) return;
     console.ClearScreen();
     console.PrintLine("Please wait while the rom is searched...");
     std::optional<DexEntry> entry = FindEntry(session, number);

@@ -36,6 +36,17 @@ inline int WholeNumberIn(const std::string& typed, int lowest, int highest) {
   return static_cast<int>(value);
 }
 
+// Clears the screen and repeats the prompt until the line typed is a whole
+// number from `lowest` to `highest`; 0 for an empty line.
+inline int ReadWholeNumberIn(Console& console, const std::string& prompt, int lowest, int highest) {
+  for (;;) {
+    console.ClearScreen();
+    const std::string line = console.ReadLine(prompt);
+    if (line.empty()) return 0;
+    if (const int number = WholeNumberIn(line, lowest, highest)) return number;
+  }
+}
+
 // Repeats the prompt until the typed value lies from `lowest` to `highest`;
 // the value is kept with its fraction.
 inline double ReadNumberIn(Console& console, const std::string& prompt, double lowest,

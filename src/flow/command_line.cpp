@@ -20,6 +20,8 @@ std::string Usage(const std::string& program) {
   return "Usage: " + program +
          " [FILE]\n"
          "       " +
+         program + " --info FILE\n"
+         "       " +
          program + " --help | --version\n";
 }
 
@@ -38,6 +40,9 @@ std::string Help(const std::string& program) {
          "the main menu writes gsedit's credit into the game's copyright screen.\n"
          "There is no backup and no undo: keep a copy of your ROM.\n"
          "\n"
+         "  --info     show the game, version and language found in FILE and where\n"
+         "             each table lies (found through the game's code or taken at the\n"
+         "             version's known offset); opens no editor, writes nothing\n"
          "  --help     show this text and exit\n"
          "  --version  show the version and exit\n"
          "\n"
@@ -52,6 +57,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   const std::string program = ProgramName(argc, argv);
   CommandLine result;
   bool options_done = false;
+  bool info = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] == nullptr ? std::string_view{} : argv[i];
     if (!options_done && arg == "--") {
@@ -63,6 +69,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (!options_done && arg == "--version") {
       return {CommandLine::Action::kVersion, {}, program + " " + kVersion + "\n"};
+    }
+    if (!options_done && arg == "--info") {
+      info = true;
+      continue;
     }
     // "-" alone is a file name like any other; every other dash word is an option.
     if (!options_done && arg.size() > 1 && arg[0] == '-') {
@@ -76,6 +86,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
               program + ": only one file may be given\n" + Usage(program)};
     }
     result.options.rom_path = std::string(arg);
+  }
+  if (info) {
+    if (!result.options.rom_path) {
+      return {CommandLine::Action::kUsageError, {},
+              program + ": --info needs a file\n" + Usage(program)};
+    }
+    result.action = CommandLine::Action::kInfo;
   }
   return result;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The command line: no argument runs the file selector; one file name skips
-// it; --help and --version answer and end.
+// it; --info FILE reports on the image; --help and --version answer and end.
 
 #include <string>
 
@@ -9,8 +9,8 @@
 namespace gsedit {
 
 struct CommandLine {
-  enum class Action { kRun, kHelp, kVersion, kUsageError } action = Action::kRun;
-  ProgramOptions options;
+  enum class Action { kRun, kInfo, kHelp, kVersion, kUsageError } action = Action::kRun;
+  ProgramOptions options;  // kInfo: the file in options.rom_path
   // The help, version or usage text to print (help and version to stdout,
   // usage to stderr); empty for kRun.
   std::string text;

@@ -28,7 +28,7 @@ constexpr KnownOffsets kGoldSilverOffsets{
     .pokemon_names = 0x1B0B74,          // PokemonNames, 6C:4B74
     .item_names = 0x1B0000,             // ItemNames, 6C:4000
     .move_names = 0x1B1574,             // MoveNames, 6C:5574
-    .pokedex_pointers = -1,             // entries scanned for from 0x1A0000
+    .pokedex_pointers = -1,             // none: the entries are counted from kPokedexScanStart
     .pokedex_banks = {0x68, 0x69, 0x6A, 0x6B},
     .evos_attacks_pointers = 0x427BD,   // EvosAttacksPointers, 10:67BD
     .evos_attacks = 0x429B3,            // EvosAttacks: Pokemon 1's evolution list

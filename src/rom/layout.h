@@ -43,6 +43,10 @@ constexpr long long BankedOffset(int bank, int address) {
   return bank == 0 ? address : bank * kBankSize + (address - kBankSize);
 }
 
+// Gold and Silver's Pokedex entries, where no pointer table leads to them,
+// are counted from here: four banks of entries, each from its bank's start.
+inline constexpr long long kPokedexScanStart = 0x1A0000;
+
 // The tables of the layout, in the order --info prints them.
 enum class Table {
   kPokemonNames,             // ten-byte name records, Pokemon 1 first

@@ -8,8 +8,6 @@ namespace {
 // RomFile positions are 1-based.
 long long Position(long long offset) { return offset + 1; }
 
-// Without a pointer table, the Pokedex entries are counted from here.
-constexpr long long kPokedexScanStart = 0x1A0000;
 // Height and weight: two 16-bit numbers between the kind text and page 1.
 constexpr long long kPokedexMeasureBytes = 4;
 
