@@ -694,12 +694,48 @@ Built Build() {
   return b;
 }
 
-const Built& Cached() {
-  static const Built built = Build();
+const Built& Cached(Layout layout) {
+  if (layout != Layout::kGold) throw std::logic_error("layout not built yet");
+  static const Built built = [] {
+    Built b = Build();
+    b.facts.layout = Layout::kGold;
+    return b;
+  }();
   return built;
 }
 
 }  // namespace
+
+std::uint8_t HeaderChecksum(const Bytes& rom) {
+  std::uint8_t x = 0;
+  for (std::size_t i = 0x134; i <= 0x14C; ++i) x = static_cast<std::uint8_t>(x - rom.at(i) - 1);
+  return x;
+}
+
+std::uint16_t GlobalChecksum(const Bytes& rom) {
+  std::uint16_t sum = 0;
+  for (std::size_t i = 0; i < rom.size(); ++i) {
+    if (i != 0x14E && i != 0x14F) sum = static_cast<std::uint16_t>(sum + rom[i]);
+  }
+  return sum;
+}
+
+std::uint16_t StadiumCrc(const std::uint8_t* data, std::size_t size) {
+  static const std::array<std::uint16_t, 256> table = [] {
+    std::array<std::uint16_t, 256> t{};
+    for (unsigned i = 0; i < 256; ++i) {
+      unsigned c = i;
+      for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? (c >> 1) ^ 0xC387u : c >> 1;
+      t[i] = static_cast<std::uint16_t>(c);
+    }
+    return t;
+  }();
+  std::uint16_t crc = 0xFEFE;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc = static_cast<std::uint16_t>((crc >> 8) ^ table[(crc ^ data[i]) & 0xFF]);
+  }
+  return crc;
+}
 
 Bytes GameText(std::string_view text) {
   Bytes out;
@@ -720,14 +756,20 @@ Bytes GameText(std::string_view text) {
 }
 
 Bytes BuildSyntheticRom(const RomSpec& spec) {
-  Bytes rom = Cached().image;
-  for (std::size_t i = 0; i < kTitleLength; ++i) {
-    rom[kTitleOffset + i] = i < spec.title.size() ? static_cast<std::uint8_t>(spec.title[i]) : 0;
+  Bytes rom = Cached(spec.layout).image;
+  if (spec.layout == Layout::kGold && spec.title.empty()) {
+    // Today's image: the Gold title.
+    for (std::size_t i = 0; i < kTitleLength; ++i) rom[kTitleOffset + i] = kGoldTitle[i];
+  }
+  if (!spec.title.empty()) {
+    for (std::size_t i = 0; i < kTitleLength; ++i) {
+      rom[kTitleOffset + i] = i < spec.title.size() ? static_cast<std::uint8_t>(spec.title[i]) : 0;
+    }
   }
   rom.resize(spec.size, 0);
   return rom;
 }
 
-const RomFacts& SyntheticRomFacts() { return Cached().facts; }
+const RomFacts& SyntheticRomFacts(Layout layout) { return Cached(layout).facts; }
 
 }  // namespace gsedit::fixture
