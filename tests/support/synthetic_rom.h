@@ -78,6 +78,7 @@ Bytes BuildSyntheticRom(const RomSpec& spec = {});
 
 // One Pokédex entry as the editor's scan meets it.
 struct PokedexEntry {
+  std::size_t start = 0;      // first byte of the kind text (the pointer table's target)
   std::size_t head_end = 0;   // the 0x50 that ends the kind text
   std::size_t text = 0;       // first byte of page 1 (head_end + 5)
   std::size_t end = 0;        // one past page 2's closing 0x50
