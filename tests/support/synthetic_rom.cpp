@@ -15,11 +15,6 @@ constexpr std::uint8_t kFemale = 0xF5;
 constexpr std::uint8_t kApostropheS = 0xD4;  // contraction "'s"
 constexpr std::uint8_t kApostropheT = 0xD5;  // contraction "'t"
 
-Bytes Cat(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 void Put(Bytes& rom, std::size_t offset, const Bytes& bytes) {
   if (offset + bytes.size() > rom.size()) throw std::logic_error("synthetic data overflows");
   std::copy(bytes.begin(), bytes.end(), rom.begin() + static_cast<std::ptrdiff_t>(offset));
@@ -1133,6 +1128,11 @@ std::uint16_t StadiumCrc(const std::uint8_t* data, std::size_t size) {
     crc = static_cast<std::uint16_t>((crc >> 8) ^ table[(crc ^ data[i]) & 0xFF]);
   }
   return crc;
+}
+
+Bytes Cat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
 }
 
 Bytes GameText(std::string_view text) {

@@ -46,6 +46,7 @@ inline constexpr std::size_t kSecondMapOffset = 0x920BB;
 inline constexpr int kMapCells = 360;
 inline constexpr std::size_t kCopyrightTilesOffset = 0xE4000;  // 30 lettering tiles
 inline constexpr int kCopyrightTileCount = 30;
+inline constexpr std::size_t kCopyrightLastByte = 0xE41CB;  // the last non-zero lettering byte
 
 inline constexpr int kPokemonCount = 251;
 inline constexpr int kItemNameCount = 256;
@@ -167,5 +168,8 @@ inline constexpr std::size_t kStadiumSize = 520;
 // ' 0xE0, - 0xE3, . 0xE8, , 0xF4, ? 0xE6, ! 0xE7. Other characters are a
 // programming error (std::invalid_argument).
 Bytes GameText(std::string_view text);
+
+// a followed by b.
+Bytes Cat(Bytes a, const Bytes& b);
 
 }  // namespace gsedit::fixture

@@ -367,11 +367,6 @@ const Bytes& Image(Layout layout) {
   return images[static_cast<std::size_t>(layout)];
 }
 
-Bytes Cat(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 Bytes At(const Bytes& rom, std::size_t offset, std::size_t length) {
   return Bytes(rom.begin() + static_cast<std::ptrdiff_t>(offset),
                rom.begin() + static_cast<std::ptrdiff_t>(offset + length));
