@@ -11,7 +11,7 @@ namespace {
 constexpr std::string_view kGoldTitle = "POKEMON_GLDA";    // title and the game code's first letter
 constexpr std::string_view kSilverTitle = "POKEMON_SLVA";
 constexpr std::string_view kCrystalTitle = std::string_view("PM_CRYSTAL\0BYTE", 15);
-[[maybe_unused]] constexpr char kEnglish = 'E';
+constexpr char kEnglish = 'E';
 constexpr int kLastCrystalRevision = 1;
 
 bool StartsWith(std::span<const std::uint8_t> header, std::string_view expected) {
@@ -32,7 +32,7 @@ Identity IdentifyImage(std::span<const std::uint8_t> header, long long file_size
     if (identity.revision <= kLastCrystalRevision) identity.version = GameVersion::kCrystal;
     return identity;
   }
-  // LANGUAGE-CHECK if (identity.language != kEnglish) return identity;
+  if (identity.language != kEnglish) return identity;
   if (StartsWith(header, kGoldTitle)) identity.version = GameVersion::kGold;
   if (StartsWith(header, kSilverTitle)) identity.version = GameVersion::kSilver;
   return identity;
