@@ -10,6 +10,7 @@
 #include "flow/command_line.h"
 #include "flow/fix_checksums.h"
 #include "flow/program.h"
+#include "flow/rom_info.h"
 #include "frontends/terminal/terminal.h"
 
 namespace {
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
         PrintMessage(exit.message);
         return exit.status;
       }
+    case gsedit::CommandLine::Action::kInfo:
+      return gsedit::PrintRomInfo(*command.options.rom_path);
     case gsedit::CommandLine::Action::kRun:
       break;
   }

@@ -16,8 +16,8 @@
 
 #include "console/console.h"
 #include "editors/editors.h"
-#include "flow/rom_file.h"
-#include "flow/session.h"
+#include "rom/rom_file.h"
+#include "editors/editors.h"
 #include "frontends/terminal/colours.h"
 #include "support/synthetic_rom.h"
 

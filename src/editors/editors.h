@@ -1,9 +1,27 @@
 #pragma once
-// The seven editors of the main menu. Each runs to its end and returns.
+// The seven editors of the main menu and the run's state they share. Each
+// editor runs to its end and returns.
 
-#include "flow/session.h"
+#include "console/console.h"
+#include "rom/game_version.h"
+#include "rom/layout.h"
+#include "rom/rom_file.h"
+#include "text/code_table.h"
 
 namespace gsedit {
+
+struct Session {
+  Console& console;
+  RomFile& rom;
+  GameVersion version = GameVersion::kUnknown;
+  // Rebuilt on every main-menu entry; the text editors change entries of it
+  // for the rest of their visit.
+  CodeTable code_to_text = BuildCodeToText();
+  // The town map editor's selected tile; lasts for the whole run.
+  int selected_tile = 0;
+  // Where each table lies in the open image.
+  RomLayout layout = KnownLayout(GameVersion::kGold);
+};
 
 void NameEditor(Session& session);       // 1) Pokemon Name
 void PokedexEditor(Session& session);    // 2) Pokedex Entry

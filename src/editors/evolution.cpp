@@ -11,7 +11,7 @@ void EvolutionEditor(Session& session) {
   console.ClearScreen();
   console.PrintLine("Please wait...");
   evolution::EvolutionData data;
-  evolution::LoadEvolutionData(session.rom, data);
+  evolution::LoadEvolutionData(session.rom, data, session.layout);
   data.current = 1;
   evolution::EvolutionBrowser(console, data);
   console.ClearScreen();

@@ -2,56 +2,9 @@
 
 #include <algorithm>
 
-#include "flow/rom_reader.h"
 #include "text/name_display.h"
 
 namespace gsedit::evolution {
-namespace {
-
-// Walks the lists of Pokemon 1 to 251 from the region's start: an evolution
-// list, then a level-up list, each ended by a zero byte. Calls
-// visit(offset, bytes, count, pokemon, first_entry) for each run of non-zero
-// bytes, with first_entry the place of its first byte in the evolution list
-// of pokemon, or 0 for a run of a level-up list. Stops after the zero that ends
-// Pokemon 251's level-up list, or at the end of the file; returns the offset
-// one past the last byte walked.
-template <typename Visit>
-long long WalkRegion(const RomFile& rom, Visit visit) {
-  constexpr long long kBlock = 4096;
-  long long offset = kEvolutionRegionOffset;
-  int pokemon = 1;
-  bool in_evolution_list = true;
-  long long entry = 0;
-  while (pokemon <= kPokemonCount && offset < rom.size()) {
-    const long long count = std::min<long long>(rom.size() - offset, kBlock);
-    const std::vector<std::uint8_t> block = rom.ReadBytes(offset + 1, static_cast<int>(count));
-    std::size_t i = 0;
-    while (i < block.size() && pokemon <= kPokemonCount) {
-      const auto zero = std::find(block.begin() + static_cast<std::ptrdiff_t>(i), block.end(), 0);
-      const auto run = static_cast<std::size_t>(zero - block.begin()) - i;
-      if (run > 0) {
-        visit(offset + static_cast<long long>(i), block.data() + i, run, pokemon,
-              in_evolution_list ? entry + 1 : 0);
-        if (in_evolution_list) entry += static_cast<long long>(run);
-        i += run;
-      }
-      if (i == block.size()) break;
-      ++i;  // the zero that ends a list
-      if (in_evolution_list) {
-        in_evolution_list = false;
-      } else {
-        in_evolution_list = true;
-        ++pokemon;
-        entry = 0;
-      }
-    }
-    offset += static_cast<long long>(i);
-  }
-  return offset;
-}
-
-}  // namespace
-
 std::string TypeName(int type) {
   switch (type) {
     case kLevel:
@@ -106,69 +59,57 @@ std::string EvolutionData::ItemName(int code) const {
   return item_names[static_cast<std::size_t>(code)];
 }
 
-void LoadEvolutionTable(const RomFile& rom, EvolutionData& data) {
+void LoadEvolutionTable(const RomFile& rom, EvolutionData& data, const RomLayout& layout) {
   for (EvolutionRow& row : data.table) row = EvolutionRow{};
-  WalkRegion(rom, [&](long long, const std::uint8_t* bytes, std::size_t count, int pokemon,
-                      long long first_entry) {
-    if (first_entry == 0) return;
-    std::vector<std::uint8_t>& entries = data.table[static_cast<std::size_t>(pokemon)].entries;
-    const auto end = static_cast<std::size_t>(first_entry - 1) + count;
-    if (entries.size() < end) entries.resize(end, 0);
-    std::copy(bytes, bytes + count, entries.begin() + (first_entry - 1));
-  });
+  data.loaded = ReadEvosAttacks(rom, layout);
+  for (int n = 1; n <= kPokemonCount; ++n) {
+    const RomBytes& bytes = data.loaded[static_cast<std::size_t>(n)].evolutions.bytes;
+    std::vector<std::uint8_t>& entries = data.table[static_cast<std::size_t>(n)].entries;
+    if (entries.size() < bytes.size()) entries.resize(bytes.size(), 0);
+    std::copy(bytes.begin(), bytes.end(), entries.begin());
+  }
 }
 
-void LoadPokemonNames(const RomFile& rom, EvolutionData& data) {
+void LoadPokemonNames(const RomFile& rom, EvolutionData& data, const RomLayout& layout) {
   for (std::string& name : data.pokemon_names) name.clear();
-  RomReader reader(rom, kPokemonNamesOffset);
-  for (int i = 0; i < kPokemonCount * kNameLength && !reader.AtEnd(); ++i) {
-    data.pokemon_names[static_cast<std::size_t>(1 + i / kNameLength)] +=
-        NameDisplayForm(reader.Next());
+  const std::vector<RomBytes> records = ReadPokemonNames(rom, layout);
+  for (int n = 1; n <= kPokemonCount; ++n) {
+    for (std::uint8_t b : records[static_cast<std::size_t>(n)])
+      data.pokemon_names[static_cast<std::size_t>(n)] += NameDisplayForm(b);
   }
 }
 
-void LoadItemNames(const RomFile& rom, EvolutionData& data) {
+void LoadItemNames(const RomFile& rom, EvolutionData& data, const RomLayout& layout) {
   for (std::string& name : data.item_names) name.clear();
-  RomReader reader(rom, kItemNamesOffset);
-  std::size_t loaded = 0;
-  std::string name;
   // A name the file ends inside of, without its 0x50, is not taken.
-  while (loaded < kItemNamesLoaded && !reader.AtEnd()) {
-    const std::uint8_t byte = reader.Next();
-    name += NameDisplayForm(byte);
-    if (byte == kNameEnd) {
-      data.item_names[++loaded] = std::move(name);
-      name.clear();
-    }
+  const std::vector<EndedText> names = ReadItemNames(rom, layout, kItemNamesLoaded);
+  for (int i = 1; i <= kItemNamesLoaded; ++i) {
+    const EndedText& text = names[static_cast<std::size_t>(i - 1)];
+    if (!text.ended) break;
+    std::string name;
+    for (std::uint8_t b : text.bytes) name += NameDisplayForm(b);
+    name += NameDisplayForm(kTextEnd);
+    data.item_names[static_cast<std::size_t>(i)] = std::move(name);
   }
 }
 
-void LoadEvolutionData(const RomFile& rom, EvolutionData& data) {
-  LoadEvolutionTable(rom, data);
-  LoadPokemonNames(rom, data);
-  LoadItemNames(rom, data);
+void LoadEvolutionData(const RomFile& rom, EvolutionData& data, const RomLayout& layout) {
+  LoadEvolutionTable(rom, data, layout);
+  LoadPokemonNames(rom, data, layout);
+  LoadItemNames(rom, data, layout);
 }
 
 void SaveEvolutionTable(RomFile& rom, const EvolutionData& data) {
-  std::vector<std::uint8_t> region;
-  const long long end = WalkRegion(rom, [&](long long offset, const std::uint8_t* bytes,
-                                            std::size_t count, int pokemon, long long first_entry) {
-    // Zero bytes between the runs are written back as they were.
-    region.resize(static_cast<std::size_t>(offset - kEvolutionRegionOffset), 0);
-    const std::size_t start = region.size();
-    region.insert(region.end(), bytes, bytes + count);
-    if (first_entry == 0) return;  // a level-up list, written back as read
-    const std::vector<std::uint8_t>& entries =
-        data.table[static_cast<std::size_t>(pokemon)].entries;
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::size_t e = static_cast<std::size_t>(first_entry - 1) + i;
-      // A zero would end the list early and shift every list after it.
-      if (e < entries.size() && entries[e] != 0) region[start + i] = entries[e];
+  std::vector<std::pair<long long, std::uint8_t>> changes;
+  for (int n = 1; n < static_cast<int>(data.loaded.size()); ++n) {
+    const EndedText& list = data.loaded[static_cast<std::size_t>(n)].evolutions;
+    const std::vector<std::uint8_t>& entries = data.table[static_cast<std::size_t>(n)].entries;
+    for (std::size_t i = 0; i < list.bytes.size() && i < entries.size(); ++i) {
+      if (entries[i] != 0 && entries[i] != list.bytes[i])
+        changes.emplace_back(list.offset + static_cast<long long>(i), entries[i]);
     }
-  });
-  region.resize(static_cast<std::size_t>(end - kEvolutionRegionOffset), 0);
-  // Every byte of the region is written back, changed or not, in one write.
-  rom.WriteBytes(kEvolutionRegionOffset + 1, region);
+  }
+  WriteChangedBytes(rom, std::move(changes));
 }
 
 }  // namespace gsedit::evolution

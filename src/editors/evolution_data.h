@@ -8,20 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "flow/rom_file.h"
+#include "rom/layout.h"
+#include "rom/rom_file.h"
+#include "rom/tables.h"
 
 namespace gsedit::evolution {
 
-// 0-based offsets in the ROM image.
-// Evolution and level-up lists of Pokemon 1 to 251, each list ended by 0x00.
-inline constexpr long long kEvolutionRegionOffset = 0x429B3;
-// Pokemon names: 251 records of kNameLength bytes, Pokemon 1 first.
-inline constexpr long long kPokemonNamesOffset = 0x1B0B74;
-// Item names, each ended by 0x50, item code 1 first.
-inline constexpr long long kItemNamesOffset = 0x1B0000;
-
-inline constexpr int kPokemonCount = 251;
-inline constexpr int kNameLength = 10;
+inline constexpr int kPokemonCount = gsedit::kPokemonCount;
+inline constexpr int kNameLength = kPokemonNameLength;
 // Item names loaded; items 1 to kItemsOffered are offered for choice.
 inline constexpr int kItemNamesLoaded = 191;
 inline constexpr int kItemsOffered = 190;
@@ -30,7 +24,6 @@ inline constexpr int kRowEntries = 30;
 // Slots (three entries each) shown and edited.
 inline constexpr int kSlotsShown = 5;
 
-inline constexpr std::uint8_t kNameEnd = 0x50;
 // A trade record's item byte when no item must be held.
 inline constexpr int kNoTradeItem = 255;
 
@@ -71,6 +64,8 @@ struct EvolutionData {
   std::array<std::string, kItemNamesLoaded + 1> item_names{};
   // The Pokemon on show, 1 to kPokemonCount.
   int current = 1;
+  // The lists as LoadEvolutionTable read them.
+  std::vector<EvosAttacksLists> loaded;
 
   EvolutionSlot Slot(int pokemon, int slot) const;
   void SetSlotType(int pokemon, int slot, int value);
@@ -84,14 +79,18 @@ struct EvolutionData {
 };
 
 // The three loaders; each stops at the end of the file.
-void LoadEvolutionTable(const RomFile& rom, EvolutionData& data);
-void LoadPokemonNames(const RomFile& rom, EvolutionData& data);
-void LoadItemNames(const RomFile& rom, EvolutionData& data);
-void LoadEvolutionData(const RomFile& rom, EvolutionData& data);
+void LoadEvolutionTable(const RomFile& rom, EvolutionData& data,
+                        const RomLayout& layout = KnownLayout(GameVersion::kGold));
+void LoadPokemonNames(const RomFile& rom, EvolutionData& data,
+                      const RomLayout& layout = KnownLayout(GameVersion::kGold));
+void LoadItemNames(const RomFile& rom, EvolutionData& data,
+                   const RomLayout& layout = KnownLayout(GameVersion::kGold));
+void LoadEvolutionData(const RomFile& rom, EvolutionData& data,
+                       const RomLayout& layout = KnownLayout(GameVersion::kGold));
 
-// Writes the evolution lists back by the same walk as the load: zero bytes and
-// level-up lists as read, evolution bytes from the table. Only bytes that
-// exist in the file are written.
+// Writes the evolution bytes that differ from the load back to the places
+// they were read from, in one write; a zero in the table is never written (it
+// would end the list early). Nothing is written when nothing changed.
 void SaveEvolutionTable(RomFile& rom, const EvolutionData& data);
 
 }  // namespace gsedit::evolution

@@ -1,5 +1,7 @@
 #include "editors/evolution_dialog.h"
 
+#include "editors/prompts.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -50,9 +52,7 @@ int ChooseSlot(Console& console, int evolutions) {
     console.MoveCursor(kQuestionRow, 1);
     console.PrintLine("Which one would you like to change? (1 - " + std::to_string(evolutions) +
                       ")");
-    const double x = TextValue(console.ReadField(""));
-    // A fraction names no whole slot; a number too large to hold is infinite.
-    if (x >= 1 && x <= evolutions && x == std::floor(x)) return static_cast<int>(x);
+    if (const int slot = WholeNumberIn(console.ReadField(""), 1, evolutions)) return slot;
   }
 }
 

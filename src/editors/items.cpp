@@ -4,17 +4,14 @@
 #include <vector>
 
 #include "editors/editors.h"
-#include "editors/yes_no.h"
-#include "flow/rom_reader.h"
+#include "editors/prompts.h"
+#include "rom/tables.h"
 #include "text/encode.h"
 
 namespace gsedit {
 namespace {
 
-// Item names lie one after another, each ended by one 0x50, no pointers.
-constexpr long long kItemNamesStart = 0x1B0000;  // first byte of item 1's name
 constexpr int kFirstItem = 1;
-constexpr int kLastItem = 190;  // the names after it belong to the TMs and HMs
 
 constexpr int kNameRow = 5;
 constexpr int kNameColumn = 30;
@@ -31,25 +28,12 @@ struct ItemName {
   DecodedText shown;     // the bytes before its 0x50, as shown
 };
 
-// Walks the list from its first byte to name `item`. A file that ends early
-// ends the name being read, and every later one is empty.
-ItemName FindItemName(Session& session, int item) {
+// Item `item`'s name as shown. A file that ends early ends the name being
+// read, and every later one is empty.
+ItemName ShownItemName(Session& session, const std::vector<EndedText>& names, int item) {
   HideItemFill(session.code_to_text);
-  RomReader reader(session.rom, kItemNamesStart);
-  ItemName name;
-  for (int k = kFirstItem; k < item; ++k) {
-    while (!reader.AtEnd() && reader.Next() != kCodeEnd) {
-    }
-  }
-  name.offset = reader.offset();
-  std::vector<std::uint8_t> bytes;
-  while (!reader.AtEnd()) {
-    const std::uint8_t byte = reader.Next();
-    if (byte == kCodeEnd) break;
-    bytes.push_back(byte);
-  }
-  name.shown = DecodeText(session.code_to_text, bytes);
-  return name;
+  const EndedText& text = names[static_cast<std::size_t>(item - kFirstItem)];
+  return {text.offset, DecodeText(session.code_to_text, text.bytes)};
 }
 
 void PrintBrowserHelp(Console& console) {
@@ -124,10 +108,7 @@ void EditItem(Session& session, const ItemName& name) {
   const EditedItem edit = EditItemName(console, name.shown.text, budget);
 
   console.MoveCursor(kQuestionRow, kQuestionColumn);
-  console.PrintText("Are you sure you want to change this item? (Y/N)");
-  const char answer = WaitYesNo(console);
-  console.PrintLine(std::string(1, answer));
-  if (answer == 'N') return;
+  if (AskYesNo(console, "Are you sure you want to change this item? (Y/N)") == 'N') return;
 
   TakeAltBlankOutOfSearch(session.code_to_text, TextVariant::kItems);
   if (budget > 0) {
@@ -142,8 +123,9 @@ void ItemEditor(Session& session) {
   Console& console = session.console;
   int item = kFirstItem;
   console.ClearScreen();
+  const std::vector<EndedText> names = ReadItemNames(session.rom, session.layout, kLastItem);
   for (;;) {
-    const ItemName name = FindItemName(session, item);
+    const ItemName name = ShownItemName(session, names, item);
     console.MoveCursor(kNameRow, kNameColumn);
     console.PrintLine(name.shown.text + std::string(13, ' '));
     const std::string key = PollOneKey(console);

@@ -3,95 +3,56 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "flow/rom_reader.h"
 #include "text/name_display.h"
 
 namespace gsedit {
 
-namespace {
-
-// RomFile positions are 1-based.
-long long Position(long long offset) { return offset + 1; }
-
-// Walks the learn records from kLearnRecordsOffset by counting zero bytes and
-// calls visit(byte, n, k) for every byte, in order: k is the entry number of
-// an attack-part byte of Pokemon n, 0 for a zero byte or an evolution byte.
-// Stops right after the zero that closes the evolution part following
-// Pokemon 251's record, or at the end of the file.
-template <typename Visit>
-void WalkLearnRecords(const RomFile& rom, Visit visit) {
-  bool attack_part = false;
-  int n = 0;
-  int k = 0;
-  RomReader reader(rom, kLearnRecordsOffset);
-  while (n <= kLearnsetPokemon && !reader.AtEnd()) {
-    const int b = reader.Next();
-    if (b == 0) {
-      if (!attack_part) {
-        ++n;
-        k = 0;
-      }
-      attack_part = !attack_part;
-      visit(b, n, 0);
-    } else if (attack_part) {
-      visit(b, n, ++k);
-    } else {
-      visit(b, n, 0);
-    }
-  }
-}
-
-}  // namespace
-
 void LearnsetData::LoadPokemonNames() {
   pokemon_names.fill({});
+  const std::vector<RomBytes> records = ReadPokemonNames(rom, layout);
   for (int n = 1; n <= kLearnsetPokemon; ++n) {
-    const long long offset = kPokemonNamesBase + 1LL * kPokemonNameLength * n;
-    // Bytes past the end of a short file are not part of any name.
-    const long long present = std::clamp(rom.size() - offset, 0LL, 1LL * kPokemonNameLength);
-    const std::vector<std::uint8_t> record =
-        rom.ReadBytes(Position(offset), static_cast<int>(present));
     std::string name;
-    for (std::uint8_t b : record) name += LearnsetCodeToText(b);
-    pokemon_names[n] = std::move(name);
+    for (std::uint8_t b : records[static_cast<std::size_t>(n)]) name += LearnsetCodeToText(b);
+    pokemon_names[static_cast<std::size_t>(n)] = std::move(name);
   }
 }
 
 void LearnsetData::LoadAttackNames() {
   attack_names.fill({});
-  int c = 1;
-  RomReader reader(rom, kAttackNamesOffset);
-  while (c <= kLearnsetAttacks && !reader.AtEnd()) {
-    const int b = reader.Next();
-    if (b == kNameEnd) {
-      ++c;
-    } else {
-      attack_names[c] += LearnsetCodeToText(static_cast<std::uint8_t>(b));
-    }
+  const std::vector<EndedText> names = ReadMoveNames(rom, layout, kLearnsetAttacks);
+  for (int c = 1; c <= kLearnsetAttacks; ++c) {
+    for (std::uint8_t b : names[static_cast<std::size_t>(c - 1)].bytes)
+      attack_names[static_cast<std::size_t>(c)] += LearnsetCodeToText(b);
   }
 }
 
 void LearnsetData::LoadLearnTable() {
   learn_table.assign(kLearnsetPokemon + 2, std::vector<int>(kLearnRowEntries + 1, 0));
-  WalkLearnRecords(rom, [this](int b, int n, int k) {
-    if (k == 0) return;
-    std::vector<int>& row = learn_table[n];
-    if (k >= static_cast<int>(row.size())) row.resize(k + 1, 0);
-    row[k] = b;
-  });
+  loaded = ReadEvosAttacks(rom, layout);
+  for (int n = 1; n <= kLearnsetPokemon; ++n) {
+    const RomBytes& attacks = loaded[static_cast<std::size_t>(n)].attacks.bytes;
+    std::vector<int>& row = learn_table[static_cast<std::size_t>(n)];
+    if (attacks.size() + 1 > row.size()) row.resize(attacks.size() + 1, 0);
+    std::copy(attacks.begin(), attacks.end(), row.begin() + 1);
+  }
 }
 
 void LearnsetData::SaveLearnTable() {
-  // The walked region is rebuilt byte for byte (attack-part bytes from the
-  // table, every other byte as read) and written in one piece. A byte the
-  // table does not hold (nothing loaded) is written back as read.
-  std::vector<std::uint8_t> region;
-  WalkLearnRecords(rom, [this, &region](int b, int n, int k) {
-    const bool held = k > 0 && n < static_cast<int>(learn_table.size()) &&
-                      k < static_cast<int>(learn_table[n].size());
-    region.push_back(static_cast<std::uint8_t>(held ? learn_table[n][k] : b));
-  });
-  if (!region.empty()) rom.WriteBytes(Position(kLearnRecordsOffset), region);
+  // Entry k of row n goes to the k-th byte of Pokemon n's level-up list; the
+  // bytes that differ from the load are written in one piece.
+  std::vector<std::pair<long long, std::uint8_t>> changes;
+  for (int n = 1; n < static_cast<int>(loaded.size()); ++n) {
+    const EndedText& list = loaded[static_cast<std::size_t>(n)].attacks;
+    for (std::size_t i = 0; i < list.bytes.size(); ++i) {
+      const int k = static_cast<int>(i) + 1;
+      if (n >= static_cast<int>(learn_table.size()) ||
+          k >= static_cast<int>(learn_table[static_cast<std::size_t>(n)].size()))
+        continue;
+      const auto value = static_cast<std::uint8_t>(learn_table[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)]);
+      if (value != list.bytes[i]) changes.emplace_back(list.offset + static_cast<long long>(i), value);
+    }
+  }
+  WriteChangedBytes(rom, std::move(changes));
 }
 
 int LearnsetData::Entry(int n, int k) const {

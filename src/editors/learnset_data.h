@@ -1,37 +1,26 @@
 #pragma once
 // The data side of the level-up attack editor: the Pokemon names, the attack
 // names and every Pokemon's (level, attack) list, read from the ROM and the
-// lists written back to the very bytes they came from.
+// changed bytes written back to the very places they came from.
 
 #include <array>
 #include <string>
 #include <vector>
 
-#include "flow/rom_file.h"
+#include "rom/layout.h"
+#include "rom/rom_file.h"
+#include "rom/tables.h"
 
 namespace gsedit {
 
-// Pokemon name records: 10 bytes each, 0x50-padded; record n (1..251) at
-// kPokemonNamesBase + 10 * n, so Pokemon 1's record is at 0x1B0B74.
-inline constexpr long long kPokemonNamesBase = 0x1B0B6A;
-// Bytes in one Pokemon name record.
-inline constexpr int kPokemonNameLength = 10;
-// Attack names, one after another, each ended by one 0x50 byte.
-inline constexpr long long kAttackNamesOffset = 0x1B1574;
-// Inside Pokemon 1's evolution list; the first zero byte from here closes it,
-// and the (evolutions, 0, attacks, 0) records of all Pokemon follow in order.
-inline constexpr long long kLearnRecordsOffset = 0x429B5;
-
-// The game's end-of-text code.
-inline constexpr int kNameEnd = 0x50;
-
-inline constexpr int kLearnsetPokemon = 251;
+inline constexpr int kLearnsetPokemon = kPokemonCount;
 inline constexpr int kLearnsetAttacks = 250;
 // Entries of a LearnTable row the screen can show: 15 (level, attack) pairs.
 inline constexpr int kLearnRowEntries = 30;
 
 struct LearnsetData {
-  explicit LearnsetData(RomFile& rom_file) : rom(rom_file) {}
+  explicit LearnsetData(RomFile& rom_file, const RomLayout& rom_layout = KnownLayout(GameVersion::kGold))
+      : rom(rom_file), layout(rom_layout) {}
 
   void LoadPokemonNames();
   void LoadAttackNames();
@@ -42,6 +31,9 @@ struct LearnsetData {
   int Entry(int n, int k) const;
 
   RomFile& rom;
+  RomLayout layout;
+  // The lists as the last LoadLearnTable read them.
+  std::vector<EvosAttacksLists> loaded;
   // Entry n: the shown name of Pokemon n (1..251); the rest stay empty.
   std::array<std::string, 256> pokemon_names;
   // Entry n: the shown name of attack n (1..250); 0 and 251..255 stay empty.

@@ -81,7 +81,7 @@ int DrawScreen(Console& console, const LearnsetData& data, int m, int s) {
 
 void LearnsetEditor(Session& session) {
   Console& console = session.console;
-  LearnsetData data(session.rom);
+  LearnsetData data(session.rom, session.layout);
 
   console.ClearScreen();
   console.PrintLine("Please wait... generating data...");

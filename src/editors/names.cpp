@@ -1,33 +1,22 @@
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "editors/editors.h"
-#include "editors/yes_no.h"
+#include "editors/prompts.h"
+#include "rom/tables.h"
 #include "text/encode.h"
 
 namespace gsedit {
 namespace {
 
-// The name table: ten bytes per Pokemon, record n at kNameTableBase + 10 * n.
-constexpr long long kNameTableBase = 0x1B0B6A;  // ten bytes before Pokemon 1's name
-constexpr int kNameLength = 10;
-constexpr int kLastPokemon = 251;
+constexpr int kNameLength = kPokemonNameLength;
 constexpr int kEditRow = 5;
 constexpr char kBlockGlyph = '\xDB';
 const char* const kNumberPrompt =
     "Enter Pok\x82"
     "dex Number: ";
-
-// The typed number as a Pokemon number, or 0 when it is not a whole number
-// from 1 to 251 (a fraction would address bytes across two records).
-int PokemonNumber(const std::string& line) {
-  const double value = TextValue(line);
-  if (!(value >= 1 && value <= kLastPokemon) || value != std::floor(value)) return 0;
-  return static_cast<int>(value);
-}
 
 struct EditedName {
   std::string text;
@@ -56,15 +45,10 @@ EditedName EditName(Console& console, const std::string& old) {
 
 void NameEditor(Session& session) {
   Console& console = session.console;
-  int number = 0;
-  while (number == 0) {
-    console.ClearScreen();
-    const std::string line = console.ReadLine(kNumberPrompt);
-    if (line.empty()) return;
-    number = PokemonNumber(line);
-  }
+  const int number = ReadWholeNumberIn(console, kNumberPrompt, 1, kPokemonCount);
+  if (number == 0) return;
 
-  const long long offset = kNameTableBase + kNameLength * static_cast<long long>(number);
+  const long long offset = PokemonNameOffset(session.layout, number);
   const DecodedText old =
       DecodeText(session.code_to_text, session.rom.ReadBytes(offset + 1, kNameLength));
   TakeAltBlankOutOfSearch(session.code_to_text, TextVariant::kNames);
@@ -73,10 +57,7 @@ void NameEditor(Session& session) {
   console.PrintNumber(number);
   console.PrintText("has been detected as ");
   console.PrintLine(old.text);
-  console.PrintText("Would you like to edit this?");
-  const char edit = WaitYesNo(console);
-  console.PrintLine(std::string(1, edit));
-  if (edit == 'N') return;
+  if (AskYesNo(console, "Would you like to edit this?") == 'N') return;
 
   const EditedName name = EditName(console, old.text);
   std::vector<bool> untouched(name.text.size(), false);

@@ -1,22 +1,17 @@
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "editors/editors.h"
-#include "editors/yes_no.h"
-#include "flow/rom_reader.h"
+#include "editors/prompts.h"
+#include "rom/tables.h"
 #include "text/encode.h"
 
 namespace gsedit {
 namespace {
 
-// Entries have no pointer table: the scan finds them by their 0x50 bytes.
-constexpr long long kPokedexScanStart = 0x1A0000;  // first byte of the first entry's kind text
-constexpr long long kMeasureBytes = 4;             // height and weight between kind and page 1
-constexpr int kLastEntry = 251;
 constexpr int kShownLines = 6;
 constexpr int kLastColumn = 80;
 constexpr int kHelpRow = 8;
@@ -38,24 +33,6 @@ struct DexEntry {
   std::vector<DexLine> lines;  // lines 1 to 6; missing ones are empty
 };
 
-// The typed number, or 0 when it is not a whole number from 1 to 251.
-int EntryNumber(const std::string& line) {
-  const double value = TextValue(line);
-  if (!(value >= 1 && value <= kLastEntry) || value != std::floor(value)) return 0;
-  return static_cast<int>(value);
-}
-
-// Reads up to the next 0x50, which is passed. False when the file ends first.
-bool ReadPage(RomReader& reader, std::vector<std::uint8_t>& bytes) {
-  bytes.clear();
-  while (!reader.AtEnd()) {
-    const std::uint8_t byte = reader.Next();
-    if (byte == kCodeEnd) return true;
-    bytes.push_back(byte);
-  }
-  return false;
-}
-
 // Cuts a page at its line ends (the code shown as "*") into lines.
 void AddLines(const CodeTable& table, long long offset, const std::vector<std::uint8_t>& page,
               std::vector<DexLine>& lines) {
@@ -72,29 +49,17 @@ void AddLines(const CodeTable& table, long long offset, const std::vector<std::u
   }
 }
 
-// Scans for the n-th entry; nothing when the file ends before it.
+// Entry n cut into its lines; nothing when the file ends before it.
 std::optional<DexEntry> FindEntry(const Session& session, int n) {
-  RomReader reader(session.rom, kPokedexScanStart);
-  std::vector<std::uint8_t> head, page1, page2;
-  for (int count = 1;; ++count) {
-    if (!ReadPage(reader, head)) return std::nullopt;
-    const long long text = reader.offset() + kMeasureBytes;
-    reader.MoveTo(text);
-    if (!ReadPage(reader, page1)) return std::nullopt;
-    const long long page2_start = reader.offset();
-    if (!ReadPage(reader, page2)) return std::nullopt;
-    if (count == n) {
-      DexEntry entry;
-      entry.text = text;
-      AddLines(session.code_to_text, text, page1, entry.lines);
-      AddLines(session.code_to_text, page2_start, page2, entry.lines);
-      // Lines after the sixth are never shown or written.
-      entry.lines.resize(kShownLines);
-      return entry;
-    }
-    // The byte right after page 2's 0x50 is not examined.
-    reader.MoveTo(reader.offset() + 1);
-  }
+  const std::optional<PokedexEntryBytes> found = ReadPokedexEntry(session.rom, session.layout, n);
+  if (!found) return std::nullopt;
+  DexEntry entry;
+  entry.text = found->page1.offset;
+  AddLines(session.code_to_text, found->page1.offset, found->page1.bytes, entry.lines);
+  AddLines(session.code_to_text, found->page2.offset, found->page2.bytes, entry.lines);
+  // Lines after the sixth are never shown or written.
+  entry.lines.resize(kShownLines);
+  return entry;
 }
 
 void DrawGrid(Console& console, const DexEntry& entry, int x, int y) {
@@ -192,10 +157,7 @@ void EditEntry(Session& session, DexEntry& entry) {
   console.MoveCursor(kHelpRow, 1);
   console.PrintLine(std::string(kBlanksOverHelp, ' '));
   console.MoveCursor(kHelpRow, 1);
-  console.PrintText("Are you sure you would like to change the pokedex???");
-  const char answer = WaitYesNo(console);
-  console.PrintLine(std::string(1, answer));
-  if (answer == 'N') return;
+  if (AskYesNo(console, "Are you sure you would like to change the pokedex???") == 'N') return;
   int bad_line = 0;
   if (!WriteEntry(session, entry, bad_line)) {
     ShowAndWait(console, "Line " + std::to_string(bad_line) +
@@ -209,13 +171,8 @@ void PokedexEditor(Session& session) {
   Console& console = session.console;
   for (;;) {
     console.ClearScreen();
-    int number = 0;
-    while (number == 0) {
-      console.ClearScreen();
-      const std::string line = console.ReadLine(kNumberPrompt);
-      if (line.empty()) return;
-      number = EntryNumber(line);
-    }
+    const int number = ReadWholeNumberIn(console, kNumberPrompt, 1, kPokemonCount);
+    if (number == 0) return;
     console.ClearScreen();
     console.PrintLine("Please wait while the rom is searched...");
     std::optional<DexEntry> entry = FindEntry(session, number);

@@ -4,55 +4,25 @@
 #include <vector>
 
 #include "editors/editors.h"
-#include "editors/yes_no.h"
+#include "editors/prompts.h"
+#include "rom/tables.h"
 
 namespace gsedit {
 namespace {
 
-struct StarterSlot {
-  long long offset;  // 0-based file offset of the species byte
-  const char* prompt;
-};
-
-// The species bytes of the three script commands that hand over a starter.
-constexpr std::array<StarterSlot, 3> kStarterSlots{{
-    {0x1800F6, "First Pok\x82mon: "},   // first starter's species
-    {0x180138, "Second Pok\x82mon: "},  // second starter's species
-    {0x180174, "Third Pok\x82mon: "},   // third starter's species
-}};
-
-constexpr double kFirstSpecies = 1;
-constexpr double kLastSpecies = 251;
+constexpr std::array<const char*, kStarterCount> kPrompts{
+    "First Pok\x82mon: ", "Second Pok\x82mon: ", "Third Pok\x82mon: "};
 
 // A blank in front of a number that is not negative, as numbers joined into
 // text are shown.
 std::string Joined(long long value) { return (value < 0 ? "" : " ") + std::to_string(value); }
-
-char AskYesNo(Console& console, const char* question) {
-  console.PrintText(question);
-  const char answer = WaitYesNo(console);
-  console.PrintLine(std::string(1, answer));
-  return answer;
-}
-
-// Repeats the prompt until the value lies in the species range; the value is
-// kept with its fraction.
-double ReadSpecies(Console& console, const char* prompt) {
-  for (;;) {
-    const double value = TextValue(console.ReadField(prompt));
-    if (value >= kFirstSpecies && value <= kLastSpecies) return value;
-  }
-}
 
 }  // namespace
 
 void StarterEditor(Session& session) {
   Console& console = session.console;
   console.ClearScreen();
-  std::array<int, 3> current{};
-  for (std::size_t i = 0; i < kStarterSlots.size(); ++i) {
-    current[i] = session.rom.ReadByte(kStarterSlots[i].offset + 1);
-  }
+  const std::array<int, kStarterCount> current = ReadStarters(session.rom, session.layout);
   console.PrintLine("Starting Pok\x82mon editor.");
   console.PrintLine();
   console.PrintLine("Current starting Pok\x82mon are numbers" + Joined(current[0]) +
@@ -63,9 +33,9 @@ void StarterEditor(Session& session) {
   console.PrintLine();
   console.PrintLine("Please enter the new Pok\x82mon numbers.");
   console.PrintLine("It must be a valid number from 1 to 251");
-  std::array<double, 3> chosen{};
-  for (std::size_t i = 0; i < kStarterSlots.size(); ++i) {
-    chosen[i] = ReadSpecies(console, kStarterSlots[i].prompt);
+  std::array<double, kStarterCount> chosen{};
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    chosen[i] = ReadNumberIn(console, kPrompts[i], 1, kPokemonCount);
   }
 
   console.PrintLine();
@@ -73,16 +43,11 @@ void StarterEditor(Session& session) {
 
   console.PrintLine();
   console.PrintText("Changing...");
-  // One write over the three species bytes and the script between them, so
-  // the change reaches the file whole or not at all.
-  const long long first = kStarterSlots.front().offset;
-  std::vector<std::uint8_t> block = session.rom.ReadBytes(
-      first + 1, static_cast<int>(kStarterSlots.back().offset - first + 1));
-  for (std::size_t i = 0; i < kStarterSlots.size(); ++i) {
-    block[static_cast<std::size_t>(kStarterSlots[i].offset - first)] =
-        static_cast<std::uint8_t>(RoundHalfEven(chosen[i]));
+  std::array<std::uint8_t, kStarterCount> species{};
+  for (std::size_t i = 0; i < species.size(); ++i) {
+    species[i] = static_cast<std::uint8_t>(RoundHalfEven(chosen[i]));
   }
-  session.rom.WriteBytes(first + 1, block);
+  WriteStarters(session.rom, session.layout, species);
   console.PrintLine("done.");
 }
 

@@ -7,24 +7,17 @@
 #include <vector>
 
 #include "editors/editors.h"
+#include "rom/tables.h"
 
 namespace gsedit {
 namespace {
 
-// ROM locations (0-based offsets).
-constexpr long long kTileGraphics = 0xF8C94;  // town map tiles: 16 bytes each, 8 rows of 2 bytes
-constexpr long long kFirstMap = 0x91F52;      // first map: one tile number per cell, 0xFF ends it
-constexpr long long kSecondMap = 0x920BB;     // second map, same format
-
 // The real images hold 48 map tiles; the three after them are other data,
 // read as tiles but never written.
-constexpr int kTileCount = 51;
-constexpr int kTileBytes = 16;
-constexpr int kTileRows = kTileCount * kTileBytes / 2;  // 408 rows of two bytes
+constexpr int kTileCount = kTownMapTileCount + 3;
 constexpr int kTileSize = 8;
 constexpr int kToolTiles = 44;
 
-constexpr int kMapEnd = 0xFF;
 constexpr int kMapColumns = 20;
 constexpr int kMapRows = 18;
 // A map without its end byte is drawn as far as the canvas holds: 25 rows.
@@ -32,6 +25,15 @@ constexpr int kMostDrawnCells = kMapColumns * (kCanvasHeight / kTileSize);
 
 constexpr int kToolColumns = 5;
 constexpr int kToolRows = 9;
+
+// Canvas places (pixels): the map fills the left from (0, 0); tool cell
+// (c, r), both from 1, has its top left corner at (kToolsX + 8 c, kToolsY + 8 r);
+// the selected tile is shown framed at (kSelectedX, kSelectedY).
+constexpr int kToolsX = 264;
+constexpr int kToolsY = 8;
+constexpr int kSelectedX = 260;
+constexpr int kSelectedY = 125;
+constexpr int kSelectedFrame = 2;  // pixels between the frame and the tile
 
 // No tile pixel uses the cursor's attribute, so its flicker shows nowhere else.
 constexpr int kCursorAttribute = 4;
@@ -75,15 +77,16 @@ class TownMap {
   void Redraw();
   void DrawMap();
   const BlockImage& Tile(int number) const;
+  long long MapOffset() const { return TownMapOffset(session_.layout, map_); }
   long long CellOffset() const {
-    return map_ + kMapColumns * (cursor_.row - 1) + (cursor_.column - 1);
+    return MapOffset() + kMapColumns * (cursor_.row - 1) + (cursor_.column - 1);
   }
 
   Session& session_;
   Console& console_;
   std::array<BlockImage, kTileCount> tiles_;
   const BlockImage placeholder_ = PlaceholderTile();
-  long long map_ = kFirstMap;
+  int map_ = 0;  // 0 Johto, 1 Kanto
   Window window_ = Window::kTools;
   Cursor cursor_;
   bool redraw_ = true;
@@ -105,22 +108,17 @@ void TownMap::Run() {
   console_.EnterTextMode();
 }
 
-// The tiles are decoded on the hidden page 1 while page 0 is shown blank.
+// The canvas starts blank on both pages while the tiles are decoded.
 void TownMap::LoadTiles() {
   console_.EnterCanvasMode(1, 0);
   console_.ClearScreen();
-  for (int k = 0; k < kTileRows; ++k) {
-    const auto row = session_.rom.ReadBytes(kTileGraphics + 2 * k + 1, 2);
-    const int y = k % kTileSize + 1;
-    for (int x = 1; x <= kTileSize; ++x) {
-      const int mask = 0x80 >> (x - 1);
-      const int value = ((row[0] & mask) ? 2 : 0) + ((row[1] & mask) ? 1 : 0);
-      console_.PlotPixel(x, y, kPixelAttribute[static_cast<std::size_t>(value)]);
-    }
-    if (y == kTileSize)
-      tiles_[static_cast<std::size_t>(k / kTileSize)] = console_.CaptureBlock(1, 1, 8, 8);
+  const std::vector<TilePixels> tiles = ReadTownMapTiles(session_.rom, session_.layout, kTileCount);
+  for (std::size_t t = 0; t < tiles_.size(); ++t) {
+    BlockImage& image = tiles_[t];
+    image = BlockImage{kTileSize, kTileSize, std::vector<std::uint8_t>(tiles[t].size())};
+    for (std::size_t i = 0; i < tiles[t].size(); ++i)
+      image.pixels[i] = static_cast<std::uint8_t>(kPixelAttribute[tiles[t][i]]);
   }
-  console_.ClearScreen();
   console_.EnterCanvasMode(0, 0);
 }
 
@@ -142,16 +140,20 @@ void TownMap::DrawCursor() {
   const int c = cursor_.column;
   const int r = cursor_.row;
   if (window_ == Window::kTools) {
-    console_.DrawBox(264 + 8 * c, 8 + 8 * r, 271 + 8 * c, 15 + 8 * r, kCursorAttribute);
+    const int x = kToolsX + kTileSize * c;
+    const int y = kToolsY + kTileSize * r;
+    console_.DrawBox(x, y, x + kTileSize - 1, y + kTileSize - 1, kCursorAttribute);
   } else {
-    console_.DrawBox(8 * c - 8, 8 * r - 8, 8 * c - 1, 8 * r - 1, kCursorAttribute);
+    const int x = kTileSize * (c - 1);
+    const int y = kTileSize * (r - 1);
+    console_.DrawBox(x, y, x + kTileSize - 1, y + kTileSize - 1, kCursorAttribute);
   }
 }
 
 bool TownMap::Act(const std::string& key) {
   if (key == keys::kUp) --cursor_.row;
   if (key == keys::kDown) ++cursor_.row;
-  if (key == "C" || key == "c") map_ = (map_ == kFirstMap) ? kSecondMap : kFirstMap;
+  if (key == "C" || key == "c") map_ = 1 - map_;
   if (key == keys::kSpace && window_ == Window::kMap)
     session_.rom.WriteByte(CellOffset() + 1, session_.selected_tile);
   if (key == keys::kLeft) --cursor_.column;
@@ -186,20 +188,23 @@ void TownMap::Redraw() {
   for (int c = 1; c <= kToolColumns; ++c) {
     for (int r = 1; r <= kToolRows; ++r) {
       const int tile = kToolRows * (c - 1) + (r - 1);
-      if (tile < kToolTiles) console_.DrawBlock(264 + 8 * c, 8 + 8 * r, Tile(tile));
+      if (tile < kToolTiles)
+        console_.DrawBlock(kToolsX + kTileSize * c, kToolsY + kTileSize * r, Tile(tile));
     }
   }
   redraw_ = false;
-  console_.DrawBox(258, 123, 269, 134, kFrameAttribute);
-  console_.DrawBlock(260, 125, Tile(session_.selected_tile));
+  console_.DrawBox(kSelectedX - kSelectedFrame, kSelectedY - kSelectedFrame,
+                   kSelectedX + kTileSize - 1 + kSelectedFrame,
+                   kSelectedY + kTileSize - 1 + kSelectedFrame, kFrameAttribute);
+  console_.DrawBlock(kSelectedX, kSelectedY, Tile(session_.selected_tile));
   DrawMap();
 }
 
 // Read back from the ROM on every redraw, so a placement shows at once.
 void TownMap::DrawMap() {
   for (int cell = 0; cell < kMostDrawnCells; ++cell) {
-    const int tile = session_.rom.ReadByte(map_ + cell + 1);
-    if (tile == kMapEnd) return;
+    const int tile = session_.rom.ReadByte(MapOffset() + cell + 1);
+    if (tile == kTownMapEnd) return;
     console_.DrawBlock(kTileSize * (cell % kMapColumns), kTileSize * (cell / kMapColumns),
                        Tile(tile));
   }

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "build_settings.h"
-#include "flow/file_name_display.h"
+#include "console/file_name_display.h"
 #include "rom/patch_format.h"
 
 namespace gsedit {
@@ -24,6 +24,8 @@ std::string Usage(const std::string& program) {
          program +
          " --fix-checksums FILE [--backup] [--patch OUT]\n"
          "       " +
+         program + " --info FILE\n"
+         "       " +
          program + " --help | --version\n";
 }
 
@@ -42,6 +44,10 @@ std::string Help(const std::string& program) {
          "the main menu writes gsedit's credit into the game's copyright screen.\n"
          "There is no undo: keep a copy of your ROM, or let --backup make one.\n"
          "\n"
+         "  --info               show the game, version and language found in FILE and\n"
+         "                       where each table lies (found through the game's code or\n"
+         "                       taken at the version's known offset); opens no editor,\n"
+         "                       writes nothing\n"
          "  --backup             before the first write, copy FILE beside itself as\n"
          "                       FILE.YYYYMMDD-HHMMSS.bak; its name is printed at the end\n"
          "  --patch OUT          when the run ends, write OUT: a patch from the file as\n"
@@ -68,6 +74,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     return CommandLine{
         CommandLine::Action::kUsageError, {}, program + ": " + what + "\n" + Usage(program)};
   };
+  bool info = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] == nullptr ? std::string_view{} : argv[i];
     if (!options_done && arg == "--") {
@@ -105,6 +112,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (!options_done && arg == "--version") {
       return {CommandLine::Action::kVersion, {}, program + " " + kVersion + "\n"};
     }
+    if (!options_done && arg == "--info") {
+      info = true;
+      continue;
+    }
     // "-" alone is a file name like any other; every other dash word is an option.
     if (!options_done && arg.size() > 1 && arg[0] == '-') {
       return {CommandLine::Action::kUsageError,
@@ -117,6 +128,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
               program + ": only one file may be given\n" + Usage(program)};
     }
     result.options.rom_path = std::string(arg);
+  }
+  if (info) {
+    if (!result.options.rom_path) return usage_error("--info needs a file");
+    result.action = CommandLine::Action::kInfo;
   }
   if (result.action == CommandLine::Action::kFixChecksums && !result.options.rom_path) {
     return usage_error("--fix-checksums needs a FILE");

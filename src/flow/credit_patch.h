@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/rom_file.h"
+#include "rom/rom_file.h"
 
 namespace gsedit {
 

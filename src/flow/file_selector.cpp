@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-#include "flow/file_name_display.h"
+#include "console/file_name_display.h"
 
 namespace gsedit {
 namespace {

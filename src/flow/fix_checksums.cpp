@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "flow/file_name_display.h"
-#include "flow/rom_file.h"
+#include "console/file_name_display.h"
+#include "rom/rom_file.h"
 #include "flow/sharing.h"
 #include "rom/checksum.h"
 

@@ -2,7 +2,7 @@
 // The hub: every entry resets the run's shared state, writes the credit
 // patch, shows the banner and the seven editors, and waits for a key.
 
-#include "flow/session.h"
+#include "editors/editors.h"
 
 namespace gsedit {
 

@@ -9,13 +9,12 @@
 #include <string_view>
 
 #include "build_settings.h"
-#include "flow/file_name_display.h"
+#include "console/file_name_display.h"
+#include "rom/identify.h"
+#include "rom/layout.h"
 
 namespace gsedit {
 namespace {
-
-constexpr std::string_view kGoldTitle = "POKEMON_GLDA";
-constexpr std::string_view kSilverTitle = "POKEMON_SLVA";
 
 // Shown for a host error that fits no row of the table.
 constexpr int kOtherErrorCode = 99;
@@ -25,13 +24,6 @@ constexpr int kOtherErrorCode = 99;
 constexpr int kNotAFileCode = 75;  // path or file access error
 
 bool IsOtherThanFileOrFolder(mode_t mode) { return !S_ISREG(mode) && !S_ISDIR(mode); }
-
-bool TitleIs(const std::vector<std::uint8_t>& title, std::string_view expected) {
-  return title.size() == expected.size() &&
-         std::equal(title.begin(), title.end(), expected.begin(),
-                    [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
-}
-
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
@@ -102,16 +94,9 @@ void ShowOpenError(Console& console, const std::string& name, int code) {
   console.PrintLine(std::string("E-mail ") + kSupportEmail + " for assistance");
 }
 
-GameVersion IdentifyVersion(const std::vector<std::uint8_t>& title, long long file_size) {
-  if (file_size < kGameImageSize) return GameVersion::kUnknown;
-  if (TitleIs(title, kGoldTitle)) return GameVersion::kGold;
-  if (TitleIs(title, kSilverTitle)) return GameVersion::kSilver;
-  return GameVersion::kUnknown;
-}
-
 std::optional<GameVersion> IdentifyRom(Console& console, const RomFile& rom) {
   const GameVersion version =
-      IdentifyVersion(rom.ReadBytes(kTitleOffset + 1, kTitleLength), rom.size());
+      IdentifyImage(rom.ReadBytes(kTitleOffset + 1, kHeaderLength), rom.size()).version;
   if (version != GameVersion::kUnknown) return version;
 
   console.ClearScreen();
@@ -142,6 +127,8 @@ std::string VersionText(GameVersion version) {
       return "Pok\x82mon Gold";
     case GameVersion::kSilver:
       return "Pok\x82mon Silver";
+    case GameVersion::kCrystal:
+      return "Pok\x82mon Crystal";
     case GameVersion::kUnknown:
       break;
   }

@@ -1,20 +1,15 @@
 #pragma once
 // Between the file selector and the main menu: the read-only test open with
-// its error screen, and the identification of the game by the header title.
+// its error screen, and the identification of the game by its header.
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "console/console.h"
-#include "flow/rom_file.h"
-#include "flow/session.h"
+#include "rom/rom_file.h"
+#include "rom/game_version.h"
 
 namespace gsedit {
-
-// The header title: 12 bytes at 0x134.
-inline constexpr long long kTitleOffset = 0x134;
-inline constexpr int kTitleLength = 12;
 
 // The code the error screen shows for a host error (errno) of the test open.
 int OpenErrorCode(int host_error);
@@ -32,16 +27,11 @@ TestOpenResult TestOpen(const std::string& name);
 // The error screen; the program ends after it with the screen as it is.
 void ShowOpenError(Console& console, const std::string& name, int code);
 
-// Both games' images are 2 MiB. A shorter file with their title is cut short:
-// the editors' writes would land past its end and grow it, so it counts as
-// unknown and gets the warning.
-inline constexpr long long kGameImageSize = 0x200000;
-
-GameVersion IdentifyVersion(const std::vector<std::uint8_t>& title, long long file_size);
-
-// Reads the title and decides the version; an unknown title gets the warning
+// Reads the header and decides the version; an unknown image gets the warning
 // and the Y/N question. Returns nothing when the user answers N (the screen is
-// then cleared).
+// then cleared). A file with a game's title that is shorter than the games'
+// 2 MiB is cut short: the editors' writes would land past its end and grow it,
+// so it counts as unknown.
 std::optional<GameVersion> IdentifyRom(Console& console, const RomFile& rom);
 
 // The banner text of a version, in code page 437.

@@ -2,13 +2,14 @@
 
 #include <cstring>
 
-#include "flow/file_name_display.h"
+#include "console/file_name_display.h"
 #include "flow/file_selector.h"
 #include "flow/main_menu.h"
 #include "flow/opening.h"
-#include "flow/rom_file.h"
-#include "flow/session.h"
+#include "editors/editors.h"
 #include "flow/sharing.h"
+#include "rom/layout.h"
+#include "rom/rom_file.h"
 
 namespace gsedit {
 namespace {
@@ -39,6 +40,7 @@ int RunOnFile(Console& console, const ProgramOptions& options, RomFile& rom, Run
   // The main menu's first entry writes the credit patch.
   sharing.BeforeFirstWrite(rom);
   Session session{console, rom, *version};
+  session.layout = LocateLayout(rom.ReadBytes(1, static_cast<int>(rom.size())), *version);
   return MainMenu(session);
 }
 

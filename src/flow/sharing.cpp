@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "console/console.h"
-#include "flow/file_name_display.h"
+#include "console/file_name_display.h"
 
 namespace gsedit {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "flow/program.h"
-#include "flow/rom_file.h"
+#include "rom/rom_file.h"
 #include "rom/patch_format.h"
 
 namespace gsedit {

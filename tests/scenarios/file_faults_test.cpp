@@ -33,7 +33,7 @@
 #include "console/console.h"
 #include "flow/credit_patch.h"
 #include "flow/program.h"
-#include "flow/rom_file.h"
+#include "rom/rom_file.h"
 #include "support/scenario.h"
 #include "support/scripted_host.h"
 #include "support/synthetic_rom.h"

@@ -14,7 +14,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using fixture::GameText;
 
-constexpr std::size_t kItemOne = 0x1B0000;  // item 1's name, "MARBLE" in the synthetic image
+constexpr std::size_t kItemOne = fixture::kItemNamesOffset;  // item 1's name, "MARBLE" in the synthetic image
 
 const fixture::RomFacts& Facts() { return fixture::SyntheticRomFacts(); }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "editors/editors.h"
-#include "flow/rom_file.h"
-#include "flow/session.h"
+#include "rom/rom_file.h"
+#include "editors/editors.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
 #include "text/name_display.h"

@@ -13,8 +13,8 @@
 #include "build_settings.h"
 #include "flow/credit_patch.h"
 #include "flow/program.h"
-#include "flow/rom_file.h"
-#include "flow/session.h"
+#include "rom/rom_file.h"
+#include "editors/editors.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
 

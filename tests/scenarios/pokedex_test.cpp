@@ -16,8 +16,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using fixture::GameText;
+using fixture::Cat;
 
-constexpr std::size_t kScanStart = 0x1A0000;
+constexpr std::size_t kScanStart = fixture::kPokedexOffset;
 const char* const kPrompt = "Enter pokedex number (enter nothing to cancel):";
 constexpr std::uint8_t kNormal = 0x07;
 constexpr std::uint8_t kCursor = 0x70;
@@ -29,11 +30,6 @@ std::string Shown(const Bytes& bytes) {
   std::string out;
   for (std::uint8_t b : bytes) out += table[b];
   return out;
-}
-
-Bytes Cat(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 // One entry as stored: kind, 0x50, four measure bytes, then the pages.

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "flow/rom_file.h"
-#include "flow/session.h"
+#include "rom/rom_file.h"
+#include "editors/editors.h"
 #include "support/scenario.h"
 
 namespace gsedit::testing {
@@ -27,7 +27,7 @@ inline bool RunToQuit(Scenario& s) {
 
 // The game title that the program identifies without a question.
 inline void PutGoldTitle(std::vector<std::uint8_t>& image) {
-  const std::string title = "POKEMON_GLDA";
+  const std::string title = "POKEMON_GLDAAUE";  // the title and Gold's English game code
   if (image.size() < 0x134 + title.size()) image.resize(0x134 + title.size(), 0);
   std::copy(title.begin(), title.end(), image.begin() + 0x134);
 }

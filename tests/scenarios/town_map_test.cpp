@@ -14,8 +14,8 @@
 
 #include "console/console.h"
 #include "editors/editors.h"
-#include "flow/rom_file.h"
-#include "flow/session.h"
+#include "rom/rom_file.h"
+#include "editors/editors.h"
 #include "support/scenario.h"
 #include "support/scripted_host.h"
 #include "support/synthetic_rom.h"
@@ -27,9 +27,9 @@ using fixture::Bytes;
 using testing::ScriptedHost;
 using testing::ScriptEnded;
 
-constexpr std::size_t kTiles = 0xF8C94;
-constexpr std::size_t kFirstMap = 0x91F52;
-constexpr std::size_t kSecondMap = 0x920BB;
+constexpr std::size_t kTiles = fixture::kTownMapTilesOffset;
+constexpr std::size_t kFirstMap = fixture::kFirstMapOffset;
+constexpr std::size_t kSecondMap = fixture::kSecondMapOffset;
 constexpr int kCursor = 4;
 
 using Tile = std::array<std::uint8_t, 64>;

@@ -22,18 +22,19 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Where the game data lies (0-based offsets).
 constexpr std::size_t kImageSize = 2 * 1024 * 1024;
-constexpr std::size_t kNameRecordsFirst = 0x1B0B74;  // Pokemon 1's ten-byte name
-constexpr std::size_t kNameRecordsLast = 0x1B1541;   // last byte of Pokemon 251's name
-constexpr std::size_t kItemNames = 0x1B0000;         // 0x50-ended item names, item 1 first
+constexpr std::size_t kNameRecordsFirst = fixture::kPokemonNamesOffset;  // Pokemon 1's ten-byte name
+constexpr std::size_t kNameRecordsLast =  // last byte of Pokemon 251's name
+    fixture::kPokemonNamesOffset + fixture::kPokemonNameLength * fixture::kPokemonCount - 1;
+constexpr std::size_t kItemNames = fixture::kItemNamesOffset;       // 0x50-ended item names, item 1 first
 constexpr int kEditableItems = 190;
-constexpr std::size_t kPokedexScan = 0x1A0000;       // the entry scan starts here
+constexpr std::size_t kPokedexScan = fixture::kPokedexOffset;     // the entry scan starts here
 constexpr int kPokedexEntries = 251;
-constexpr std::size_t kStarterSlots[] = {0x1800F6, 0x180138, 0x180174};
-constexpr std::size_t kEvolutionLists = 0x429B3;     // evolution list of Pokemon 1
-constexpr std::size_t kLearnRecords = 0x429B5;       // where the level-up walk starts
+constexpr std::array<std::size_t, 3> kStarterSlots = fixture::kStarterOffsets;
+constexpr std::size_t kEvolutionLists = fixture::kEvolutionOffset;   // evolution list of Pokemon 1
+constexpr std::size_t kLearnRecords = fixture::kLearnsetWalkOffset;     // where the level-up walk starts
 constexpr int kPokemon = 251;
 constexpr int kEditableEvolutionEntries = 15;        // five slots of three bytes
-constexpr std::size_t kTownMaps[] = {0x91F52, 0x920BB};
+constexpr std::size_t kTownMaps[] = {fixture::kFirstMapOffset, fixture::kSecondMapOffset};
 constexpr std::size_t kMapCells = 360;
 constexpr std::size_t kTitle = 0x134;
 constexpr std::uint8_t kEnd = 0x50;

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "flow/program.h"
 #include "support/scripted_host.h"
+#include "support/synthetic_rom.h"
 
 namespace gsedit::testing {
 
@@ -19,7 +20,7 @@ struct ByteRange {
   std::size_t last;
 };
 
-inline constexpr ByteRange kCreditPatchRange{0xE4000, 0xE41CB};
+inline constexpr ByteRange kCreditPatchRange{fixture::kCopyrightTilesOffset, fixture::kCopyrightLastByte};
 
 class TempDir {
  public:

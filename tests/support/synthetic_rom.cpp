@@ -15,11 +15,6 @@ constexpr std::uint8_t kFemale = 0xF5;
 constexpr std::uint8_t kApostropheS = 0xD4;  // contraction "'s"
 constexpr std::uint8_t kApostropheT = 0xD5;  // contraction "'t"
 
-Bytes Cat(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 void Put(Bytes& rom, std::size_t offset, const Bytes& bytes) {
   if (offset + bytes.size() > rom.size()) throw std::logic_error("synthetic data overflows");
   std::copy(bytes.begin(), bytes.end(), rom.begin() + static_cast<std::ptrdiff_t>(offset));
@@ -583,11 +578,13 @@ Bytes MapBytes(const MapPicture& map) {
 }
 
 // Lettering-ish tiles: rows 1 to 5 hold equal byte pairs (shades 0 and 3).
-Bytes CopyrightTiles() {
-  Bytes tiles(16 * kCopyrightTileCount, 0);
-  for (int t = 0; t < kCopyrightTileCount - 1; ++t) {
+// Gold's last tile is blank; Crystal's 29 are another design, all lettered.
+Bytes CopyrightTiles(int count, unsigned salt) {
+  Bytes tiles(16 * static_cast<std::size_t>(count), 0);
+  const int lettered = salt == 0 ? count - 1 : count;
+  for (int t = 0; t < lettered; ++t) {
     for (int r = 1; r <= 5; ++r) {
-      const unsigned seed = static_cast<unsigned>(t * 7 + r * 3);
+      const unsigned seed = static_cast<unsigned>(t * 7 + r * 3) + salt;
       const auto row = static_cast<std::uint8_t>(((seed * 0x45u) & 0xEE) | 0x44);
       tiles[static_cast<std::size_t>(t * 16 + r * 2)] = row;
       tiles[static_cast<std::size_t>(t * 16 + r * 2 + 1)] = row;
@@ -596,55 +593,366 @@ Bytes CopyrightTiles() {
   return tiles;
 }
 
+// ---- Other data -------------------------------------------------------------
+
+// Text of the kind that fills the games' other banks (phone calls, signs):
+// letters, line codes 0x4F, 0x51, 0x55, the end 0x57, never a zero byte.
+void FillText(Bytes& rom, std::size_t from, std::size_t to) {
+  static constexpr std::array<std::string_view, 9> kPhrases{
+      "Hi, it's JOEY!",  "My RATTATA is",   "looking sharp!", "Want to battle",
+      "again sometime?", "I found a thing", "by the river.",  "See you!",
+      "Call me later."};
+  static constexpr std::array<std::uint8_t, 4> kBreaks{0x4F, 0x51, 0x55, 0x57};
+  std::size_t at = from, i = from / 7;
+  while (at < to) {
+    Bytes phrase = GameText(kPhrases[i % kPhrases.size()]);
+    phrase.push_back(kBreaks[i % kBreaks.size()]);
+    for (std::size_t k = 0; k < phrase.size() && at < to; ++k) rom[at++] = phrase[k];
+    ++i;
+  }
+}
+
+// Code of the kind that follows Crystal's name lists: calls, loads, returns.
+Bytes CodeFiller() {
+  return {0xF5, 0xC5, 0xD5, 0xE5, 0xCD, 0x3B, 0x2E, 0xE1, 0xD1, 0xC1, 0xF1, 0xC9,
+          0x3E, 0x05, 0xEA, 0x9E, 0xD1, 0xFA, 0x3F, 0xD0, 0xFE, 0x07, 0x38, 0x04,
+          0xAF, 0xEA, 0x3F, 0xD0, 0xC9, 0x47, 0x79, 0xB0, 0xC8, 0x0D, 0x18, 0xF9};
+}
+
+// ---- Header and sums --------------------------------------------------------
+
+// 0x134..0x14C as the games have them.
+Bytes Header(Layout layout) {
+  Bytes title;
+  switch (layout) {
+    case Layout::kSilver: title = Cat(Bytes(kSilverTitle.begin(), kSilverTitle.end() - 1), {'A', 'A', 'X', 'E', 0x80}); break;
+    case Layout::kCrystal:
+      title = Cat(Bytes(kCrystalTitle.begin(), kCrystalTitle.end()), {0x00, 'B', 'Y', 'T', 'E', 0xC0});
+      break;
+    default: title = Cat(Bytes(kGoldTitle.begin(), kGoldTitle.end() - 1), {'A', 'A', 'U', 'E', 0x80}); break;
+  }
+  // Licensee "01", SGB functions, MBC3 with timer and battery, 2 MiB, 32 KiB
+  // of RAM, not Japan, licensee 0x33, version 0.
+  return Cat(title, {'0', '1', 0x03, 0x10, 0x06, 0x03, 0x01, 0x33, 0x00});
+}
+
+void PutWordBE(Bytes& rom, std::size_t at, std::uint16_t v) {
+  rom[at] = static_cast<std::uint8_t>(v >> 8);
+  rom[at + 1] = static_cast<std::uint8_t>(v & 0xFF);
+}
+
+// The header checksum, the Stadium block, then the global checksum over both.
+void WriteSums(Bytes& rom) {
+  rom[0x14D] = HeaderChecksum(rom);
+  std::fill_n(rom.begin() + kStadiumOffset, kStadiumSize, 0);
+  const std::string_view magic = "N64PS3";
+  std::copy(magic.begin(), magic.end(), rom.begin() + kStadiumOffset);
+  rom[0x14E] = rom[0x14F] = 0;
+  constexpr std::size_t kHalfBank = 0x2000;
+  for (std::size_t h = 0; h < rom.size() / kHalfBank; ++h) {
+    std::uint16_t sum = 0xFEFE;
+    for (std::size_t i = h * kHalfBank; i < (h + 1) * kHalfBank; ++i)
+      sum = static_cast<std::uint16_t>(sum + rom[i]);
+    PutWordBE(rom, kStadiumOffset + 8 + 2 * h, sum);
+  }
+  PutWordBE(rom, kStadiumOffset + 6, StadiumCrc(rom.data() + kStadiumOffset + 8, 512));
+  PutWordBE(rom, 0x14E, GlobalChecksum(rom));
+}
+
+// ---- Where each layout keeps its tables -------------------------------------
+
+struct Places {
+  std::size_t item_names, pokemon_names, attack_names;
+  std::array<std::size_t, 4> pokedex_groups;  // entries 1, 65, 129, 193
+  std::size_t pokedex_pointers, pokedex_code, pokedex_bank_table;
+  std::size_t evolution_pointers, evolution_code, evolution_lists_end;  // 0: wherever they end
+  std::size_t first_map, second_map, maps_code;
+  std::size_t tile_block, tiles_code;
+  std::size_t copyright;
+  int copyright_count;
+  std::array<std::size_t, 2> copyright_code;
+  std::array<std::size_t, 3> gifts;
+  std::size_t names_pointers, names_code;
+};
+
+constexpr Places kGoldPlaces{
+    .item_names = kItemNamesOffset,
+    .pokemon_names = kPokemonNamesOffset,
+    .attack_names = kAttackNamesOffset,
+    .pokedex_groups = {0x1A0000, 0x1A4000, 0x1A8000, 0x1AC000},
+    .pokedex_pointers = 0x44300,
+    .pokedex_code = 0x44100,
+    .pokedex_bank_table = 0,
+    .evolution_pointers = 0x427BD,
+    .evolution_code = 0x40100,
+    .evolution_lists_end = 0,
+    .first_map = kFirstMapOffset,
+    .second_map = kSecondMapOffset,
+    .maps_code = 0x90100,
+    .tile_block = kTownMapTilesOffset - 2,
+    .tiles_code = 0xF8100,
+    .copyright = kCopyrightTilesOffset,
+    .copyright_count = kCopyrightTileCount,
+    .copyright_code = {0x0800, 0x0900},
+    .gifts = kStarterOffsets,
+    .names_pointers = 0x0A00,
+    .names_code = 0x0B00,
+};
+
+constexpr Places kCrystalPlaces{
+    .item_names = 0x1C8000,
+    .pokemon_names = 0x53384,
+    .attack_names = 0x1C9F29,
+    .pokedex_groups = {0x181695, 0x1B8000, 0x1CC000, 0x1D0000},
+    .pokedex_pointers = 0x44378,
+    .pokedex_code = 0x44100,
+    .pokedex_bank_table = 0x44600,
+    .evolution_pointers = 0x425B1,
+    .evolution_code = 0x40100,
+    .evolution_lists_end = 0x43C5C,
+    .first_map = 0x91FFF,
+    .second_map = 0x92168,
+    .maps_code = 0x90100,
+    .tile_block = 0xF8BA0,
+    .tiles_code = 0xF8100,
+    .copyright = kCopyrightTilesOffset,
+    .copyright_count = 29,
+    .copyright_code = {0x0800, 0x0900},
+    .gifts = {0x78CA3, 0x78CE5, 0x78D21},
+    .names_pointers = 0x0A00,
+    .names_code = 0x0B00,
+};
+
+Places PlacesOf(Layout layout) {
+  if (layout == Layout::kCrystal) return kCrystalPlaces;
+  Places p = kGoldPlaces;
+  if (layout == Layout::kShiftedGold) {
+    p.pokemon_names += 1;
+    p.attack_names += 1;
+    p.first_map += 3;
+    p.second_map += 3;
+    p.tile_block += 4;
+  }
+  return p;
+}
+
+std::uint8_t BankOf(std::size_t offset) { return static_cast<std::uint8_t>(offset / 0x4000); }
+std::uint16_t AddressOf(std::size_t offset) {
+  return static_cast<std::uint16_t>(offset < 0x4000 ? offset : 0x4000 + offset % 0x4000);
+}
+Bytes Le(std::uint16_t v) {
+  return {static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>(v >> 8)};
+}
+Bytes Le(std::size_t offset) { return Le(AddressOf(offset)); }
+
+// ---- The pointing code ------------------------------------------------------
+
+// A signature: byte values, -1 for any byte.
+using Pattern = std::vector<int>;
+
+std::vector<std::size_t> Matches(const Bytes& rom, const Pattern& pattern) {
+  std::vector<std::size_t> found;
+  for (std::size_t at = 0; at + pattern.size() <= rom.size(); ++at) {
+    if (rom[at] != pattern[0]) continue;
+    std::size_t k = 1;
+    while (k < pattern.size() && (pattern[k] < 0 || rom[at + k] == pattern[k])) ++k;
+    if (k == pattern.size()) found.push_back(at);
+  }
+  return found;
+}
+
+// The starter balls' scripts: P S C S 00, within 40 bytes 40 S, within 20 more 2D S.
+std::vector<std::size_t> BallMatches(const Bytes& rom, bool crystal) {
+  const std::uint8_t picture = crystal ? 0x56 : 0x55, cry = crystal ? 0x84 : 0x83;
+  std::vector<std::size_t> found;
+  for (std::size_t at = 0; at + 5 <= rom.size(); ++at) {
+    if (rom[at] != picture || rom[at + 2] != cry || rom[at + 4] != 0) continue;
+    const std::uint8_t s = rom[at + 1];
+    if (rom[at + 3] != s) continue;
+    for (std::size_t n = at + 5; n < at + 5 + 40 && n + 1 < rom.size(); ++n) {
+      if (rom[n] != 0x40 || rom[n + 1] != s) continue;
+      bool gift = false;
+      for (std::size_t g = n + 2; g < n + 2 + 20 && g + 1 < rom.size(); ++g)
+        gift = gift || (rom[g] == 0x2D && rom[g + 1] == s);
+      if (gift) {
+        found.push_back(at);
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+std::vector<Pattern> Signatures(Layout layout) {
+  const int copyright_count = layout == Layout::kCrystal ? 0x1D : 0x1E;
+  return {
+      {0xFA, -1, -1, 0x3D, 0x5F, 0x16, 0x00, 0x21, -1, -1, 0x19, 0x19, 0x19, 0x2A},
+      {0xE5, 0x21, -1, -1, 0x78, 0x3D, 0x16, 0x00, 0x5F, 0x19, 0x19, 0x5E, 0x23, 0x56},
+      {0x0E, 0x00, 0x21, -1, -1, 0x06, 0x00, 0x09, 0x09, 0x2A, 0x66, 0x6F},
+      {0x11, -1, -1, 0x18, 0x03, 0x11, -1, -1, 0x21, -1, -1, 0x1A},
+      {0x21, -1, -1, 0x11, 0x00, 0x90, 0x01, 0x30, -1, 0xCD},
+      {0x11, -1, -1, 0x21, 0x00, 0x96, 0x01, copyright_count, -1, 0xCD},
+  };
+}
+
 // ---- The whole image --------------------------------------------------------
 
 struct Built {
   Bytes image;
   RomFacts facts;
+  std::vector<std::pair<std::size_t, std::size_t>> code;  // (offset, length) of each code piece
 };
 
-Built Build() {
+void PutCode(Built& b, std::size_t at, const Bytes& bytes) {
+  Put(b.image, at, bytes);
+  b.code.emplace_back(at, bytes.size());
+}
+
+void WritePointingCode(Built& b, Layout layout, const Places& p) {
+  RomFacts& f = b.facts;
+  const bool crystal = layout == Layout::kCrystal;
+  PointingCode& c = f.code;
+
+  // The names pointers: (bank, address) of each name list, in bank 0.
+  Bytes table;
+  auto entry = [&](std::uint8_t bank, std::uint16_t address) { table = Cat(Cat(table, {bank}), Le(address)); };
+  entry(BankOf(p.pokemon_names), AddressOf(p.pokemon_names));
+  entry(BankOf(p.attack_names), AddressOf(p.attack_names));
+  entry(0, 0);
+  entry(BankOf(p.item_names), AddressOf(p.item_names));
+  entry(0, 0xDDFF);  // names held in memory
+  entry(0, 0xD276);
+  entry(BankOf(f.item_names_end), AddressOf(f.item_names_end));
+  entry(0, 0);
+  Put(b.image, p.names_pointers, table);
+  c.names_pointers = p.names_code + 1;
+  PutCode(b, p.names_code, Cat(Cat({0xF5, 0xFA, 0x9F, 0xCF, 0x3D, 0x5F, 0x16, 0x00, 0x21}, Le(p.names_pointers)),
+                               {0x19, 0x19, 0x19, 0x2A, 0xE0, 0x9D, 0x2A, 0x66, 0x6F, 0xF1, 0xC9}));
+
+  // The Pokédex: the pointer table and the bank of each entry.
+  Bytes pointers;
+  for (int n = 1; n <= kPokemonCount; ++n) pointers = Cat(pointers, Le(f.pokedex[n].start));
+  Put(b.image, p.pokedex_pointers, pointers);
+  Bytes dex = Cat(Cat({0xC5, 0xE5, 0x21}, Le(p.pokedex_pointers)),
+                  {0x78, 0x3D, 0x16, 0x00, 0x5F, 0x19, 0x19, 0x5E, 0x23, 0x56});
+  if (crystal) {
+    Put(b.image, p.pokedex_bank_table, Bytes(f.pokedex_banks.begin(), f.pokedex_banks.end()));
+    dex = Cat(Cat(Cat(dex, {0xD5, 0x07, 0x07, 0xE6, 0x03, 0x21}), Le(p.pokedex_bank_table)),
+              {0x16, 0x00, 0x5F, 0x19, 0x46, 0xD1, 0xE1, 0xC1, 0xC9});
+  } else {
+    dex = Cat(dex, {0x07, 0x07, 0xE6, 0x03, 0xC6, 0x68, 0xE1, 0xC1, 0xC9});
+  }
+  c.pokedex_pointers = p.pokedex_code + 1;
+  PutCode(b, p.pokedex_code, dex);
+
+  // The evolution and level-up pointers, in bank 0x10 with their lists.
+  pointers.clear();
+  for (int k = 1; k <= kPokemonCount; ++k) pointers = Cat(pointers, Le(f.species[k].evolution));
+  Put(b.image, p.evolution_pointers, pointers);
+  c.evolution_pointers = p.evolution_code + 2;
+  PutCode(b, p.evolution_code, Cat(Cat({0x4F, 0xC5, 0x0E, 0x00, 0x21}, Le(p.evolution_pointers)),
+                                   {0x06, 0x00, 0x09, 0x09, 0x2A, 0x66, 0x6F, 0xC1, 0xC9}));
+
+  // The town maps, from code in their bank.
+  c.town_maps = p.maps_code + 3;
+  PutCode(b, p.maps_code, Cat(Cat(Cat(Cat({0xFE, 0x01, 0x20, 0x11}, Le(p.first_map)), {0x18, 0x03, 0x11}),
+                                  Le(p.second_map)),
+                              {0x21, 0xA0, 0xC4, 0x1A, 0xFE, 0xFF, 0xC8, 0x22, 0x13, 0x18, 0xF8}));
+
+  // The town map tiles: the compressed block's address and bank.
+  c.town_map_tiles = p.tiles_code + 1;
+  PutCode(b, p.tiles_code, Cat(Cat({0xAF, 0x21}, Le(p.tile_block)),
+                               {0x11, 0x00, 0x90, 0x01, 0x30, BankOf(p.tile_block), 0xCD, 0x4B, 0x0E, 0xC9}));
+
+  // The copyright tiles, loaded by two routines.
+  const std::uint8_t count = static_cast<std::uint8_t>(p.copyright_count);
+  for (std::size_t i = 0; i < 2; ++i) {
+    c.copyright[i] = p.copyright_code[i] + 2;
+    PutCode(b, p.copyright_code[i], Cat(Cat({0xE5, 0xD5, 0x11}, Le(p.copyright)),
+                                        {0x21, 0x00, 0x96, 0x01, count, BankOf(p.copyright), 0xCD,
+                                         static_cast<std::uint8_t>(0x4E + i), 0x0E, 0xD1, 0xE1, 0xC9}));
+  }
+}
+
+// Each ball's script: the picture, the cry, a question, the name, the gift.
+void WriteBall(Built& b, std::size_t gift, std::uint8_t species, bool crystal, StarterBall& ball) {
+  const std::size_t base = gift - 19;
+  const std::uint8_t s = species;
+  Put(b.image, base,
+      {static_cast<std::uint8_t>(crystal ? 0x56 : 0x55), s, static_cast<std::uint8_t>(crystal ? 0x84 : 0x83), s,
+       0x00, 0x48, 0x4C, 0x6A, 0x5B, 0x53, 0x09, 0x3E, 0x41, 0x40, s, 0x03, 0x4C, 0x8F, 0x2D, s, 0x05,
+       0x00, 0x00, 0x4C, 0xB2, 0x5C, 0x90});
+  ball = {base + 1, base + 3, base + 14, gift};
+}
+
+Built Build(Layout layout) {
+  const Places p = PlacesOf(layout);
+  const bool crystal = layout == Layout::kCrystal;
   Built b;
   Bytes& rom = b.image;
   RomFacts& f = b.facts;
+  f.layout = layout;
   rom.assign(2 * 1024 * 1024, 0);
 
+  if (crystal) {
+    // Where Gold keeps its tables, Crystal keeps text and scripts.
+    for (const auto& [from, to] : std::vector<std::pair<std::size_t, std::size_t>>{
+             {0x180000, 0x181695}, {0x1A0000, 0x1B2000}, {0x91E00, 0x91FFF}}) {
+      FillText(rom, from, to);
+    }
+    f.wrong_offsets = {kPokemonNamesOffset, kItemNamesOffset, kAttackNamesOffset, kPokedexOffset,
+                       kStarterOffsets[0],  kStarterOffsets[1], kStarterOffsets[2], kFirstMapOffset,
+                       kEvolutionOffset,    kTownMapTilesOffset};
+  }
+
+  f.pokemon_names_offset = p.pokemon_names;
   f.pokemon_names.assign(257, {});
   for (int n = 1; n <= 256; ++n) {
     f.pokemon_names[n] = n <= kPokemonCount ? NameRecord(PokemonName(n)) : FillerRecord(n);
-    Put(rom, kPokemonNamesOffset + kPokemonNameLength * static_cast<std::size_t>(n - 1),
-        f.pokemon_names[n]);
+    Put(rom, p.pokemon_names + kPokemonNameLength * static_cast<std::size_t>(n - 1), f.pokemon_names[n]);
   }
 
+  f.item_names_offset = p.item_names;
   f.item_names.assign(257, 0);
   f.item_name_bytes.assign(257, {});
-  std::size_t at = kItemNamesOffset;
+  std::size_t at = p.item_names;
   for (int n = 1; n <= kItemNameCount; ++n) {
     f.item_names[n] = at;
     f.item_name_bytes[n] = ItemName(n);
+    if (n == 20 && layout == Layout::kShiftedGold) f.item_name_bytes[n].push_back(GameText("S")[0]);
     Put(rom, at, Cat(f.item_name_bytes[n], {kEnd}));
     at += f.item_name_bytes[n].size() + 1;
   }
-  if (at > kPokemonNamesOffset) throw std::logic_error("item names overflow");
+  f.item_names_end = at;
+  if (!crystal && at > p.pokemon_names) throw std::logic_error("item names overflow");
+  if (crystal) Put(rom, at, CodeFiller());
 
+  f.attack_names_offset = p.attack_names;
   f.attack_names.assign(kAttackCount + 1, 0);
   f.attack_name_bytes.assign(kAttackCount + 1, {});
-  at = kAttackNamesOffset;
+  at = p.attack_names;
   for (int n = 1; n <= kAttackCount; ++n) {
     f.attack_names[n] = at;
     f.attack_name_bytes[n] = AttackName(n);
     Put(rom, at, Cat(f.attack_name_bytes[n], {kEnd}));
     at += f.attack_name_bytes[n].size() + 1;
   }
+  f.attack_names_end = at;
+  if (crystal) {
+    if (f.item_names_end + CodeFiller().size() > p.attack_names) throw std::logic_error("item names overflow");
+    Put(rom, at, CodeFiller());
+  }
 
   f.pokedex.assign(kPokemonCount + 1, {});
   int n = 1;
-  for (std::size_t bank = 0; bank < kPokedexEntriesPerBank.size(); ++bank) {
-    at = kPokedexOffset + bank * kPokedexBankSize;
-    const std::size_t bank_end = at + kPokedexBankSize;
-    for (int i = 0; i < kPokedexEntriesPerBank[bank]; ++i, ++n) {
+  for (std::size_t group = 0; group < p.pokedex_groups.size(); ++group) {
+    at = p.pokedex_groups[group];
+    f.pokedex_banks[group] = BankOf(at);
+    const std::size_t bank_end = (at / kPokedexBankSize + 1) * kPokedexBankSize;
+    for (int i = 0; i < kPokedexEntriesPerBank[group]; ++i, ++n) {
       PokedexEntry entry = DexEntryText(n);
       const Bytes bytes = DexEntryBytes(n, entry);
+      entry.start = at;
       entry.head_end = at + DexKind(n).size();
       entry.text = entry.head_end + 5;
       entry.end = at + bytes.size();
@@ -655,20 +963,50 @@ Built Build() {
     // At least one byte of padding, so every bank ends in zeros.
     if (at >= bank_end) throw std::logic_error("Pokédex bank overflows");
   }
+  f.pokedex_pointers = p.pokedex_pointers;
+  f.pokedex_bank_table = p.pokedex_bank_table;
 
-  for (std::size_t i = 0; i < kStarterOffsets.size(); ++i) {
+  for (std::size_t i = 0; i < p.gifts.size(); ++i) {
     f.starters[i] = std::array<std::uint8_t, 3>{155, 158, 152}[i];
-    rom[kStarterOffsets[i]] = f.starters[i];
+    WriteBall(b, p.gifts[i], f.starters[i], crystal, f.starter_balls[i]);
   }
 
   f.species.assign(kPokemonCount + 1, {});
-  at = kEvolutionOffset;
+  std::vector<Bytes> evolutions(kPokemonCount + 1), learnsets(kPokemonCount + 1);
+  std::size_t total = 0;
+  for (int k = 1; k <= kPokemonCount; ++k) {
+    evolutions[k] = Evolutions(k);
+    learnsets[k] = Learnset(k);
+    if (k == 1 && layout == Layout::kShiftedGold) learnsets[k].insert(learnsets[k].begin() + 2, {0x02, 0x01});
+    total += evolutions[k].size() + learnsets[k].size() + 2;
+  }
+  if (p.evolution_lists_end != 0) {
+    // Crystal's lists are longer: Pokémon 2 evolves at level 32, and every
+    // third Pokémon learns more attacks at level 100.
+    const std::size_t wanted = p.evolution_lists_end - (p.evolution_pointers + 2 * kPokemonCount);
+    evolutions[2] = {0x01, 0x20, 0x03};
+    total += 3;
+    if (wanted < total || (wanted - total) % 2 != 0) {
+      throw std::logic_error("evolution lists do not fit: " + std::to_string(total) + " for " +
+                             std::to_string(wanted));
+    }
+    for (int k = 2; total < wanted; k = k + 3 > kPokemonCount ? 2 + (k + 3) % 3 : k + 3) {
+      if (learnsets[k].empty()) continue;
+      learnsets[k].push_back(100);
+      learnsets[k].push_back(static_cast<std::uint8_t>(1 + k % 250));
+      total += 2;
+    }
+  }
+  f.evolution_pointers = p.evolution_pointers;
+  f.evolution_lists = p.evolution_pointers + 2 * kPokemonCount;
+  f.evolution_bank_end = kEvolutionBankEnd;
+  at = f.evolution_lists;
   for (int k = 1; k <= kPokemonCount; ++k) {
     SpeciesLists& s = f.species[k];
     s.evolution = at;
-    s.evolutions = Evolutions(k);
+    s.evolutions = evolutions[k];
     s.learnset = s.evolution + s.evolutions.size() + 1;
-    s.learnset_bytes = Learnset(k);
+    s.learnset_bytes = learnsets[k];
     Put(rom, s.evolution, Cat(Cat(s.evolutions, {0}), Cat(s.learnset_bytes, {0})));
     at = s.learnset + s.learnset_bytes.size() + 1;
   }
@@ -676,30 +1014,126 @@ Built Build() {
   // The attack editor's walk reads one zero byte past the region.
   if (at >= kEvolutionBankEnd) throw std::logic_error("evolution region overflows");
 
-  for (int t = 0; t < kTownMapRealTiles; ++t) {
-    Put(rom, kTownMapTilesOffset + 16 * static_cast<std::size_t>(t),
-        TileBytes(t));
-  }
-  // Other data behind the tiles: an end marker, then unrelated bytes.
+  // The town map tiles: one run of 768 literal bytes, then the block's end.
+  f.town_map_block = p.tile_block;
+  f.town_map_tiles = p.tile_block + 2;
+  f.town_map_block_end = f.town_map_tiles + 16 * kTownMapRealTiles;
+  Put(rom, p.tile_block, {0xE2, 0xFF});
+  for (int t = 0; t < kTownMapRealTiles; ++t) Put(rom, f.town_map_tiles + 16 * static_cast<std::size_t>(t), TileBytes(t));
+  // Other data behind the tiles: the end marker, then unrelated bytes.
   Bytes other(16 * (kTownMapTileCount - kTownMapRealTiles));
   for (std::size_t i = 0; i < other.size(); ++i) other[i] = static_cast<std::uint8_t>(i * 9 + 1);
   other[0] = 0xFF;
-  Put(rom, kTownMapTilesOffset + 16 * kTownMapRealTiles, other);
+  Put(rom, f.town_map_block_end, other);
   f.first_map = MapBytes(kFirstMapPicture);
   f.second_map = MapBytes(kSecondMapPicture);
-  Put(rom, kFirstMapOffset, Cat(f.first_map, {0xFF}));
-  Put(rom, kSecondMapOffset, Cat(f.second_map, {0xFF}));
+  f.first_map_offset = p.first_map;
+  f.second_map_offset = p.second_map;
+  Put(rom, p.first_map, Cat(f.first_map, {0xFF}));
+  Put(rom, p.second_map, Cat(f.second_map, {0xFF}));
 
-  Put(rom, kCopyrightTilesOffset, CopyrightTiles());
+  f.copyright_tiles = p.copyright;
+  f.copyright_tile_count = p.copyright_count;
+  Put(rom, p.copyright, CopyrightTiles(p.copyright_count, crystal ? 5 : 0));
+
+  f.names_pointers = p.names_pointers;
+  WritePointingCode(b, layout, p);
+
+  Put(rom, kTitleOffset, Header(layout));
+  WriteSums(rom);
+  f.header_checksum = rom[0x14D];
+  f.global_checksum = static_cast<std::uint16_t>(rom[0x14E] << 8 | rom[0x14F]);
+
+  // No signature may arise by chance: each occurs where it was written.
+  const std::vector<Pattern> signatures = Signatures(layout);
+  const std::array<std::size_t, 5> single{f.code.names_pointers, f.code.pokedex_pointers, f.code.evolution_pointers,
+                                          f.code.town_maps, f.code.town_map_tiles};
+  for (std::size_t i = 0; i < single.size(); ++i) {
+    if (Matches(rom, signatures[i]) != std::vector<std::size_t>{single[i]})
+      throw std::logic_error("a pointing code signature occurs elsewhere");
+  }
+  if (Matches(rom, signatures[5]) != std::vector<std::size_t>{f.code.copyright[0], f.code.copyright[1]})
+    throw std::logic_error("the copyright tiles signature occurs elsewhere");
+  std::vector<std::size_t> balls;
+  for (const StarterBall& ball : f.starter_balls) balls.push_back(ball.picture - 1);
+  if (BallMatches(rom, crystal) != balls) throw std::logic_error("a starter script occurs elsewhere");
   return b;
 }
 
-const Built& Cached() {
-  static const Built built = Build();
-  return built;
+// The image without its pointing code, checked to hold no signature.
+Bytes WithoutCode(const Built& built) {
+  Bytes rom = built.image;
+  for (const auto& [at, length] : built.code) std::fill_n(rom.begin() + static_cast<std::ptrdiff_t>(at), length, 0);
+  WriteSums(rom);
+  for (const Pattern& signature : Signatures(built.facts.layout)) {
+    if (!Matches(rom, signature).empty()) throw std::logic_error("a signature outlives the code");
+  }
+  return rom;
+}
+
+struct Cache {
+  explicit Cache(Layout layout) : built(Build(layout)), without_code(WithoutCode(built)) {}
+  Built built;
+  Bytes without_code;
+};
+
+const Cache& Cached(Layout layout) {
+  switch (layout) {
+    case Layout::kSilver: {
+      static const Cache silver(Layout::kSilver);
+      return silver;
+    }
+    case Layout::kCrystal: {
+      static const Cache crystal(Layout::kCrystal);
+      return crystal;
+    }
+    case Layout::kShiftedGold: {
+      static const Cache shifted(Layout::kShiftedGold);
+      return shifted;
+    }
+    default: break;
+  }
+  static const Cache gold(Layout::kGold);
+  return gold;
 }
 
 }  // namespace
+
+std::uint8_t HeaderChecksum(const Bytes& rom) {
+  std::uint8_t x = 0;
+  for (std::size_t i = 0x134; i <= 0x14C; ++i) x = static_cast<std::uint8_t>(x - rom.at(i) - 1);
+  return x;
+}
+
+std::uint16_t GlobalChecksum(const Bytes& rom) {
+  std::uint16_t sum = 0;
+  for (std::size_t i = 0; i < rom.size(); ++i) {
+    if (i != 0x14E && i != 0x14F) sum = static_cast<std::uint16_t>(sum + rom[i]);
+  }
+  return sum;
+}
+
+std::uint16_t StadiumCrc(const std::uint8_t* data, std::size_t size) {
+  static const std::array<std::uint16_t, 256> table = [] {
+    std::array<std::uint16_t, 256> t{};
+    for (unsigned i = 0; i < 256; ++i) {
+      unsigned c = i;
+      for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? (c >> 1) ^ 0xC387u : c >> 1;
+      t[i] = static_cast<std::uint16_t>(c);
+    }
+    return t;
+  }();
+  std::uint16_t crc = 0xFEFE;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc = static_cast<std::uint16_t>((crc >> 8) ^ table[(crc ^ data[i]) & 0xFF]);
+  }
+  return crc;
+}
+
+Bytes Cat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 
 Bytes GameText(std::string_view text) {
   Bytes out;
@@ -720,14 +1154,17 @@ Bytes GameText(std::string_view text) {
 }
 
 Bytes BuildSyntheticRom(const RomSpec& spec) {
-  Bytes rom = Cached().image;
-  for (std::size_t i = 0; i < kTitleLength; ++i) {
-    rom[kTitleOffset + i] = i < spec.title.size() ? static_cast<std::uint8_t>(spec.title[i]) : 0;
+  const Cache& cache = Cached(spec.layout);
+  Bytes rom = spec.pointing_code ? cache.built.image : cache.without_code;
+  if (!spec.title.empty()) {
+    for (std::size_t i = 0; i < kTitleLength; ++i) {
+      rom[kTitleOffset + i] = i < spec.title.size() ? static_cast<std::uint8_t>(spec.title[i]) : 0;
+    }
   }
   rom.resize(spec.size, 0);
   return rom;
 }
 
-const RomFacts& SyntheticRomFacts() { return Cached().facts; }
+const RomFacts& SyntheticRomFacts(Layout layout) { return Cached(layout).built.facts; }
 
 }  // namespace gsedit::fixture

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "flow/file_name_display.h"
+#include "console/file_name_display.h"
 
 namespace gsedit {
 namespace {

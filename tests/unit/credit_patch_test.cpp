@@ -1,4 +1,5 @@
 #include "flow/credit_patch.h"
+#include "support/synthetic_rom.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@
 namespace gsedit {
 namespace {
 
-constexpr long long kFirst = 0xE4000;
-constexpr long long kLast = 0xE41CB;
+constexpr long long kFirst = fixture::kCopyrightTilesOffset;
+constexpr long long kLast = fixture::kCopyrightLastByte;
 
 // The 30 lettering tiles as the patch leaves them when every byte it does
 // not write is 0.

@@ -18,6 +18,10 @@ using testing::TempDir;
 using testing::WriteFileBytes;
 
 constexpr std::size_t kImageSize = 0x200000;
+constexpr std::size_t kEvolutionRegionOffset = 0x429B3;  // Pokemon 1's evolution list
+constexpr std::size_t kPokemonNamesOffset = 0x1B0B74;    // Pokemon 1's name record
+constexpr std::size_t kItemNamesOffset = 0x1B0000;       // item 1's name
+constexpr std::uint8_t kNameEnd = 0x50;
 
 // Game codes of capital letters.
 std::uint8_t Letter(char c) { return static_cast<std::uint8_t>(0x80 + (c - 'A')); }

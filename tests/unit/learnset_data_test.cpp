@@ -23,9 +23,9 @@ using testing::WriteFileBytes;
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::size_t kNames = 0x1B0B74;    // Pokemon 1's name record
-constexpr std::size_t kAttacks = 0x1B1574;  // attack 1's name
-constexpr std::size_t kLists = 0x429B3;     // Pokemon 1's evolution list
+constexpr std::size_t kNames = fixture::kPokemonNamesOffset;    // Pokemon 1's name record
+constexpr std::size_t kAttacks = fixture::kAttackNamesOffset;  // attack 1's name
+constexpr std::size_t kLists = fixture::kEvolutionOffset;     // Pokemon 1's evolution list
 constexpr std::size_t kImageSize = 0x1B2000;
 
 // Capitals, small letters and blanks in the game's code.

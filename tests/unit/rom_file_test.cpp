@@ -1,4 +1,4 @@
-#include "flow/rom_file.h"
+#include "rom/rom_file.h"
 
 #include <sys/resource.h>
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
@@ -351,6 +352,295 @@ TEST(SyntheticRom, StartersMapsAndTiles) {
     if (rom[i] != 0) last = i;
   }
   EXPECT_EQ(last, 0xE41CBu);
+}
+
+// ---- Layouts ------------------------------------------------------------------
+
+constexpr std::array<Layout, 4> kLayouts{Layout::kGold, Layout::kSilver, Layout::kCrystal,
+                                         Layout::kShiftedGold};
+
+const Bytes& Image(Layout layout) {
+  static const std::array<Bytes, 4> images{
+      BuildSyntheticRom({.layout = Layout::kGold}), BuildSyntheticRom({.layout = Layout::kSilver}),
+      BuildSyntheticRom({.layout = Layout::kCrystal}),
+      BuildSyntheticRom({.layout = Layout::kShiftedGold})};
+  return images[static_cast<std::size_t>(layout)];
+}
+
+Bytes At(const Bytes& rom, std::size_t offset, std::size_t length) {
+  return Bytes(rom.begin() + static_cast<std::ptrdiff_t>(offset),
+               rom.begin() + static_cast<std::ptrdiff_t>(offset + length));
+}
+
+// Offsets where the bytes match; -1 matches any byte.
+std::vector<std::size_t> Find(const Bytes& rom, const std::vector<int>& pattern) {
+  std::vector<std::size_t> found;
+  for (std::size_t at = 0; at + pattern.size() <= rom.size(); ++at) {
+    std::size_t k = 0;
+    while (k < pattern.size() && (pattern[k] < 0 || rom[at + k] == pattern[k])) ++k;
+    if (k == pattern.size()) found.push_back(at);
+  }
+  return found;
+}
+
+TEST(SyntheticRomLayouts, HeadersAreTheGames) {
+  struct Case {
+    Layout layout;
+    std::string header;  // 0x134..0x143
+  };
+  for (const Case& c : std::vector<Case>{{Layout::kGold, "POKEMON_GLDAAUE\x80"},
+                                         {Layout::kSilver, "POKEMON_SLVAAXE\x80"},
+                                         {Layout::kCrystal, std::string("PM_CRYSTAL\0BYTE\xC0", 16)},
+                                         {Layout::kShiftedGold, "POKEMON_GLDAAUE\x80"}}) {
+    const Bytes& rom = Image(c.layout);
+    EXPECT_EQ(At(rom, 0x134, 16), Bytes(c.header.begin(), c.header.end()));
+    EXPECT_EQ(At(rom, 0x144, 9), (Bytes{'0', '1', 0x03, 0x10, 0x06, 0x03, 0x01, 0x33, 0x00}));
+    EXPECT_EQ(rom.size(), 0x200000u);
+  }
+  // A title given overwrites 12 bytes and nothing else.
+  Bytes titled = BuildSyntheticRom({.layout = Layout::kCrystal, .title = "POKEMON_GLD"});
+  EXPECT_EQ(At(titled, 0x134, 16), Bytes({'P', 'O', 'K', 'E', 'M', 'O', 'N', '_', 'G', 'L', 'D', 0,
+                                          'Y', 'T', 'E', 0xC0}));
+  std::copy_n(Image(Layout::kCrystal).begin() + 0x134, 12, titled.begin() + 0x134);
+  EXPECT_EQ(titled, Image(Layout::kCrystal));
+}
+
+// The sums worked out by hand on small cases, then held against each image.
+TEST(SyntheticRomLayouts, ChecksumsHold) {
+  Bytes header(0x150, 0);
+  EXPECT_EQ(HeaderChecksum(header), 0xE7);  // 25 bytes of 0: 0 - 25
+  header[0x134] = 0x01;
+  header[0x14C] = 0x10;
+  EXPECT_EQ(HeaderChecksum(header), 0xD6);  // 0 - 25 - 1 - 16
+  header[0x133] = header[0x14D] = 0x77;     // outside the summed bytes
+  EXPECT_EQ(HeaderChecksum(header), 0xD6);
+
+  Bytes all(0x150, 0xFF);
+  EXPECT_EQ(GlobalChecksum(all), 0x4CB2);  // 334 bytes of 0xFF, the two checksum bytes left out
+  all[0x14E] = all[0x14F] = 0;
+  EXPECT_EQ(GlobalChecksum(all), 0x4CB2);
+
+  const std::uint8_t data[] = {0x00, 0x01, 0x02, 'N', '6', '4'};
+  EXPECT_EQ(StadiumCrc(data, 0), 0xFEFE);
+  EXPECT_EQ(StadiumCrc(data, 1), 0x3311);
+  EXPECT_EQ(StadiumCrc(data + 1, 2), 0xA9FE);
+  EXPECT_EQ(StadiumCrc(data + 3, 3), 0xA0AA);
+
+  for (const Layout layout : kLayouts) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    const Bytes& rom = Image(layout);
+    const RomFacts& facts = SyntheticRomFacts(layout);
+    EXPECT_EQ(rom[0x14D], HeaderChecksum(rom));
+    EXPECT_EQ(rom[0x14D], facts.header_checksum);
+    EXPECT_EQ(rom[0x14E] << 8 | rom[0x14F], GlobalChecksum(rom));
+    EXPECT_EQ(rom[0x14E] << 8 | rom[0x14F], facts.global_checksum);
+    EXPECT_EQ(At(rom, kStadiumOffset, 6), (Bytes{'N', '6', '4', 'P', 'S', '3'}));
+    // Half-bank 1 (0x2000 to 0x3FFF) holds only zeros: its sum is the start value.
+    EXPECT_EQ(At(rom, kStadiumOffset + 10, 2), (Bytes{0xFE, 0xFE}));
+    // Each half-bank's sum, the last one counting the sums before it.
+    Bytes cleared = rom;
+    cleared[0x14E] = cleared[0x14F] = 0;
+    std::fill(cleared.begin() + kStadiumOffset + 6, cleared.end(), 0);
+    for (std::size_t h = 0; h < 256; ++h) {
+      unsigned sum = 0xFEFE;
+      for (std::size_t i = h * 0x2000; i < (h + 1) * 0x2000; ++i) sum += cleared[i];
+      const std::size_t slot = kStadiumOffset + 8 + 2 * h;
+      ASSERT_EQ(rom[slot] << 8 | rom[slot + 1], sum & 0xFFFF) << h;
+      cleared[slot] = rom[slot];
+      cleared[slot + 1] = rom[slot + 1];
+    }
+    EXPECT_EQ(rom[kStadiumOffset + 6] << 8 | rom[kStadiumOffset + 7],
+              StadiumCrc(rom.data() + kStadiumOffset + 8, 512));
+  }
+}
+
+// Each signature once, the copyright one twice, at the places the facts
+// give; without the pointing code, none.
+TEST(SyntheticRomLayouts, EachSignatureOccursOnce) {
+  for (const Layout layout : kLayouts) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    const RomFacts& f = SyntheticRomFacts(layout);
+    const bool crystal = layout == Layout::kCrystal;
+    struct Signature {
+      std::vector<int> bytes;
+      std::vector<std::size_t> at;
+    };
+    const std::vector<Signature> signatures{
+        {{0xFA, -1, -1, 0x3D, 0x5F, 0x16, 0x00, 0x21, -1, -1, 0x19, 0x19, 0x19, 0x2A},
+         {f.code.names_pointers}},
+        {{0xE5, 0x21, -1, -1, 0x78, 0x3D, 0x16, 0x00, 0x5F, 0x19, 0x19, 0x5E, 0x23, 0x56},
+         {f.code.pokedex_pointers}},
+        {{0x0E, 0x00, 0x21, -1, -1, 0x06, 0x00, 0x09, 0x09, 0x2A, 0x66, 0x6F},
+         {f.code.evolution_pointers}},
+        {{0x11, -1, -1, 0x18, 0x03, 0x11, -1, -1, 0x21, -1, -1, 0x1A}, {f.code.town_maps}},
+        {{0x21, -1, -1, 0x11, 0x00, 0x90, 0x01, 0x30, -1, 0xCD}, {f.code.town_map_tiles}},
+        {{0x11, -1, -1, 0x21, 0x00, 0x96, 0x01, crystal ? 0x1D : 0x1E, -1, 0xCD},
+         {f.code.copyright[0], f.code.copyright[1]}},
+        // A ball's script begins P S C S 00 (Crystal 56 S 84 S 00).
+        {{crystal ? 0x56 : 0x55, -1, crystal ? 0x84 : 0x83, -1, 0x00},
+         {f.starter_balls[0].picture - 1, f.starter_balls[1].picture - 1,
+          f.starter_balls[2].picture - 1}},
+    };
+    const Bytes bare = BuildSyntheticRom({.layout = layout, .pointing_code = false});
+    for (const Signature& s : signatures) {
+      EXPECT_EQ(Find(Image(layout), s.bytes), s.at);
+      EXPECT_EQ(Find(bare, s.bytes).empty(), &s != &signatures.back());
+    }
+    // Only the code differs, and the sums are valid again.
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < kStadiumOffset; ++i) differ += bare[i] != Image(layout)[i];
+    EXPECT_GT(differ, 60u);
+    EXPECT_LT(differ, 150u);
+    EXPECT_EQ(bare[0x14E] << 8 | bare[0x14F], GlobalChecksum(bare));
+  }
+}
+
+// Literal bytes at literal places: the tables and the code pointing at them.
+TEST(SyntheticRomLayouts, GoldPointsAtItsTables) {
+  const Bytes& rom = Image(Layout::kGold);
+  const RomFacts& f = SyntheticRomFacts(Layout::kGold);
+  struct Spot {
+    std::size_t at;
+    Bytes bytes;
+  };
+  for (const Spot& s : std::vector<Spot>{
+           // Names pointers in bank 0: Pokémon 6C:4B74, attacks 6C:5574, items 6C:4000.
+           {f.names_pointers, {0x6C, 0x74, 0x4B, 0x6C, 0x74, 0x55, 0x00, 0x00, 0x00, 0x6C, 0x00, 0x40}},
+           {f.code.names_pointers + 7, {0x21, 0x00, 0x0A, 0x19, 0x19, 0x19, 0x2A}},
+           {f.code.pokedex_pointers,
+            {0xE5, 0x21, 0x00, 0x43, 0x78, 0x3D, 0x16, 0x00, 0x5F, 0x19, 0x19, 0x5E, 0x23, 0x56,
+             0x07, 0x07, 0xE6, 0x03, 0xC6, 0x68}},
+           {0x44300, {0x00, 0x40}},        // entry 1 at 68:4000
+           {0x44300 + 128, {0x00, 0x40}},  // entry 65 at 69:4000
+           {0x40102, {0x0E, 0x00, 0x21, 0xBD, 0x67, 0x06, 0x00, 0x09, 0x09, 0x2A, 0x66, 0x6F}},
+           {0x427BD, {0xB3, 0x69}},  // Pokémon 1's lists at 10:69B3
+           {0x429B3, {0x01, 0x10, 0x02, 0x00, 0x01, 0x21}},
+           {0x90103, {0x11, 0x52, 0x5F, 0x18, 0x03, 0x11, 0xBB, 0x60, 0x21}},
+           {0xF8101, {0x21, 0x92, 0x4C, 0x11, 0x00, 0x90, 0x01, 0x30, 0x3E, 0xCD}},
+           {0xF8C92, {0xE2, 0xFF}},
+           {0xF8F94, {0xFF}},
+           {0x0802, {0x11, 0x00, 0x40, 0x21, 0x00, 0x96, 0x01, 0x1E, 0x39, 0xCD}},
+           {0x0902, {0x11, 0x00, 0x40, 0x21, 0x00, 0x96, 0x01, 0x1E, 0x39, 0xCD}},
+           // Cyndaquil's ball: picture, cry, name, gift.
+           {0x1800E3, {0x55, 0x9B, 0x83, 0x9B, 0x00}},
+           {0x1800F1, {0x9B}},
+           {0x1800F5, {0x2D, 0x9B}},
+       }) {
+    EXPECT_EQ(At(rom, s.at, s.bytes.size()), s.bytes) << std::hex << s.at;
+  }
+  EXPECT_EQ(f.pokemon_names_offset, 0x1B0B74u);
+  EXPECT_EQ(f.evolution_pointers, 0x427BDu);
+  EXPECT_EQ(f.evolution_lists, 0x429B3u);
+  EXPECT_EQ(f.town_map_block, 0xF8C92u);
+  EXPECT_EQ(f.town_map_tiles, 0xF8C94u);
+  EXPECT_EQ(f.pokedex_banks, (std::array<std::uint8_t, 4>{0x68, 0x69, 0x6A, 0x6B}));
+  EXPECT_EQ(f.starter_balls[2].gift, 0x180174u);
+  EXPECT_EQ(f.starter_balls[2].picture, 0x180162u);
+  // The trainer class names' entry points right after the item names.
+  EXPECT_EQ(At(rom, f.names_pointers + 18, 3),
+            (Bytes{0x6C, static_cast<std::uint8_t>(f.item_names_end & 0xFF),
+                   static_cast<std::uint8_t>(0x40 | (f.item_names_end >> 8 & 0x3F))}));
+  // Silver: the same bytes but for the header and the sums.
+  const Bytes& silver = Image(Layout::kSilver);
+  std::vector<std::size_t> differ;
+  for (std::size_t i = 0; i < silver.size(); ++i)
+    if (silver[i] != rom[i]) differ.push_back(i);
+  EXPECT_EQ(differ, (std::vector<std::size_t>{0x13C, 0x13E, 0x141, 0x14D}));
+}
+
+TEST(SyntheticRomLayouts, CrystalKeepsItsTablesElsewhere) {
+  const Bytes& rom = Image(Layout::kCrystal);
+  const RomFacts& f = SyntheticRomFacts(Layout::kCrystal);
+  const RomFacts& gold = SyntheticRomFacts(Layout::kGold);
+  struct Spot {
+    std::size_t at;
+    Bytes bytes;
+  };
+  for (const Spot& s : std::vector<Spot>{
+           // Pokémon 14:7384, attacks 72:5F29, items 72:4000.
+           {0x0A00, {0x14, 0x84, 0x73, 0x72, 0x29, 0x5F, 0x00, 0x00, 0x00, 0x72, 0x00, 0x40}},
+           {0x53384, gold.pokemon_names[1]},
+           {0x1C8000, Cat(GameText("MARBLE"), {0x50})},
+           {0x1C9F29, Cat(gold.attack_name_bytes[1], {0x50})},
+           {0x44101,
+            {0xE5, 0x21, 0x78, 0x43, 0x78, 0x3D, 0x16, 0x00, 0x5F, 0x19, 0x19, 0x5E, 0x23, 0x56,
+             0xD5, 0x07, 0x07, 0xE6, 0x03, 0x21, 0x00, 0x46, 0x16, 0x00, 0x5F, 0x19, 0x46}},
+           {0x44600, {0x60, 0x6E, 0x73, 0x74}},
+           {0x44378, {0x95, 0x56}},        // entry 1 at 60:5695
+           {0x44378 + 128, {0x00, 0x40}},  // entry 65 at 6E:4000
+           {0x44378 + 256, {0x00, 0x40}},
+           {0x44378 + 384, {0x00, 0x40}},
+           {0x40102, {0x0E, 0x00, 0x21, 0xB1, 0x65, 0x06, 0x00, 0x09, 0x09, 0x2A, 0x66, 0x6F}},
+           {0x425B1, {0xA7, 0x67}},
+           {0x427A7, {0x01, 0x10, 0x02, 0x00, 0x01, 0x21}},
+           {0x90103, {0x11, 0xFF, 0x5F, 0x18, 0x03, 0x11, 0x68, 0x61, 0x21}},
+           {0x91FFF + 360, {0xFF}},
+           {0x92168 + 360, {0xFF}},
+           {0xF8101, {0x21, 0xA0, 0x4B, 0x11, 0x00, 0x90, 0x01, 0x30, 0x3E, 0xCD}},
+           {0xF8BA0, {0xE2, 0xFF}},
+           {0xF8EA2, {0xFF}},
+           {0x0802, {0x11, 0x00, 0x40, 0x21, 0x00, 0x96, 0x01, 0x1D, 0x39, 0xCD}},
+           {0x78C90, {0x56, 0x9B, 0x84, 0x9B, 0x00}},
+           {0x78CA2, {0x2D, 0x9B}},
+           {0x78CE4, {0x2D, 0x9E}},
+           {0x78D20, {0x2D, 0x98}},
+       }) {
+    EXPECT_EQ(At(rom, s.at, s.bytes.size()), s.bytes) << std::hex << s.at;
+  }
+  // The Pokédex entries start where the pointers say, not at bank starts.
+  EXPECT_EQ(f.pokedex[1].start, 0x181695u);
+  EXPECT_EQ(f.pokedex[65].start, 0x1B8000u);
+  EXPECT_EQ(f.pokedex[129].start, 0x1CC000u);
+  EXPECT_EQ(f.pokedex[193].start, 0x1D0000u);
+  EXPECT_EQ(At(rom, f.pokedex[1].start, f.pokedex[1].head_end - f.pokedex[1].start + 1),
+            At(Image(Layout::kGold), 0x1A0000, gold.pokedex[1].head_end - 0x1A0000 + 1));
+  // Code, not zeros, follows the name lists; zeros follow the evolution lists.
+  EXPECT_NE(rom[f.item_names_end], 0);
+  EXPECT_NE(rom[f.attack_names_end], 0);
+  EXPECT_EQ(f.evolution_region_end, 0x43C5Cu);
+  EXPECT_EQ(std::count(rom.begin() + 0x43C5C, rom.begin() + 0x44000, 0), 932);
+  EXPECT_EQ(f.copyright_tile_count, 29);
+  EXPECT_NE(At(rom, 0xE4000, 29 * 16), At(Image(Layout::kGold), 0xE4000, 29 * 16));
+  // Where Gold keeps its tables, Crystal holds other bytes, none of them zero.
+  for (const std::size_t at : {0x1B0B74, 0x1B0000, 0x1B1574, 0x1A0000, 0x1800F6, 0x180138,
+                               0x180174, 0x91F52}) {
+    SCOPED_TRACE(at);
+    EXPECT_EQ(std::count(rom.begin() + at, rom.begin() + at + 10, 0), 0);
+    EXPECT_NE(At(rom, at, 10), At(Image(Layout::kGold), at, 10));
+  }
+}
+
+TEST(SyntheticRomLayouts, ShiftedHackMovesTablesAndPointers) {
+  const Bytes& rom = Image(Layout::kShiftedGold);
+  const RomFacts& f = SyntheticRomFacts(Layout::kShiftedGold);
+  const RomFacts& gold = SyntheticRomFacts(Layout::kGold);
+  EXPECT_EQ(f.item_name_bytes[20], Cat(gold.item_name_bytes[20], GameText("S")));
+  EXPECT_EQ(f.item_names[21], gold.item_names[21] + 1);
+  struct Spot {
+    std::size_t at;
+    Bytes bytes;
+  };
+  for (const Spot& s : std::vector<Spot>{
+           {0x0A00, {0x6C, 0x75, 0x4B, 0x6C, 0x75, 0x55, 0x00, 0x00, 0x00, 0x6C, 0x00, 0x40}},
+           {0x1B0B75, gold.pokemon_names[1]},
+           {0x1B1575, Cat(gold.attack_name_bytes[1], {0x50})},
+           // Bulbasaur learns attack 1 at level 2 as well; the later lists move by 2.
+           {0x429B3, {0x01, 0x10, 0x02, 0x00, 0x01, 0x21, 0x02, 0x01}},
+           {0x427BD, {0xB3, 0x69}},
+           {0x90103, {0x11, 0x55, 0x5F, 0x18, 0x03, 0x11, 0xBE, 0x60, 0x21}},
+           {0xF8101, {0x21, 0x96, 0x4C, 0x11, 0x00, 0x90, 0x01, 0x30, 0x3E, 0xCD}},
+           {0xF8C96, {0xE2, 0xFF}},
+           {0x91F55 + 360, {0xFF}},
+           {0x920BE + 360, {0xFF}},
+       }) {
+    EXPECT_EQ(At(rom, s.at, s.bytes.size()), s.bytes) << std::hex << s.at;
+  }
+  for (int k = 2; k <= 251; ++k) {
+    ASSERT_EQ(f.species[k].evolution, gold.species[k].evolution + 2) << k;
+    const std::size_t pointer = 0x427BD + 2 * static_cast<std::size_t>(k - 1);
+    ASSERT_EQ(rom[pointer] | (rom[pointer + 1] << 8), 0x4000 + f.species[k].evolution % 0x4000) << k;
+  }
+  EXPECT_EQ(At(rom, 0x134, 12), At(Image(Layout::kGold), 0x134, 12));
 }
 
 }  // namespace

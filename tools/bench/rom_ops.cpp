@@ -15,8 +15,8 @@
 #include "flow/file_selector.h"
 #include "flow/main_menu.h"
 #include "flow/program.h"
-#include "flow/rom_file.h"
-#include "flow/session.h"
+#include "rom/rom_file.h"
+#include "editors/editors.h"
 
 namespace gsedit::bench {
 namespace {

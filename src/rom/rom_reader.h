@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "flow/rom_file.h"
+#include "rom/rom_file.h"
 
 namespace gsedit {
 

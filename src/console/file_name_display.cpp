@@ -1,4 +1,4 @@
-#include "flow/file_name_display.h"
+#include "console/file_name_display.h"
 
 #include <cstdint>
 #include <optional>

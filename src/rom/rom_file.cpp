@@ -1,4 +1,4 @@
-#include "flow/rom_file.h"
+#include "rom/rom_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "console/console.h"
-#include "flow/file_name_display.h"
+#include "console/file_name_display.h"
 
 namespace gsedit {
 namespace {

@@ -1,0 +1,108 @@
+#include "flow/rom_info.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "console/console.h"
+#include "console/file_name_display.h"
+#include "rom/identify.h"
+#include "rom/layout.h"
+
+namespace gsedit {
+namespace {
+
+std::string GameName(GameVersion version) {
+  switch (version) {
+    case GameVersion::kGold:
+      return "Pok\u00E9mon Gold";
+    case GameVersion::kSilver:
+      return "Pok\u00E9mon Silver";
+    case GameVersion::kCrystal:
+      return "Pok\u00E9mon Crystal";
+    case GameVersion::kUnknown:
+      break;
+  }
+  return "unknown (the tables found through the code are used, the rest at Gold's offsets)";
+}
+
+std::string Hex(long long value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%llX", value);
+  return text;
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+std::string Place(const TablePlace& place) {
+  if (place.offset < 0) return Padded("none", 10) + "no known offset";
+  return Padded(Hex(place.offset), 10) +
+         (place.found ? "found through the code" : "known offset");
+}
+
+// Reads the whole file; false with errno set when it cannot be read.
+bool ReadWholeFile(const std::string& name, std::vector<std::uint8_t>& bytes) {
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) return false;
+  std::uint8_t block[65536];
+  std::size_t count = 0;
+  while ((count = std::fread(block, 1, sizeof block, file)) > 0) {
+    bytes.insert(bytes.end(), block, block + count);
+  }
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  errno = error;
+  return !failed;
+}
+
+}  // namespace
+
+std::string RomInfoText(const std::string& name, std::span<const std::uint8_t> image) {
+  const auto size = static_cast<long long>(image.size());
+  const std::span<const std::uint8_t> header =
+      size >= kTitleOffset ? image.subspan(kTitleOffset) : std::span<const std::uint8_t>{};
+  const Identity identity = IdentifyImage(header, size);
+  const RomLayout layout = LocateLayout(image, identity.version);
+
+  std::string text = "File: " + FileNameForMessage(name) + "\n";
+  text += "Size: " + std::to_string(size) + " bytes\n";
+  text += "Game: " + GameName(identity.version) + "\n";
+  text += "Version: " + std::to_string(identity.revision) + "\n";
+  const char letter = identity.language;
+  text += std::string("Language: ") + (letter >= 0x21 && letter <= 0x7E ? letter : '?') + "\n";
+  text += "Tables:\n";
+  for (int t = 0; t < kTableCount; ++t) {
+    const auto table = static_cast<Table>(t);
+    text += "  " + Padded(std::string(TableName(table)), 25) + Place(layout[table]) + "\n";
+  }
+  if (layout.Offset(Table::kPokedexDataPointerTable) >= 0) {
+    text += "  Pokedex entry banks:     ";
+    for (int bank : layout.pokedex_banks) text += " " + Hex(bank);
+    text += "\n";
+  } else {
+    text += "  Pokedex entries:          counted from " + Hex(kPokedexScanStart) + "\n";
+  }
+  text += "  Starter gift bytes:      ";
+  for (const StarterBall& ball : layout.starters) text += " " + Hex(ball.gift);
+  text += "\n";
+  return text;
+}
+
+int PrintRomInfo(const std::string& name) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadWholeFile(name, bytes)) {
+    const std::string message =
+        "gsedit: " + FileNameForMessage(name) + ": " + std::strerror(errno) + "\n";
+    std::fputs(message.c_str(), stderr);
+    return kExitFailure;
+  }
+  std::fputs(RomInfoText(name, bytes).c_str(), stdout);
+  return kExitOk;
+}
+
+}  // namespace gsedit

@@ -1,0 +1,416 @@
+#include "rom/layout.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace gsedit {
+namespace {
+
+// ---- Known offsets (0-based), measured on the English retail images.
+
+struct KnownOffsets {
+  long long pokemon_names;
+  long long item_names;
+  long long move_names;
+  long long pokedex_pointers;  // -1: none known, the entries are found by a scan
+  std::array<int, 4> pokedex_banks;
+  long long evos_attacks_pointers;
+  long long evos_attacks;
+  long long town_map_gfx;
+  long long johto_map;
+  long long kanto_map;
+  long long copyright_gfx;
+  std::array<long long, kStarterCount> starter_gifts;
+};
+
+constexpr KnownOffsets kGoldSilverOffsets{
+    .pokemon_names = 0x1B0B74,          // PokemonNames, 6C:4B74
+    .item_names = 0x1B0000,             // ItemNames, 6C:4000
+    .move_names = 0x1B1574,             // MoveNames, 6C:5574
+    .pokedex_pointers = -1,             // none: the entries are counted from kPokedexScanStart
+    .pokedex_banks = {0x68, 0x69, 0x6A, 0x6B},
+    .evos_attacks_pointers = 0x427BD,   // EvosAttacksPointers, 10:67BD
+    .evos_attacks = 0x429B3,            // EvosAttacks: Pokemon 1's evolution list
+    .town_map_gfx = 0xF8C92,            // TownMapGFX: 0xE2 0xFF, 768 bytes of tiles, 0xFF
+    .johto_map = 0x91F52,               // JohtoMap
+    .kanto_map = 0x920BB,               // KantoMap
+    .copyright_gfx = 0xE4000,           // CopyrightGFX, 39:4000
+    .starter_gifts = {0x1800F6, 0x180138, 0x180174},  // the three balls' givepoke species
+};
+
+constexpr KnownOffsets kCrystalOffsets{
+    .pokemon_names = 0x53384,           // PokemonNames, 14:7384
+    .item_names = 0x1C8000,             // ItemNames, 72:4000
+    .move_names = 0x1C9F29,             // MoveNames, 72:5F29
+    .pokedex_pointers = 0x44378,        // PokedexDataPointerTable, 11:4378
+    .pokedex_banks = {0x60, 0x6E, 0x73, 0x74},
+    .evos_attacks_pointers = 0x425B1,   // EvosAttacksPointers, 10:65B1
+    .evos_attacks = 0x427A7,            // EvosAttacks
+    .town_map_gfx = 0xF8BA0,            // TownMapGFX
+    .johto_map = 0x91FFF,               // JohtoMap
+    .kanto_map = 0x92168,               // KantoMap
+    .copyright_gfx = 0xE4000,           // CopyrightGFX
+    .starter_gifts = {0x78CA3, 0x78CE5, 0x78D21},
+};
+
+const KnownOffsets& KnownFor(GameVersion version) {
+  return version == GameVersion::kCrystal ? kCrystalOffsets : kGoldSilverOffsets;
+}
+
+// ---- The code that points at the tables.
+
+constexpr int kAny = -1;  // any byte
+constexpr int kLo = -2;   // low byte of the address carried
+constexpr int kHi = -3;   // high byte
+constexpr int kLo2 = -4;  // a second address
+constexpr int kHi2 = -5;
+constexpr int kBank = -6;   // a bank byte
+constexpr int kCount = -7;  // a count byte
+
+struct Signature {
+  std::vector<int> bytes;
+};
+
+// ld a, [wNamedObjectType]; dec a; ld e, a; ld d, 0; ld hl, NamesPointers;
+// add hl, de (x3); ld a, [hli]
+const Signature kNamesPointersCode{
+    {0xFA, kAny, kAny, 0x3D, 0x5F, 0x16, 0x00, 0x21, kLo, kHi, 0x19, 0x19, 0x19, 0x2A}};
+// push hl; ld hl, PokedexDataPointerTable; ld a, b; dec a; ld d, 0; ld e, a;
+// add hl, de (x2); ld e, [hl]; inc hl; ld d, [hl]
+const Signature kPokedexPointersCode{
+    {0xE5, 0x21, kLo, kHi, 0x78, 0x3D, 0x16, 0x00, 0x5F, 0x19, 0x19, 0x5E, 0x23, 0x56}};
+// Gold and Silver: rlca; rlca; and 3; add BANK(first entries)
+const Signature kPokedexBankRuleGoldSilver{{0x07, 0x07, 0xE6, 0x03, 0xC6, kBank}};
+// Crystal: push de; rlca; rlca; and 3; ld hl, .PokedexEntryBanks; ld d, 0;
+// ld e, a; add hl, de; ld b, [hl]
+const Signature kPokedexBankRuleCrystal{
+    {0xD5, 0x07, 0x07, 0xE6, 0x03, 0x21, kLo, kHi, 0x16, 0x00, 0x5F, 0x19, 0x46}};
+// ld c, 0; ld hl, EvosAttacksPointers; ld b, 0; add hl, bc (x2); ld a, [hli];
+// ld h, [hl]; ld l, a
+const Signature kEvosAttacksCode{
+    {0x0E, 0x00, 0x21, kLo, kHi, 0x06, 0x00, 0x09, 0x09, 0x2A, 0x66, 0x6F}};
+// ld de, JohtoMap; jr +3; ld de, KantoMap; ld hl, ...; ld a, [de]
+const Signature kTownMapsCode{
+    {0x11, kLo, kHi, 0x18, 0x03, 0x11, kLo2, kHi2, 0x21, kAny, kAny, 0x1A}};
+// ld hl, TownMapGFX; ld de, vTiles2; ld a, BANK(TownMapGFX); call
+const Signature kTownMapGfxCode{{0x21, kLo, kHi, 0x11, 0x00, 0x90, 0x01, 0x30, kBank, 0xCD}};
+// ld de, CopyrightGFX; ld hl, vTiles2 tile $60; lb bc, BANK(CopyrightGFX), N; call
+const Signature kCopyrightCode{{0x11, kLo, kHi, 0x21, 0x00, 0x96, 0x01, kCount, kBank, 0xCD}};
+
+struct Match {
+  long long at = 0;  // the first byte of the signature
+  int address = 0;
+  int address2 = 0;
+  int bank = 0;
+  int count = 0;
+};
+
+bool MatchesAt(std::span<const std::uint8_t> image, std::size_t at, const Signature& sig,
+               Match& match) {
+  if (at + sig.bytes.size() > image.size()) return false;
+  int lo = 0, hi = 0, lo2 = 0, hi2 = 0;
+  for (std::size_t i = 0; i < sig.bytes.size(); ++i) {
+    const int want = sig.bytes[i];
+    const int b = image[at + i];
+    switch (want) {
+      case kAny: break;
+      case kLo: lo = b; break;
+      case kHi: hi = b; break;
+      case kLo2: lo2 = b; break;
+      case kHi2: hi2 = b; break;
+      case kBank: match.bank = b; break;
+      case kCount: match.count = b; break;
+      default:
+        if (b != want) return false;
+    }
+  }
+  match.at = static_cast<long long>(at);
+  match.address = lo | hi << 8;
+  match.address2 = lo2 | hi2 << 8;
+  return true;
+}
+
+std::vector<Match> FindAll(std::span<const std::uint8_t> image, const Signature& sig) {
+  std::vector<Match> matches;
+  const auto first = static_cast<std::uint8_t>(sig.bytes.front());
+  for (auto it = std::find(image.begin(), image.end(), first); it != image.end();
+       it = std::find(it + 1, image.end(), first)) {
+    Match match;
+    if (MatchesAt(image, static_cast<std::size_t>(it - image.begin()), sig, match))
+      matches.push_back(match);
+  }
+  return matches;
+}
+
+int BankOf(long long offset) { return static_cast<int>(offset / kBankSize); }
+
+// The offset of a banked address, or nothing when it is no address of a
+// switchable bank.
+std::optional<long long> Banked(int bank, int address) {
+  if (bank == 0 || address < 0x4000 || address > 0x7FFF) return std::nullopt;
+  return BankedOffset(bank, address);
+}
+
+// Every match must give the same target; none or two different: nothing.
+template <typename Target>
+auto OneTarget(const std::vector<Match>& matches, Target target)
+    -> decltype(target(matches.front())) {
+  if (matches.empty()) return std::nullopt;
+  const auto first = target(matches.front());
+  for (const Match& m : matches) {
+    if (target(m) != first) return std::nullopt;
+  }
+  return first;
+}
+
+// ---- Checks for sense.
+
+int At(std::span<const std::uint8_t> image, long long offset) {
+  return offset >= 0 && offset < static_cast<long long>(image.size())
+             ? image[static_cast<std::size_t>(offset)]
+             : -1;
+}
+
+int Word(std::span<const std::uint8_t> image, long long offset) {
+  const int lo = At(image, offset);
+  const int hi = At(image, offset + 1);
+  return lo < 0 || hi < 0 ? -1 : lo | hi << 8;
+}
+
+// A name byte: the end code, the blank, letters and signs. No zero, no
+// control code.
+bool NameByte(int b) { return b == kTextEnd || b >= 0x7F; }
+
+// 251 ten-byte records of name bytes.
+bool PokemonNamesLookRight(std::span<const std::uint8_t> image, long long offset) {
+  for (long long i = 0; i < 1LL * kPokemonCount * kPokemonNameLength; ++i) {
+    if (!NameByte(At(image, offset + i))) return false;
+  }
+  return true;
+}
+
+// `count` names, each ended by 0x50 within 20 bytes, none holding a zero.
+bool NameListLooksRight(std::span<const std::uint8_t> image, long long offset, int count) {
+  constexpr int kLongestName = 20;
+  for (int n = 0; n < count; ++n) {
+    int length = 0;
+    for (;; ++offset, ++length) {
+      const int b = At(image, offset);
+      if (b <= 0 || length > kLongestName) return false;
+      if (b == kTextEnd) break;
+    }
+    ++offset;
+  }
+  return true;
+}
+
+// 251 addresses of one bank, rising.
+bool PointersRise(std::span<const std::uint8_t> image, long long table) {
+  int last = 0x3FFF;
+  for (int n = 0; n < kPokemonCount; ++n) {
+    const int address = Word(image, table + 2 * n);
+    if (address <= last || address > 0x7FFF) return false;
+    last = address;
+  }
+  return true;
+}
+
+// 251 addresses, each inside a switchable bank.
+bool PointersInBank(std::span<const std::uint8_t> image, long long table) {
+  for (int n = 0; n < kPokemonCount; ++n) {
+    const int address = Word(image, table + 2 * n);
+    if (address < 0x4000 || address > 0x7FFF) return false;
+  }
+  return true;
+}
+
+// 360 tile numbers, then the end byte.
+bool MapLooksRight(std::span<const std::uint8_t> image, long long offset) {
+  for (int i = 0; i < kTownMapCells; ++i) {
+    const int b = At(image, offset + i);
+    if (b < 0 || b == kTownMapEnd) return false;
+  }
+  return At(image, offset + kTownMapCells) == kTownMapEnd;
+}
+
+// One literal run of the 48 tiles (0xE2 0xFF: 768 bytes), then the end byte.
+bool TownMapBlockLooksRight(std::span<const std::uint8_t> image, long long offset) {
+  return At(image, offset) == 0xE2 && At(image, offset + 1) == 0xFF &&
+         At(image, offset + 2 + kTownMapTileCount * kTownMapTileBytes) == 0xFF;
+}
+
+// ---- The locators.
+
+void Use(TablePlace& place, std::optional<long long> offset) {
+  if (offset) place = {*offset, true};
+}
+
+void LocateNames(std::span<const std::uint8_t> image, RomLayout& layout) {
+  // The names pointers: eight entries of bank and address, in bank 0.
+  const auto table = OneTarget(FindAll(image, kNamesPointersCode),
+                               [](const Match& m) -> std::optional<long long> {
+                                 if (m.address >= 0x4000) return std::nullopt;
+                                 return m.address;
+                               });
+  if (!table) return;
+  const auto entry = [&](int e) {
+    return Banked(At(image, *table + 3 * e), Word(image, *table + 3 * e + 1));
+  };
+  const auto pokemon = entry(0);
+  const auto moves = entry(1);
+  const auto items = entry(3);
+  if (pokemon && PokemonNamesLookRight(image, *pokemon)) Use(layout[Table::kPokemonNames], pokemon);
+  if (moves && NameListLooksRight(image, *moves, kMoveCount)) Use(layout[Table::kMoveNames], moves);
+  if (items && NameListLooksRight(image, *items, kItemNameCount))
+    Use(layout[Table::kItemNames], items);
+}
+
+void LocatePokedex(std::span<const std::uint8_t> image, RomLayout& layout) {
+  constexpr std::size_t kRuleWindow = 16;  // the bank rule follows within these bytes
+  const std::vector<Match> matches = FindAll(image, kPokedexPointersCode);
+  const auto table = OneTarget(matches, [](const Match& m) {
+    return Banked(BankOf(m.at), m.address);
+  });
+  if (!table || !PointersInBank(image, *table)) return;
+  std::optional<std::array<int, 4>> banks;
+  const std::size_t from = static_cast<std::size_t>(matches.front().at) + 14;
+  for (std::size_t at = from; at < from + kRuleWindow && !banks; ++at) {
+    Match rule;
+    if (MatchesAt(image, at, kPokedexBankRuleGoldSilver, rule)) {
+      banks = {rule.bank, rule.bank + 1, rule.bank + 2, rule.bank + 3};
+    } else if (MatchesAt(image, at, kPokedexBankRuleCrystal, rule)) {
+      const auto bank_table = Banked(BankOf(rule.at), rule.address);
+      if (!bank_table) return;
+      std::array<int, 4> read{};
+      for (std::size_t i = 0; i < read.size(); ++i) read[i] = At(image, *bank_table + i);
+      banks = read;
+    }
+  }
+  if (!banks) return;
+  for (int bank : *banks) {
+    if (bank <= 0 || BankedOffset(bank, 0x7FFF) >= static_cast<long long>(image.size())) return;
+  }
+  Use(layout[Table::kPokedexDataPointerTable], table);
+  layout.pokedex_banks = *banks;
+}
+
+void LocateEvosAttacks(std::span<const std::uint8_t> image, RomLayout& layout) {
+  const auto table = OneTarget(FindAll(image, kEvosAttacksCode), [](const Match& m) {
+    return Banked(BankOf(m.at), m.address);
+  });
+  if (!table || !PointersRise(image, *table)) return;
+  Use(layout[Table::kEvosAttacksPointers], table);
+  Use(layout[Table::kEvosAttacks], BankedOffset(BankOf(*table), Word(image, *table)));
+}
+
+void LocateTownMap(std::span<const std::uint8_t> image, RomLayout& layout) {
+  const std::vector<Match> maps = FindAll(image, kTownMapsCode);
+  const auto johto = OneTarget(maps, [](const Match& m) { return Banked(BankOf(m.at), m.address); });
+  const auto kanto = OneTarget(maps, [](const Match& m) { return Banked(BankOf(m.at), m.address2); });
+  if (johto && kanto && MapLooksRight(image, *johto) && MapLooksRight(image, *kanto)) {
+    Use(layout[Table::kJohtoMap], johto);
+    Use(layout[Table::kKantoMap], kanto);
+  }
+  const auto gfx = OneTarget(FindAll(image, kTownMapGfxCode),
+                             [](const Match& m) { return Banked(m.bank, m.address); });
+  if (gfx && TownMapBlockLooksRight(image, *gfx)) Use(layout[Table::kTownMapGFX], gfx);
+}
+
+void LocateCopyright(std::span<const std::uint8_t> image, RomLayout& layout) {
+  const auto gfx = OneTarget(FindAll(image, kCopyrightCode), [&](const Match& m) {
+    const auto offset = Banked(m.bank, m.address);
+    const bool fits = offset && m.count > 0 &&
+                      *offset + 1LL * m.count * kTownMapTileBytes <= static_cast<long long>(image.size());
+    return fits ? offset : std::nullopt;
+  });
+  Use(layout[Table::kCopyrightGFX], gfx);
+}
+
+// Each ball's script shows the Pokemon's picture, plays its cry, prints its
+// name and gives it, naming the species four times.
+std::vector<StarterBall> FindBalls(std::span<const std::uint8_t> image, int picture_command,
+                                   int cry_command) {
+  constexpr long long kNameWithin = 40;
+  constexpr long long kGiftWithin = 20;
+  constexpr int kNameCommand = 0x40;
+  constexpr int kGiftCommand = 0x2D;
+  const auto size = static_cast<long long>(image.size());
+  std::vector<StarterBall> balls;
+  for (long long at = 0; at + 5 <= size; ++at) {
+    const int s = image[static_cast<std::size_t>(at + 1)];
+    if (image[static_cast<std::size_t>(at)] != picture_command || s == 0 ||
+        At(image, at + 2) != cry_command || At(image, at + 3) != s || At(image, at + 4) != 0)
+      continue;
+    StarterBall ball{at + 1, at + 3, -1, -1};
+    for (long long p = at + 5; p < at + 5 + kNameWithin && ball.name < 0; ++p) {
+      if (At(image, p) == kNameCommand && At(image, p + 1) == s) ball.name = p + 1;
+    }
+    if (ball.name < 0) continue;
+    for (long long p = ball.name + 1; p < ball.name + 1 + kGiftWithin && ball.gift < 0; ++p) {
+      if (At(image, p) == kGiftCommand && At(image, p + 1) == s) ball.gift = p + 1;
+    }
+    if (ball.gift >= 0) balls.push_back(ball);
+  }
+  return balls;
+}
+
+void LocateStarters(std::span<const std::uint8_t> image, RomLayout& layout) {
+  std::vector<StarterBall> balls = FindBalls(image, 0x55, 0x83);  // Gold and Silver
+  if (balls.size() != kStarterCount) balls = FindBalls(image, 0x56, 0x84);  // Crystal
+  if (balls.size() != kStarterCount) return;
+  for (std::size_t i = 0; i < balls.size(); ++i) layout.starters[i] = balls[i];
+  Use(layout[Table::kStarters], balls.front().gift);
+}
+
+}  // namespace
+
+std::string_view TableName(Table table) {
+  switch (table) {
+    case Table::kPokemonNames: return "PokemonNames";
+    case Table::kItemNames: return "ItemNames";
+    case Table::kMoveNames: return "MoveNames";
+    case Table::kPokedexDataPointerTable: return "PokedexDataPointerTable";
+    case Table::kEvosAttacksPointers: return "EvosAttacksPointers";
+    case Table::kEvosAttacks: return "EvosAttacks";
+    case Table::kTownMapGFX: return "TownMapGFX";
+    case Table::kJohtoMap: return "JohtoMap";
+    case Table::kKantoMap: return "KantoMap";
+    case Table::kCopyrightGFX: return "CopyrightGFX";
+    case Table::kStarters: return "StarterGifts";
+  }
+  return "";
+}
+
+RomLayout KnownLayout(GameVersion version) {
+  const KnownOffsets& known = KnownFor(version);
+  RomLayout layout;
+  layout[Table::kPokemonNames].offset = known.pokemon_names;
+  layout[Table::kItemNames].offset = known.item_names;
+  layout[Table::kMoveNames].offset = known.move_names;
+  layout[Table::kPokedexDataPointerTable].offset = known.pokedex_pointers;
+  layout.pokedex_banks = known.pokedex_banks;
+  layout[Table::kEvosAttacksPointers].offset = known.evos_attacks_pointers;
+  layout[Table::kEvosAttacks].offset = known.evos_attacks;
+  layout[Table::kTownMapGFX].offset = known.town_map_gfx;
+  layout[Table::kJohtoMap].offset = known.johto_map;
+  layout[Table::kKantoMap].offset = known.kanto_map;
+  layout[Table::kCopyrightGFX].offset = known.copyright_gfx;
+  layout[Table::kStarters].offset = known.starter_gifts.front();
+  for (std::size_t i = 0; i < layout.starters.size(); ++i)
+    layout.starters[i].gift = known.starter_gifts[i];
+  return layout;
+}
+
+RomLayout LocateLayout(std::span<const std::uint8_t> image, GameVersion version) {
+  RomLayout layout = KnownLayout(version);
+  LocateNames(image, layout);
+  LocatePokedex(image, layout);
+  LocateEvosAttacks(image, layout);
+  LocateTownMap(image, layout);
+  LocateCopyright(image, layout);
+  LocateStarters(image, layout);
+  return layout;
+}
+
+}  // namespace gsedit

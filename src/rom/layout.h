@@ -1,0 +1,103 @@
+#pragma once
+// Where the games keep their tables. Every offset, count and code of the
+// games is named here once. At opening each table is located through the
+// game's own code that points at it, checked for sense, and used; a table the
+// code does not lead to (no match, matches that disagree, a target that fails
+// its check) is taken at the version's known offset.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "rom/game_version.h"
+
+namespace gsedit {
+
+// Counts and codes shared by every version.
+inline constexpr int kPokemonCount = 251;        // Pokemon 1 to 251
+inline constexpr int kPokemonNameLength = 10;    // bytes of one name record, 0x50-filled
+inline constexpr int kItemNameCount = 256;       // items 1 to 190, then the TMs and HMs
+inline constexpr int kLastItem = 190;            // the last name that is an item
+inline constexpr int kMoveCount = 251;           // attack names
+inline constexpr std::uint8_t kTextEnd = 0x50;   // ends a name or a text page
+inline constexpr std::uint8_t kListEnd = 0x00;   // ends an evolution or level-up list
+inline constexpr int kTownMapTileBytes = 16;     // 8 x 8 pixels, two bit planes
+inline constexpr int kTownMapTileCount = 48;     // tiles of the town map block
+inline constexpr int kTownMapCells = 360;        // 20 x 18 tile numbers per map
+inline constexpr std::uint8_t kTownMapEnd = 0xFF;  // after a map's last cell
+inline constexpr int kStarterCount = 3;
+
+// The cartridge header.
+inline constexpr long long kTitleOffset = 0x134;     // title, then the game code
+inline constexpr int kTitleLength = 12;              // "POKEMON_GLDA": title and code's first letter
+inline constexpr long long kGameCodeOffset = 0x13F;  // four letters, "AAUE"
+inline constexpr long long kLanguageOffset = 0x142;  // the game code's last letter
+inline constexpr long long kVersionOffset = 0x14C;   // the mask ROM version
+inline constexpr long long kGameImageSize = 0x200000;  // every version's image is 2 MiB
+
+inline constexpr long long kBankSize = 0x4000;
+// The file offset of the banked address bank:address (address 0x4000 to
+// 0x7FFF; in bank 0, 0x0000 to 0x3FFF).
+constexpr long long BankedOffset(int bank, int address) {
+  return bank == 0 ? address : bank * kBankSize + (address - kBankSize);
+}
+
+// Gold and Silver's Pokedex entries, where no pointer table leads to them,
+// are counted from here: four banks of entries, each from its bank's start.
+inline constexpr long long kPokedexScanStart = 0x1A0000;
+
+// The tables of the layout, in the order --info prints them.
+enum class Table {
+  kPokemonNames,             // ten-byte name records, Pokemon 1 first
+  kItemNames,                // 0x50-ended names, item 1 first
+  kMoveNames,                // 0x50-ended names, attack 1 first
+  kPokedexDataPointerTable,  // 251 addresses of the Pokedex entries
+  kEvosAttacksPointers,      // 251 addresses of the evolution and level-up lists
+  kEvosAttacks,              // Pokemon 1's evolution list; the others follow it
+  kTownMapGFX,               // the compressed block of the town map tiles
+  kJohtoMap,                 // 360 tile numbers, then 0xFF
+  kKantoMap,
+  kCopyrightGFX,             // the lettering tiles of the boot copyright screen
+  kStarters,                 // the first ball's gift species byte
+};
+inline constexpr int kTableCount = 11;
+
+// The disassembly's name of a table.
+std::string_view TableName(Table table);
+
+struct TablePlace {
+  long long offset = -1;  // 0-based; -1: this version has none known
+  bool found = false;     // located through the game's code
+};
+
+// The species bytes of one starter ball's script: the picture shown, the cry
+// played, the name printed and the Pokemon given. Only the gift is known
+// without the script's code (-1 for the others then).
+struct StarterBall {
+  long long picture = -1;
+  long long cry = -1;
+  long long name = -1;
+  long long gift = -1;
+};
+
+struct RomLayout {
+  std::array<TablePlace, kTableCount> places{};
+  // The bank of Pokedex entries 1-64, 65-128, 129-192 and 193-251.
+  std::array<int, 4> pokedex_banks{};
+  std::array<StarterBall, kStarterCount> starters{};
+
+  const TablePlace& operator[](Table table) const { return places[static_cast<std::size_t>(table)]; }
+  TablePlace& operator[](Table table) { return places[static_cast<std::size_t>(table)]; }
+  long long Offset(Table table) const { return (*this)[table].offset; }
+};
+
+// The version's known offsets (Gold's for an unknown image), none of them
+// marked as found.
+RomLayout KnownLayout(GameVersion version);
+
+// Locates every table in the image; falls back to the version's known offset
+// for each table the code does not lead to.
+RomLayout LocateLayout(std::span<const std::uint8_t> image, GameVersion version);
+
+}  // namespace gsedit

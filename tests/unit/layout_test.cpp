@@ -1,0 +1,321 @@
+// Locating the tables through the code that points at them, on small
+// hand-made images: each signature is followed to its table, and no match,
+// matches that disagree and a table that fails its check each fall back to
+// the version's known offset.
+
+#include "rom/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gsedit {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t kImageSize = 0x18000;  // banks 0 to 5
+
+void Put(Bytes& image, std::size_t at, const Bytes& bytes) {
+  std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void Fill(Bytes& image, std::size_t at, std::size_t count, std::uint8_t value) {
+  std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(at), count, value);
+}
+
+// 251 little-endian addresses from `first`, `step` apart.
+void PutPointers(Bytes& image, std::size_t at, int first, int step) {
+  for (int n = 0; n < 251; ++n) {
+    const int address = first + step * n;
+    Put(image, at + 2 * n, {static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(address >> 8)});
+  }
+}
+
+// ---- Each signature with a table that passes its check.
+
+// Bank 1, 1:4100: ld hl, 1:5000 -> 251 rising pointers to 1:5200, 1:5202 ...
+void EvosCode(Bytes& image, std::size_t at, int table_lo_hi = 0x5000) {
+  Put(image, at, {0x0E, 0x00, 0x21, static_cast<std::uint8_t>(table_lo_hi),
+                  static_cast<std::uint8_t>(table_lo_hi >> 8), 0x06, 0x00, 0x09, 0x09, 0x2A, 0x66,
+                  0x6F});
+}
+void EvosTable(Bytes& image, std::size_t table = 0x5000) { PutPointers(image, table, 0x5200, 2); }
+
+// Bank 0, 0x100: ld hl, 0x2000 -> the names pointers: Pokemon names at
+// 1:4000, attack names at 1:5000, item names at 1:6000.
+void NamesCode(Bytes& image, std::size_t at, std::uint8_t table_hi = 0x20) {
+  Put(image, at, {0xFA, 0x12, 0x34, 0x3D, 0x5F, 0x16, 0x00, 0x21, 0x00, table_hi, 0x19, 0x19, 0x19,
+                  0x2A});
+}
+void NamesTables(Bytes& image, std::size_t table = 0x2000) {
+  Put(image, table, {0x01, 0x00, 0x40, 0x01, 0x00, 0x50, 0x00, 0x00, 0x00, 0x01, 0x00, 0x60});
+  Fill(image, 0x4000, 2510, 0x80);  // 251 records "AAAAAAAAAA"
+  for (int n = 0; n < 251; ++n) Put(image, 0x5000 + 2 * n, {0x81, 0x50});
+  for (int n = 0; n < 256; ++n) Put(image, 0x6000 + 3 * n, {0x82, 0x83, 0x50});
+}
+
+// Bank 1: ld de, 1:4800 (Johto); jr; ld de, 1:4A00 (Kanto).
+void MapsCode(Bytes& image, std::size_t at) {
+  Put(image, at, {0x11, 0x00, 0x48, 0x18, 0x03, 0x11, 0x00, 0x4A, 0x21, 0x99, 0x99, 0x1A});
+}
+void Maps(Bytes& image) {
+  for (std::size_t map : {0x4800u, 0x4A00u}) {
+    Fill(image, map, 360, 0x2B);
+    image[map + 360] = 0xFF;
+  }
+}
+
+// Any bank: ld hl, 1:7000 (TownMapGFX, bank 1).
+void TilesCode(Bytes& image, std::size_t at) {
+  Put(image, at, {0x21, 0x00, 0x70, 0x11, 0x00, 0x90, 0x01, 0x30, 0x01, 0xCD});
+}
+void TilesBlock(Bytes& image) {
+  Put(image, 0x7000, {0xE2, 0xFF});
+  Fill(image, 0x7002, 768, 0x3C);
+  image[0x7302] = 0xFF;
+}
+
+// ld de, 1:7800 (CopyrightGFX, bank 1), 30 tiles.
+void CopyrightCode(Bytes& image, std::size_t at, std::uint8_t lo = 0x00) {
+  Put(image, at, {0x11, lo, 0x78, 0x21, 0x00, 0x96, 0x01, 0x1E, 0x01, 0xCD});
+}
+
+// Bank 1: ld hl, 1:4400 (the Pokedex pointers), then Gold's bank rule: add 2.
+void DexCode(Bytes& image, std::size_t at) {
+  Put(image, at, {0xE5, 0x21, 0x00, 0x44, 0x78, 0x3D, 0x16, 0x00, 0x5F, 0x19, 0x19, 0x5E, 0x23,
+                  0x56, 0x07, 0x07, 0xE6, 0x03, 0xC6, 0x02});
+}
+void DexTable(Bytes& image) { PutPointers(image, 0x4400, 0x4000, 0x40); }
+
+// One ball's script at `at`: picture, cry, then name and gift a little later.
+void Ball(Bytes& image, std::size_t at, std::uint8_t species) {
+  Put(image, at, {0x55, species, 0x83, species, 0x00, 0x33, 0x40, species, 0x22, 0x2D, species});
+}
+
+struct Case {
+  std::string what;
+  std::function<void(Bytes&)> build;
+  Table table;
+  long long offset;
+  bool found;
+};
+
+TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
+  const std::vector<Case> cases = {
+      // Evolution and level-up pointers.
+      {"evos: found", [](Bytes& b) { EvosCode(b, 0x4100); EvosTable(b); },
+       Table::kEvosAttacksPointers, 0x5000, true},
+      {"evos: the first list is the first pointer's target",
+       [](Bytes& b) { EvosCode(b, 0x4100); EvosTable(b); }, Table::kEvosAttacks, 0x5200, true},
+      {"evos: no code", [](Bytes& b) { EvosTable(b); }, Table::kEvosAttacksPointers, 0x427BD, false},
+      {"evos: no code, first list known", [](Bytes& b) { EvosTable(b); }, Table::kEvosAttacks,
+       0x429B3, false},
+      {"evos: two matches, one target",
+       [](Bytes& b) { EvosCode(b, 0x4100); EvosCode(b, 0x4180); EvosTable(b); },
+       Table::kEvosAttacksPointers, 0x5000, true},
+      {"evos: two matches, two targets",
+       [](Bytes& b) {
+         EvosCode(b, 0x4100);
+         EvosCode(b, 0x4180, 0x5400);
+         EvosTable(b);
+         EvosTable(b, 0x5400);
+       },
+       Table::kEvosAttacksPointers, 0x427BD, false},
+      {"evos: pointers not rising",
+       [](Bytes& b) {
+         EvosCode(b, 0x4100);
+         EvosTable(b);
+         Put(b, 0x5000 + 2 * 100, {0x00, 0x52});
+       },
+       Table::kEvosAttacksPointers, 0x427BD, false},
+      {"evos: a pointer outside the bank",
+       [](Bytes& b) {
+         EvosCode(b, 0x4100);
+         EvosTable(b);
+         Put(b, 0x5000 + 2 * 250, {0x00, 0x80});
+       },
+       Table::kEvosAttacks, 0x429B3, false},
+      // The names pointers.
+      {"names: Pokemon", [](Bytes& b) { NamesCode(b, 0x100); NamesTables(b); },
+       Table::kPokemonNames, 0x4000, true},
+      {"names: attacks", [](Bytes& b) { NamesCode(b, 0x100); NamesTables(b); }, Table::kMoveNames,
+       0x5000, true},
+      {"names: items", [](Bytes& b) { NamesCode(b, 0x100); NamesTables(b); }, Table::kItemNames,
+       0x6000, true},
+      {"names: no code", [](Bytes& b) { NamesTables(b); }, Table::kPokemonNames, 0x1B0B74, false},
+      {"names: two targets",
+       [](Bytes& b) {
+         NamesCode(b, 0x100);
+         NamesCode(b, 0x200, 0x21);
+         NamesTables(b);
+         NamesTables(b, 0x2100);
+       },
+       Table::kItemNames, 0x1B0000, false},
+      {"names: a zero inside a Pokemon name",
+       [](Bytes& b) {
+         NamesCode(b, 0x100);
+         NamesTables(b);
+         b[0x4000 + 10 * 250 + 3] = 0x00;
+       },
+       Table::kPokemonNames, 0x1B0B74, false},
+      {"names: the attack names still found beside a failing Pokemon table",
+       [](Bytes& b) {
+         NamesCode(b, 0x100);
+         NamesTables(b);
+         b[0x4005] = 0x00;
+       },
+       Table::kMoveNames, 0x5000, true},
+      {"names: an item list that ends too early",
+       [](Bytes& b) {
+         NamesCode(b, 0x100);
+         NamesTables(b);
+         Fill(b, 0x6000 + 3 * 255, 3, 0x00);
+       },
+       Table::kItemNames, 0x1B0000, false},
+      // The town maps and their tiles.
+      {"maps: Johto", [](Bytes& b) { MapsCode(b, 0x4100); Maps(b); }, Table::kJohtoMap, 0x4800, true},
+      {"maps: Kanto", [](Bytes& b) { MapsCode(b, 0x4100); Maps(b); }, Table::kKantoMap, 0x4A00, true},
+      {"maps: no code", [](Bytes& b) { Maps(b); }, Table::kKantoMap, 0x920BB, false},
+      {"maps: Johto without its end byte",
+       [](Bytes& b) {
+         MapsCode(b, 0x4100);
+         Maps(b);
+         b[0x4800 + 360] = 0x00;
+       },
+       Table::kJohtoMap, 0x91F52, false},
+      {"maps: a 0xFF inside Kanto",
+       [](Bytes& b) {
+         MapsCode(b, 0x4100);
+         Maps(b);
+         b[0x4A00 + 17] = 0xFF;
+       },
+       Table::kKantoMap, 0x920BB, false},
+      {"tiles: found", [](Bytes& b) { TilesCode(b, 0x8100); TilesBlock(b); }, Table::kTownMapGFX,
+       0x7000, true},
+      {"tiles: another block header",
+       [](Bytes& b) {
+         TilesCode(b, 0x8100);
+         TilesBlock(b);
+         b[0x7000] = 0xE1;
+       },
+       Table::kTownMapGFX, 0xF8C92, false},
+      // The copyright tiles: the games load them twice.
+      {"copyright: twice, one target",
+       [](Bytes& b) { CopyrightCode(b, 0x8100); CopyrightCode(b, 0x8200); }, Table::kCopyrightGFX,
+       0x7800, true},
+      {"copyright: twice, two targets",
+       [](Bytes& b) { CopyrightCode(b, 0x8100); CopyrightCode(b, 0x8200, 0x10); },
+       Table::kCopyrightGFX, 0xE4000, false},
+      // The Pokedex pointers.
+      {"pokedex: found", [](Bytes& b) { DexCode(b, 0x4100); DexTable(b); },
+       Table::kPokedexDataPointerTable, 0x4400, true},
+      {"pokedex: no bank rule after the load",
+       [](Bytes& b) {
+         DexCode(b, 0x4100);
+         DexTable(b);
+         b[0x4100 + 18] = 0x00;
+       },
+       Table::kPokedexDataPointerTable, -1, false},
+      {"pokedex: a pointer into bank 0",
+       [](Bytes& b) {
+         DexCode(b, 0x4100);
+         DexTable(b);
+         Put(b, 0x4400 + 2 * 7, {0x00, 0x30});
+       },
+       Table::kPokedexDataPointerTable, -1, false},
+      // The starter balls.
+      {"starters: three balls",
+       [](Bytes& b) { Ball(b, 0x9000, 155); Ball(b, 0x9040, 158); Ball(b, 0x9080, 152); },
+       Table::kStarters, 0x900A, true},
+      {"starters: two balls",
+       [](Bytes& b) { Ball(b, 0x9000, 155); Ball(b, 0x9040, 158); }, Table::kStarters, 0x1800F6,
+       false},
+      {"starters: a gift of another species",
+       [](Bytes& b) {
+         Ball(b, 0x9000, 155);
+         Ball(b, 0x9040, 158);
+         Ball(b, 0x9080, 152);
+         b[0x908A] = 153;
+       },
+       Table::kStarters, 0x1800F6, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes image(kImageSize, 0);
+    c.build(image);
+    const RomLayout layout = LocateLayout(image, GameVersion::kGold);
+    EXPECT_EQ(layout[c.table].offset, c.offset);
+    EXPECT_EQ(layout[c.table].found, c.found);
+  }
+}
+
+TEST(LocateLayout, ThePokedexBanksFollowTheRuleTheCodeUses) {
+  Bytes gold(kImageSize, 0);
+  DexCode(gold, 0x4100);
+  DexTable(gold);
+  EXPECT_EQ(LocateLayout(gold, GameVersion::kGold).pokedex_banks, (std::array<int, 4>{2, 3, 4, 5}));
+
+  // Crystal's rule reads the four banks from a table beside the code.
+  Bytes crystal(kImageSize, 0);
+  Put(crystal, 0x4100, {0xE5, 0x21, 0x00, 0x44, 0x78, 0x3D, 0x16, 0x00, 0x5F, 0x19, 0x19, 0x5E,
+                        0x23, 0x56, 0xD5, 0x07, 0x07, 0xE6, 0x03, 0x21, 0x00, 0x46, 0x16, 0x00,
+                        0x5F, 0x19, 0x46});
+  Put(crystal, 0x4600, {0x04, 0x02, 0x05, 0x03});
+  DexTable(crystal);
+  const RomLayout layout = LocateLayout(crystal, GameVersion::kCrystal);
+  EXPECT_EQ(layout.Offset(Table::kPokedexDataPointerTable), 0x4400);
+  EXPECT_EQ(layout.pokedex_banks, (std::array<int, 4>{4, 2, 5, 3}));
+}
+
+TEST(LocateLayout, TheStarterBallsNameTheirFourSpeciesBytes) {
+  Bytes image(kImageSize, 0);
+  Ball(image, 0x9000, 155);
+  Ball(image, 0x9040, 158);
+  Ball(image, 0x9080, 152);
+  const RomLayout layout = LocateLayout(image, GameVersion::kGold);
+  EXPECT_EQ(layout.starters[1].picture, 0x9041);
+  EXPECT_EQ(layout.starters[1].cry, 0x9043);
+  EXPECT_EQ(layout.starters[1].name, 0x9047);
+  EXPECT_EQ(layout.starters[1].gift, 0x904A);
+  EXPECT_EQ(layout.starters[2].gift, 0x908A);
+}
+
+// Where the code leads nowhere, each version keeps its own known places.
+TEST(KnownLayout, EachVersionsOwnOffsets) {
+  struct Known {
+    GameVersion version;
+    std::vector<long long> offsets;  // in Table order
+    std::array<long long, 3> gifts;
+  };
+  const std::vector<Known> cases = {
+      {GameVersion::kGold,
+       {0x1B0B74, 0x1B0000, 0x1B1574, -1, 0x427BD, 0x429B3, 0xF8C92, 0x91F52, 0x920BB, 0xE4000,
+        0x1800F6},
+       {0x1800F6, 0x180138, 0x180174}},
+      {GameVersion::kUnknown,
+       {0x1B0B74, 0x1B0000, 0x1B1574, -1, 0x427BD, 0x429B3, 0xF8C92, 0x91F52, 0x920BB, 0xE4000,
+        0x1800F6},
+       {0x1800F6, 0x180138, 0x180174}},
+      {GameVersion::kCrystal,
+       {0x53384, 0x1C8000, 0x1C9F29, 0x44378, 0x425B1, 0x427A7, 0xF8BA0, 0x91FFF, 0x92168, 0xE4000,
+        0x78CA3},
+       {0x78CA3, 0x78CE5, 0x78D21}},
+  };
+  for (const Known& c : cases) {
+    const RomLayout layout = LocateLayout(Bytes(kImageSize, 0), c.version);
+    for (int t = 0; t < kTableCount; ++t) {
+      SCOPED_TRACE(std::string(TableName(static_cast<Table>(t))));
+      EXPECT_EQ(layout.places[static_cast<std::size_t>(t)].offset,
+                c.offsets[static_cast<std::size_t>(t)]);
+      EXPECT_FALSE(layout.places[static_cast<std::size_t>(t)].found);
+    }
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(layout.starters[i].gift, c.gifts[i]);
+  }
+  EXPECT_EQ(KnownLayout(GameVersion::kCrystal).pokedex_banks, (std::array<int, 4>{0x60, 0x6E, 0x73, 0x74}));
+}
+
+}  // namespace
+}  // namespace gsedit
