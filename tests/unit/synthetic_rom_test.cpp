@@ -56,8 +56,10 @@ std::vector<ScannedEntry> ScanPokedex(const Bytes& rom, int wanted) {
     std::size_t p = entry.text;
     for (int page = 0; page < 2; ++page) {
       for (; rom.at(p) != 0x50; ++p) {
-        if (rom[p] == 0x4E) entry.lines.emplace_back();
-        else entry.lines.back().push_back(rom[p]);
+        if (rom[p] == 0x4E)
+          entry.lines.emplace_back();
+        else
+          entry.lines.back().push_back(rom[p]);
       }
       if (page == 0) entry.page1_tail = {rom[p - 1], rom[p]};
       if (page == 0) entry.lines.emplace_back();
@@ -189,7 +191,8 @@ TEST(SyntheticRom, ItemNamesFollowOneAnother) {
   }
   EXPECT_LT(p, kPokemonNamesOffset);
   EXPECT_TRUE(apostrophe);
-  for (int code : {0x7F, 0xE6, 0xF6, 0xF8}) EXPECT_TRUE(codes.count(static_cast<std::uint8_t>(code)));
+  for (int code : {0x7F, 0xE6, 0xF6, 0xF8})
+    EXPECT_TRUE(codes.count(static_cast<std::uint8_t>(code)));
   EXPECT_EQ(facts.item_name_bytes[1], GameText("MARBLE"));
   EXPECT_EQ(facts.item_name_bytes[5][0], 0x54);
   EXPECT_EQ(facts.item_name_bytes[191], GameText("TM01"));
@@ -360,10 +363,10 @@ constexpr std::array<Layout, 4> kLayouts{Layout::kGold, Layout::kSilver, Layout:
                                          Layout::kShiftedGold};
 
 const Bytes& Image(Layout layout) {
-  static const std::array<Bytes, 4> images{
-      BuildSyntheticRom({.layout = Layout::kGold}), BuildSyntheticRom({.layout = Layout::kSilver}),
-      BuildSyntheticRom({.layout = Layout::kCrystal}),
-      BuildSyntheticRom({.layout = Layout::kShiftedGold})};
+  static const std::array<Bytes, 4> images{BuildSyntheticRom({.layout = Layout::kGold}),
+                                           BuildSyntheticRom({.layout = Layout::kSilver}),
+                                           BuildSyntheticRom({.layout = Layout::kCrystal}),
+                                           BuildSyntheticRom({.layout = Layout::kShiftedGold})};
   return images[static_cast<std::size_t>(layout)];
 }
 
@@ -388,10 +391,11 @@ TEST(SyntheticRomLayouts, HeadersAreTheGames) {
     Layout layout;
     std::string header;  // 0x134..0x143
   };
-  for (const Case& c : std::vector<Case>{{Layout::kGold, "POKEMON_GLDAAUE\x80"},
-                                         {Layout::kSilver, "POKEMON_SLVAAXE\x80"},
-                                         {Layout::kCrystal, std::string("PM_CRYSTAL\0BYTE\xC0", 16)},
-                                         {Layout::kShiftedGold, "POKEMON_GLDAAUE\x80"}}) {
+  for (const Case& c :
+       std::vector<Case>{{Layout::kGold, "POKEMON_GLDAAUE\x80"},
+                         {Layout::kSilver, "POKEMON_SLVAAXE\x80"},
+                         {Layout::kCrystal, std::string("PM_CRYSTAL\0BYTE\xC0", 16)},
+                         {Layout::kShiftedGold, "POKEMON_GLDAAUE\x80"}}) {
     const Bytes& rom = Image(c.layout);
     EXPECT_EQ(At(rom, 0x134, 16), Bytes(c.header.begin(), c.header.end()));
     EXPECT_EQ(At(rom, 0x144, 9), (Bytes{'0', '1', 0x03, 0x10, 0x06, 0x03, 0x01, 0x33, 0x00}));
@@ -399,8 +403,8 @@ TEST(SyntheticRomLayouts, HeadersAreTheGames) {
   }
   // A title given overwrites 12 bytes and nothing else.
   Bytes titled = BuildSyntheticRom({.layout = Layout::kCrystal, .title = "POKEMON_GLD"});
-  EXPECT_EQ(At(titled, 0x134, 16), Bytes({'P', 'O', 'K', 'E', 'M', 'O', 'N', '_', 'G', 'L', 'D', 0,
-                                          'Y', 'T', 'E', 0xC0}));
+  EXPECT_EQ(At(titled, 0x134, 16),
+            Bytes({'P', 'O', 'K', 'E', 'M', 'O', 'N', '_', 'G', 'L', 'D', 0, 'Y', 'T', 'E', 0xC0}));
   std::copy_n(Image(Layout::kCrystal).begin() + 0x134, 12, titled.begin() + 0x134);
   EXPECT_EQ(titled, Image(Layout::kCrystal));
 }
@@ -505,11 +509,11 @@ TEST(SyntheticRomLayouts, GoldPointsAtItsTables) {
   };
   for (const Spot& s : std::vector<Spot>{
            // Names pointers in bank 0: Pokémon 6C:4B74, attacks 6C:5574, items 6C:4000.
-           {f.names_pointers, {0x6C, 0x74, 0x4B, 0x6C, 0x74, 0x55, 0x00, 0x00, 0x00, 0x6C, 0x00, 0x40}},
+           {f.names_pointers,
+            {0x6C, 0x74, 0x4B, 0x6C, 0x74, 0x55, 0x00, 0x00, 0x00, 0x6C, 0x00, 0x40}},
            {f.code.names_pointers + 7, {0x21, 0x00, 0x0A, 0x19, 0x19, 0x19, 0x2A}},
-           {f.code.pokedex_pointers,
-            {0xE5, 0x21, 0x00, 0x43, 0x78, 0x3D, 0x16, 0x00, 0x5F, 0x19, 0x19, 0x5E, 0x23, 0x56,
-             0x07, 0x07, 0xE6, 0x03, 0xC6, 0x68}},
+           {f.code.pokedex_pointers, {0xE5, 0x21, 0x00, 0x43, 0x78, 0x3D, 0x16, 0x00, 0x5F, 0x19,
+                                      0x19, 0x5E, 0x23, 0x56, 0x07, 0x07, 0xE6, 0x03, 0xC6, 0x68}},
            {0x44300, {0x00, 0x40}},        // entry 1 at 68:4000
            {0x44300 + 128, {0x00, 0x40}},  // entry 65 at 69:4000
            {0x40102, {0x0E, 0x00, 0x21, 0xBD, 0x67, 0x06, 0x00, 0x09, 0x09, 0x2A, 0x66, 0x6F}},
@@ -602,8 +606,8 @@ TEST(SyntheticRomLayouts, CrystalKeepsItsTablesElsewhere) {
   EXPECT_EQ(f.copyright_tile_count, 29);
   EXPECT_NE(At(rom, 0xE4000, 29 * 16), At(Image(Layout::kGold), 0xE4000, 29 * 16));
   // Where Gold keeps its tables, Crystal holds other bytes, none of them zero.
-  for (const std::size_t at : {0x1B0B74, 0x1B0000, 0x1B1574, 0x1A0000, 0x1800F6, 0x180138,
-                               0x180174, 0x91F52}) {
+  for (const std::size_t at :
+       {0x1B0B74, 0x1B0000, 0x1B1574, 0x1A0000, 0x1800F6, 0x180138, 0x180174, 0x91F52}) {
     SCOPED_TRACE(at);
     EXPECT_EQ(std::count(rom.begin() + at, rom.begin() + at + 10, 0), 0);
     EXPECT_NE(At(rom, at, 10), At(Image(Layout::kGold), at, 10));
@@ -638,7 +642,8 @@ TEST(SyntheticRomLayouts, ShiftedHackMovesTablesAndPointers) {
   for (int k = 2; k <= 251; ++k) {
     ASSERT_EQ(f.species[k].evolution, gold.species[k].evolution + 2) << k;
     const std::size_t pointer = 0x427BD + 2 * static_cast<std::size_t>(k - 1);
-    ASSERT_EQ(rom[pointer] | (rom[pointer + 1] << 8), 0x4000 + f.species[k].evolution % 0x4000) << k;
+    ASSERT_EQ(rom[pointer] | (rom[pointer + 1] << 8), 0x4000 + f.species[k].evolution % 0x4000)
+        << k;
   }
   EXPECT_EQ(At(rom, 0x134, 12), At(Image(Layout::kGold), 0x134, 12));
 }
