@@ -1,6 +1,7 @@
 #include "support/synthetic_rom.h"
 
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 
 namespace gsedit::fixture {
@@ -1185,10 +1186,16 @@ Bytes WithoutCode(const Built& built) {
   return rom;
 }
 
+// Each layout is built once; its image without the code when first asked for.
 struct Cache {
-  explicit Cache(Layout layout) : built(Build(layout)), without_code(WithoutCode(built)) {}
+  explicit Cache(Layout layout) : built(Build(layout)) {}
+  const Bytes& WithoutCodeImage() const {
+    std::call_once(once, [this] { without_code = WithoutCode(built); });
+    return without_code;
+  }
   Built built;
-  Bytes without_code;
+  mutable std::once_flag once;
+  mutable Bytes without_code;
 };
 
 const Cache& Cached(Layout layout) {
@@ -1281,7 +1288,7 @@ Bytes GameText(std::string_view text) {
 
 Bytes BuildSyntheticRom(const RomSpec& spec) {
   const Cache& cache = Cached(spec.layout);
-  Bytes rom = spec.pointing_code ? cache.built.image : cache.without_code;
+  Bytes rom = spec.pointing_code ? cache.built.image : cache.WithoutCodeImage();
   if (!spec.title.empty()) {
     for (std::size_t i = 0; i < kTitleLength; ++i) {
       rom[kTitleOffset + i] = i < spec.title.size() ? static_cast<std::uint8_t>(spec.title[i]) : 0;
