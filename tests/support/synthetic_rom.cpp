@@ -1,6 +1,7 @@
 #include "support/synthetic_rom.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 
@@ -826,10 +827,23 @@ Bytes Le(std::size_t offset) { return Le(AddressOf(offset)); }
 // A signature: byte values, -1 for any byte.
 using Pattern = std::vector<int>;
 
+// Offsets of the bytes equal to first, in order.
+std::vector<std::size_t> Occurrences(const Bytes& rom, std::uint8_t first) {
+  std::vector<std::size_t> found;
+  const std::uint8_t* begin = rom.data();
+  const std::uint8_t* end = begin + rom.size();
+  for (const std::uint8_t* p = begin; (p = static_cast<const std::uint8_t*>(std::memchr(
+                                           p, first, static_cast<std::size_t>(end - p))));
+       ++p) {
+    found.push_back(static_cast<std::size_t>(p - begin));
+  }
+  return found;
+}
+
 std::vector<std::size_t> Matches(const Bytes& rom, const Pattern& pattern) {
   std::vector<std::size_t> found;
-  for (std::size_t at = 0; at + pattern.size() <= rom.size(); ++at) {
-    if (rom[at] != pattern[0]) continue;
+  for (const std::size_t at : Occurrences(rom, static_cast<std::uint8_t>(pattern[0]))) {
+    if (at + pattern.size() > rom.size()) break;
     std::size_t k = 1;
     while (k < pattern.size() && (pattern[k] < 0 || rom[at + k] == pattern[k])) ++k;
     if (k == pattern.size()) found.push_back(at);
@@ -841,8 +855,9 @@ std::vector<std::size_t> Matches(const Bytes& rom, const Pattern& pattern) {
 std::vector<std::size_t> BallMatches(const Bytes& rom, bool crystal) {
   const std::uint8_t picture = crystal ? 0x56 : 0x55, cry = crystal ? 0x84 : 0x83;
   std::vector<std::size_t> found;
-  for (std::size_t at = 0; at + 5 <= rom.size(); ++at) {
-    if (rom[at] != picture || rom[at + 2] != cry || rom[at + 4] != 0) continue;
+  for (const std::size_t at : Occurrences(rom, picture)) {
+    if (at + 5 > rom.size()) break;
+    if (rom[at + 2] != cry || rom[at + 4] != 0) continue;
     const std::uint8_t s = rom[at + 1];
     if (rom[at + 3] != s) continue;
     for (std::size_t n = at + 5; n < at + 5 + 40 && n + 1 < rom.size(); ++n) {

@@ -378,10 +378,14 @@ Bytes At(const Bytes& rom, std::size_t offset, std::size_t length) {
 // Offsets where the bytes match; -1 matches any byte.
 std::vector<std::size_t> Find(const Bytes& rom, const std::vector<int>& pattern) {
   std::vector<std::size_t> found;
-  for (std::size_t at = 0; at + pattern.size() <= rom.size(); ++at) {
-    std::size_t k = 0;
-    while (k < pattern.size() && (pattern[k] < 0 || rom[at + k] == pattern[k])) ++k;
-    if (k == pattern.size()) found.push_back(at);
+  const auto last = rom.end() - static_cast<std::ptrdiff_t>(pattern.size()) + 1;
+  for (auto p = std::find(rom.begin(), last, pattern[0]); p != last;
+       p = std::find(p + 1, last, pattern[0])) {
+    std::size_t k = 1;
+    while (k < pattern.size() &&
+           (pattern[k] < 0 || p[static_cast<std::ptrdiff_t>(k)] == pattern[k]))
+      ++k;
+    if (k == pattern.size()) found.push_back(static_cast<std::size_t>(p - rom.begin()));
   }
   return found;
 }
