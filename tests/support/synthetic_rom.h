@@ -106,8 +106,8 @@ struct StarterBall {
 // First byte of each signature of code that points at a table.
 struct PointingCode {
   std::size_t names_pointers = 0;  // FA ?? ?? 3D 5F 16 00 21 LO HI 19 19 19 2A
-  std::size_t pokedex_pointers =
-      0;  // E5 21 LO HI 78 3D 16 00 5F 19 19 5E 23 56, then the bank rule
+  // E5 21 LO HI 78 3D 16 00 5F 19 19 5E 23 56, then the bank rule
+  std::size_t pokedex_pointers = 0;
   std::size_t evolution_pointers = 0;      // 0E 00 21 LO HI 06 00 09 09 2A 66 6F
   std::size_t town_maps = 0;               // 11 LO HI 18 03 11 LO2 HI2 21 ?? ?? 1A
   std::size_t town_map_tiles = 0;          // 21 LO HI 11 00 90 01 30 BK CD
@@ -130,7 +130,7 @@ struct RomFacts {
   Bytes second_map;
 
   // Where each table lies in this layout (0-based offsets).
-  std::size_t header_checksum = 0;       // 0x14D, as stored
+  std::uint8_t header_checksum = 0;      // 0x14D, as stored
   std::uint16_t global_checksum = 0;     // 0x14E..0x14F, as stored
   std::size_t names_pointers = 0;        // bank 0: 8 entries of (bank, address)
   std::size_t pokemon_names_offset = 0;  // record 1
@@ -153,8 +153,8 @@ struct RomFacts {
   int copyright_tile_count = 0;                // 30 (Gold, Silver) or 29 (Crystal)
   std::array<StarterBall, 3> starter_balls{};  // Cyndaquil's, Totodile's, Chikorita's
   PointingCode code;  // where the signatures lie (absent with pointing_code false)
-  std::vector<std::size_t>
-      wrong_offsets;  // Crystal: Gold's table offsets, which hold other data here
+  // Crystal: Gold's table offsets, which hold other data here.
+  std::vector<std::size_t> wrong_offsets;
 };
 
 const RomFacts& SyntheticRomFacts(Layout layout = Layout::kGold);
@@ -162,8 +162,8 @@ const RomFacts& SyntheticRomFacts(Layout layout = Layout::kGold);
 // The sums as the games define them, for the builder and for tests.
 std::uint8_t HeaderChecksum(const Bytes& rom);   // over 0x134..0x14C
 std::uint16_t GlobalChecksum(const Bytes& rom);  // every byte but 0x14E and 0x14F
-std::uint16_t StadiumCrc(const std::uint8_t* data,
-                         std::size_t size);              // initial 0xFEFE, poly 0xC387 reflected
+// Initial value 0xFEFE, reflected polynomial 0xC387, no final step.
+std::uint16_t StadiumCrc(const std::uint8_t* data, std::size_t size);
 inline constexpr std::size_t kStadiumOffset = 0x1FFDF8;  // "N64PS3", CRC, 256 half-bank sums
 inline constexpr std::size_t kStadiumSize = 520;
 

@@ -652,5 +652,56 @@ TEST(SyntheticRomLayouts, ShiftedHackMovesTablesAndPointers) {
   EXPECT_EQ(At(rom, 0x134, 12), At(Image(Layout::kGold), 0x134, 12));
 }
 
+// The facts of every layout describe its image: the tests of the editors
+// rely on them instead of walking the image.
+TEST(SyntheticRomLayouts, FactsDescribeEachImage) {
+  for (const Layout layout : kLayouts) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    const Bytes& rom = Image(layout);
+    const RomFacts& f = SyntheticRomFacts(layout);
+    for (int n = 1; n <= 256; ++n) {
+      ASSERT_EQ(At(rom, f.pokemon_names_offset + 10 * static_cast<std::size_t>(n - 1), 10),
+                f.pokemon_names[n]);
+      ASSERT_EQ(At(rom, f.item_names[n], f.item_name_bytes[n].size() + 1),
+                Cat(f.item_name_bytes[n], {0x50}));
+    }
+    EXPECT_EQ(f.item_names[1], f.item_names_offset);
+    EXPECT_EQ(f.attack_names[1], f.attack_names_offset);
+    for (int n = 1; n <= 251; ++n) {
+      ASSERT_EQ(At(rom, f.attack_names[n], f.attack_name_bytes[n].size() + 1),
+                Cat(f.attack_name_bytes[n], {0x50}));
+      const SpeciesLists& s = f.species[n];
+      ASSERT_EQ(At(rom, s.evolution, s.evolutions.size() + 1), Cat(s.evolutions, {0}));
+      ASSERT_EQ(At(rom, s.learnset, s.learnset_bytes.size() + 1), Cat(s.learnset_bytes, {0}));
+      const std::size_t evo = f.evolution_pointers + 2 * static_cast<std::size_t>(n - 1);
+      ASSERT_EQ(rom[evo] | rom[evo + 1] << 8, 0x4000 + s.evolution % 0x4000);
+      ASSERT_EQ(s.evolution / 0x4000, 0x10u);
+      const PokedexEntry& e = f.pokedex[n];
+      const std::size_t dex = f.pokedex_pointers + 2 * static_cast<std::size_t>(n - 1);
+      ASSERT_EQ(rom[dex] | rom[dex + 1] << 8, 0x4000 + e.start % 0x4000);
+      ASSERT_EQ(e.start / 0x4000, f.pokedex_banks[static_cast<std::size_t>(n - 1) >> 6]);
+      ASSERT_EQ(rom[e.head_end], 0x50);
+      ASSERT_EQ(rom[e.end - 1], 0x50);
+      ASSERT_EQ(At(rom, e.text, e.lines[0].size()), e.lines[0]);
+    }
+    EXPECT_EQ(f.evolution_lists, f.species[1].evolution);
+    EXPECT_EQ(f.evolution_lists, f.evolution_pointers + 502);
+    EXPECT_EQ(std::count(rom.begin() + static_cast<std::ptrdiff_t>(f.evolution_region_end),
+                         rom.begin() + static_cast<std::ptrdiff_t>(f.evolution_bank_end), 0),
+              static_cast<std::ptrdiff_t>(f.evolution_bank_end - f.evolution_region_end));
+    EXPECT_EQ(At(rom, f.first_map_offset, 361), Cat(f.first_map, {0xFF}));
+    EXPECT_EQ(At(rom, f.second_map_offset, 361), Cat(f.second_map, {0xFF}));
+    EXPECT_EQ(At(rom, f.town_map_block, 2), (Bytes{0xE2, 0xFF}));
+    EXPECT_EQ(f.town_map_block_end, f.town_map_tiles + 768);
+    EXPECT_EQ(rom[f.town_map_block_end], 0xFF);
+    EXPECT_NE(At(rom, f.town_map_block_end + 1, 16), Bytes(16, 0));  // other data follows
+    for (std::size_t i = 0; i < 3; ++i) {
+      const StarterBall& b = f.starter_balls[i];
+      for (const std::size_t at : {b.picture, b.cry, b.name, b.gift})
+        ASSERT_EQ(rom[at], f.starters[i]) << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gsedit::fixture
