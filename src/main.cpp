@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "flow/command_line.h"
+#include "flow/fix_checksums.h"
 #include "flow/program.h"
 #include "frontends/terminal/terminal.h"
 
@@ -31,6 +32,14 @@ int main(int argc, char** argv) {
     case gsedit::CommandLine::Action::kUsageError:
       std::fputs(command.text.c_str(), stderr);
       return gsedit::kExitUsage;
+    case gsedit::CommandLine::Action::kFixChecksums:
+      try {
+        std::fputs(gsedit::FixChecksums(command.options).c_str(), stdout);
+        return gsedit::kExitOk;
+      } catch (const gsedit::ProgramExit& exit) {
+        PrintMessage(exit.message);
+        return exit.status;
+      }
     case gsedit::CommandLine::Action::kRun:
       break;
   }

@@ -1,6 +1,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "editors/editors.h"
 #include "editors/yes_no.h"
@@ -72,9 +73,16 @@ void StarterEditor(Session& session) {
 
   console.PrintLine();
   console.PrintText("Changing...");
+  // One write over the three species bytes and the script between them, so
+  // the change reaches the file whole or not at all.
+  const long long first = kStarterSlots.front().offset;
+  std::vector<std::uint8_t> block = session.rom.ReadBytes(
+      first + 1, static_cast<int>(kStarterSlots.back().offset - first + 1));
   for (std::size_t i = 0; i < kStarterSlots.size(); ++i) {
-    session.rom.WriteByte(kStarterSlots[i].offset + 1, static_cast<int>(RoundHalfEven(chosen[i])));
+    block[static_cast<std::size_t>(kStarterSlots[i].offset - first)] =
+        static_cast<std::uint8_t>(RoundHalfEven(chosen[i]));
   }
+  session.rom.WriteBytes(first + 1, block);
   console.PrintLine("done.");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The command line: no argument runs the file selector; one file name skips
-// it; --help and --version answer and end.
+// it; --help and --version answer and end; --fix-checksums FILE mends the
+// checksums without the terminal; --backup and --patch OUT go with either run.
 
 #include <string>
 
@@ -9,7 +10,7 @@
 namespace gsedit {
 
 struct CommandLine {
-  enum class Action { kRun, kHelp, kVersion, kUsageError } action = Action::kRun;
+  enum class Action { kRun, kFixChecksums, kHelp, kVersion, kUsageError } action = Action::kRun;
   ProgramOptions options;
   // The help, version or usage text to print (help and version to stdout,
   // usage to stderr); empty for kRun.

@@ -57,6 +57,9 @@ Editor EditorFor(char key) {
 }  // namespace
 
 void MenuReset(Session& session) {
+  // What another program wrote meanwhile is what the editors show and what
+  // the credit patch goes over.
+  session.rom.RefreshIfChanged();
   session.code_to_text = BuildCodeToText();
   session.console.EnterTextMode();
   session.console.ClearScreen();
