@@ -174,7 +174,11 @@ const CreditDesign& CrystalCredit() {
   return design;
 }
 
-void WriteCreditPatch(RomFile& rom, const CreditDesign& design) {
+const CreditDesign& CreditFor(GameVersion version) {
+  return version == GameVersion::kCrystal ? CrystalCredit() : GsEditCredit();
+}
+
+void WriteCreditPatch(RomFile& rom, const CreditDesign& design, long long tiles_offset) {
   const bool ours = &design == &GsEditCredit();
   const std::vector<PatchByte> built = ours ? std::vector<PatchByte>{} : BuildCreditPatch(design);
   const std::vector<PatchByte>& patch = ours ? CreditPatch() : built;
@@ -183,10 +187,11 @@ void WriteCreditPatch(RomFile& rom, const CreditDesign& design) {
   // reaches the file whole or not at all.
   const long long first = patch.front().position;
   std::vector<std::uint8_t> block =
-      rom.ReadBytes(first, static_cast<int>(patch.back().position - first + 1));
+      rom.ReadBytes(first + tiles_offset - kCreditTilesOffset,
+                    static_cast<int>(patch.back().position - first + 1));
   for (const PatchByte& write : patch)
     block[static_cast<std::size_t>(write.position - first)] = write.value;
-  rom.WriteBytes(first, block);
+  rom.WriteBytes(first + tiles_offset - kCreditTilesOffset, block);
 }
 
 }  // namespace gsedit

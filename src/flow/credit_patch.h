@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rom/layout.h"
 #include "rom/rom_file.h"
 
 namespace gsedit {
@@ -16,7 +17,9 @@ namespace gsedit {
 // Tile graphics of the copyright screen's lettering: 16-byte Game Boy tiles
 // (8 x 8 pixels, two bytes a pixel row, one bit plane each, leftmost pixel in
 // the top bit).
-inline constexpr long long kCreditTilesOffset = 0xE4000;
+// The patch's positions are built for the tiles at their known place; a
+// layout that found them elsewhere moves the whole patch.
+inline const long long kCreditTilesOffset = KnownLayout(GameVersion::kGold).Offset(Table::kCopyrightGFX);
 inline constexpr int kTileBytes = 16;
 inline constexpr int kCreditTileCount = 29;  // tiles 0 to 28; Gold's tile 29 is left alone
 
@@ -88,6 +91,11 @@ const CreditDesign& CrystalCredit();
 // Writes a design's patch into the ROM in one write, from its first byte to
 // its last; the bytes between that the design does not write go back as the
 // image holds them.
-void WriteCreditPatch(RomFile& rom, const CreditDesign& design = GsEditCredit());
+void WriteCreditPatch(RomFile& rom, const CreditDesign& design = GsEditCredit(),
+                      long long tiles_offset = kCreditTilesOffset);
+
+// The design for a version's copyright screen: Crystal lays its tiles out
+// differently.
+const CreditDesign& CreditFor(GameVersion version);
 
 }  // namespace gsedit

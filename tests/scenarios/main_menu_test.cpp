@@ -98,6 +98,24 @@ TEST(MainMenu, QuitAtOnceLeavesOnlyThePatchWritten) {
   }
 }
 
+TEST(MainMenu, CrystalGetsItsOwnCreditOverItsOwnTiles) {
+  Scenario s(fixture::BuildSyntheticRom({.layout = fixture::Layout::kCrystal}));
+  s.host.Mark("menu").Key("Q");
+  EXPECT_EQ(s.Run(), kExitOk) << s.exit_message();
+  ExpectMenu(s.host.At("menu"), "Pok\x82mon Crystal");
+  const std::vector<std::uint8_t> bytes = s.Bytes();
+  // Whole tiles over Crystal's 29: tile 0 reads "ED", its first two rows and
+  // its last two blank.
+  const std::vector<std::uint8_t> tile0(bytes.begin() + 0xE4000, bytes.begin() + 0xE4010);
+  const std::vector<std::uint8_t> tile4(bytes.begin() + 0xE4040, bytes.begin() + 0xE4050);
+  // Tile 4, which Gold's screen does not show, is "IT" of "WITH" on Crystal's.
+  EXPECT_EQ(tile4, (std::vector<std::uint8_t>{0x00, 0x00, 0xEE, 0xEE, 0x44, 0x44, 0x44, 0x44, 0x44,
+                                              0x44, 0xE4, 0xE4, 0x00, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(tile0, (std::vector<std::uint8_t>{0x00, 0x00, 0xEC, 0xEC, 0x8A, 0x8A, 0xCA, 0xCA, 0x8A,
+                                              0x8A, 0xEC, 0xEC, 0x00, 0x00, 0x00, 0x00}));
+  EXPECT_TRUE(OutsideRanges(DiffOffsets(s.original(), bytes), {{0xE4000, 0xE41CF}}).empty());
+}
+
 TEST(MainMenu, OtherKeysDoNothing) {
   Scenario s(Image());
   s.host.Mark("before");
