@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "flow/command_line.h"
+#include "flow/fix_checksums.h"
 #include "flow/program.h"
 #include "flow/rom_info.h"
 #include "frontends/terminal/terminal.h"
@@ -34,6 +35,14 @@ int main(int argc, char** argv) {
       return gsedit::kExitUsage;
     case gsedit::CommandLine::Action::kInfo:
       return gsedit::PrintRomInfo(*command.options.rom_path);
+    case gsedit::CommandLine::Action::kFixChecksums:
+      try {
+        std::fputs(gsedit::FixChecksums(command.options).c_str(), stdout);
+        return gsedit::kExitOk;
+      } catch (const gsedit::ProgramExit& exit) {
+        PrintMessage(exit.message);
+        return exit.status;
+      }
     case gsedit::CommandLine::Action::kRun:
       break;
   }

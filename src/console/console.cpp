@@ -120,7 +120,9 @@ void Console::ControlOrGlyph(std::uint8_t c) {
   const int width = Width();
   const int last = Rows() - 1;
   switch (c) {
-    case 7:   // bell
+    case 7:
+      ++bells_;
+      return;
     case 21:  // function-key label line: not shown
       return;
     case 8:
@@ -216,6 +218,12 @@ char Console::WaitKey() {
 
 std::string Console::EditLine(std::string_view prompt) {
   PrintText(prompt);
+  // Cleared however the read ends (a signal unwinds through here).
+  struct Reading {
+    bool& flag;
+    explicit Reading(bool& f) : flag(f) { flag = true; }
+    ~Reading() { flag = false; }
+  } reading(reading_line_);
   std::string line;
   for (;;) {
     const std::string key = PollKey();

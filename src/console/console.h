@@ -52,6 +52,7 @@ inline const std::string kEsc{"\x1b"};
 inline const std::string kTab{"\t"};
 inline const std::string kBackspace{"\b"};
 inline const std::string kSpace{" "};
+inline const std::string kDelete{'\0', 'S'};
 }  // namespace keys
 
 class Console;
@@ -62,8 +63,10 @@ class Host {
   virtual ~Host() = default;
   // Called before every keyboard poll; a frontend sends only what changed.
   virtual void Present(const Console& console) = 0;
-  // The next key if one waits, else empty. Never waits for a key; when idle
-  // (nothing changed since the last Present) it may block briefly.
+  // The next key if one waits, else empty. When idle (nothing changed since
+  // the last Present) it may block until input comes: briefly after a pass
+  // that read the clock, else until a key, a signal or a resize, since
+  // without either the screen cannot change.
   // May throw ProgramExit (a signal, a closed terminal).
   virtual std::string NextKey() = 0;
   // Seconds since midnight.
@@ -112,6 +115,12 @@ class Console {
   int cursor_column() const { return column_; }
   int foreground() const { return foreground_; }
   int background() const { return background_; }
+  // True while ReadLine or ReadField reads a line: the only time the user
+  // types at the cursor, so the only time a frontend shows it.
+  bool reading_line() const { return reading_line_; }
+  // How many times character 7 was printed since the start; a frontend
+  // rings the bell once for each new one.
+  unsigned long long bells() const { return bells_; }
   // The glyphs of a text row (1 to 25) as a string of code page 437 bytes.
   std::string RowText(int row) const;
 
@@ -134,6 +143,8 @@ class Console {
   int column_ = 1;
   int foreground_ = 7;
   int background_ = 0;
+  bool reading_line_ = false;
+  unsigned long long bells_ = 0;
 };
 
 // The number a typed text begins with (see the grammar in console.cpp).

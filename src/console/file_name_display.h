@@ -8,8 +8,9 @@
 
 namespace gsedit {
 
-// One code page 437 byte per character of the name: printable ASCII as is,
-// characters that code page 437 has as their glyph, "?" for everything else
+// One code page 437 byte per character of the name, by the console's table
+// (UnicodeToCp437): printable ASCII as is, characters code page 437 has (a
+// non-breaking space is 0xFF, shown as a blank), "?" for everything else
 // (control characters, invalid UTF-8 bytes, characters it lacks).
 std::string FileNameForDisplay(std::string_view host_name);
 

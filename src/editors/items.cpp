@@ -75,7 +75,7 @@ EditedItem EditItemName(Console& console, const std::string& shown, std::size_t 
     console.PrintLine(edit.text + kBlockGlyph + ' ');
     const std::string key = console.PollKey();
     if (key == keys::kEnter) return edit;
-    if (key == keys::kBackspace && !edit.text.empty()) {
+    if ((key == keys::kBackspace || key == keys::kDelete) && !edit.text.empty()) {
       edit.text.pop_back();
       edit.untouched = std::min(edit.untouched, edit.text.size());
     } else if (IsTextKey(key) && edit.text.size() < budget) {

@@ -4,6 +4,7 @@
 
 #include "build_settings.h"
 #include "console/file_name_display.h"
+#include "rom/patch_format.h"
 
 namespace gsedit {
 namespace {
@@ -18,7 +19,10 @@ std::string ProgramName(int argc, const char* const* argv) {
 
 std::string Usage(const std::string& program) {
   return "Usage: " + program +
-         " [FILE]\n"
+         " [FILE] [--backup] [--patch OUT]\n"
+         "       " +
+         program +
+         " --fix-checksums FILE [--backup] [--patch OUT]\n"
          "       " +
          program + " --info FILE\n"
          "       " +
@@ -38,13 +42,22 @@ std::string Help(const std::string& program) {
          "\n"
          "Every confirmed change is written into the file at once, and every visit to\n"
          "the main menu writes gsedit's credit into the game's copyright screen.\n"
-         "There is no backup and no undo: keep a copy of your ROM.\n"
+         "There is no undo: keep a copy of your ROM, or let --backup make one.\n"
          "\n"
-         "  --info     show the game, version and language found in FILE and where\n"
-         "             each table lies (found through the game's code or taken at the\n"
-         "             version's known offset); opens no editor, writes nothing\n"
-         "  --help     show this text and exit\n"
-         "  --version  show the version and exit\n"
+         "  --backup             before the first write, copy FILE beside itself as\n"
+         "                       FILE.YYYYMMDD-HHMMSS.bak; its name is printed at the end\n"
+         "  --patch OUT          when the run ends, write OUT: a patch from the file as\n"
+         "                       opened to the file as it is then (OUT ends in .bps or\n"
+         "                       .ips; IPS cannot shrink a file or pass 16 MiB)\n"
+         "  --fix-checksums FILE recompute the header and global checksums and the\n"
+         "                       Stadium block, write those that changed, print them,\n"
+         "                       and exit (no terminal needed)\n"
+         "  --info FILE          show the game, version and language found in FILE and\n"
+         "                       where each table lies (found through the game's code or\n"
+         "                       the version's known offset); opens no editor, writes\n"
+         "                       nothing\n"
+         "  --help               show this text and exit\n"
+         "  --version            show the version and exit\n"
          "\n"
          "Exit status: 0 done, 1 the file could not be opened, read or written,\n"
          "2 bad command line, 3 internal error, 128+N ended by signal N.\n"
@@ -57,11 +70,39 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   const std::string program = ProgramName(argc, argv);
   CommandLine result;
   bool options_done = false;
-  bool info = false;
+  const auto usage_error = [&](const std::string& what) {
+    return CommandLine{
+        CommandLine::Action::kUsageError, {}, program + ": " + what + "\n" + Usage(program)};
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] == nullptr ? std::string_view{} : argv[i];
     if (!options_done && arg == "--") {
       options_done = true;
+      continue;
+    }
+    if (!options_done && arg == "--backup") {
+      result.options.backup = true;
+      continue;
+    }
+    if (!options_done && arg == "--fix-checksums") {
+      result.action = CommandLine::Action::kFixChecksums;
+      continue;
+    }
+    if (!options_done && (arg == "--patch" || arg.starts_with("--patch="))) {
+      std::string_view out;
+      if (arg == "--patch") {
+        if (i + 1 >= argc || argv[i + 1] == nullptr)
+          return usage_error("--patch needs a file name");
+        out = argv[++i];
+      } else {
+        out = arg.substr(std::string_view("--patch=").size());
+      }
+      PatchFormat format{};
+      if (!PatchFormatOf(out, format)) {
+        return usage_error("the patch name must end in .bps or .ips: '" + FileNameForMessage(out) +
+                           "'");
+      }
+      result.options.patch_path = std::string(out);
       continue;
     }
     if (!options_done && arg == "--help") {
@@ -71,7 +112,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       return {CommandLine::Action::kVersion, {}, program + " " + kVersion + "\n"};
     }
     if (!options_done && arg == "--info") {
-      info = true;
+      result.action = CommandLine::Action::kInfo;
       continue;
     }
     // "-" alone is a file name like any other; every other dash word is an option.
@@ -87,12 +128,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     result.options.rom_path = std::string(arg);
   }
-  if (info) {
-    if (!result.options.rom_path) {
-      return {CommandLine::Action::kUsageError, {},
-              program + ": --info needs a file\n" + Usage(program)};
-    }
-    result.action = CommandLine::Action::kInfo;
+  if (result.action == CommandLine::Action::kFixChecksums && !result.options.rom_path) {
+    return usage_error("--fix-checksums needs a FILE");
+  }
+  if (result.action == CommandLine::Action::kInfo && !result.options.rom_path) {
+    return usage_error("--info needs a file");
   }
   return result;
 }

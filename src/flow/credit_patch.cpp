@@ -1,6 +1,7 @@
 #include "flow/credit_patch.h"
 
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -25,11 +26,10 @@ std::uint8_t RowByte(const TileText& tile, int row) {
                                    CreditGlyph(tile.right)[row - 1] << 1);
 }
 
-template <std::size_t N>
-void TakeLine(std::string_view text, const std::array<int, N>& tiles,
+void TakeLine(std::string_view text, std::span<const int> tiles,
               std::array<std::optional<TileText>, kCreditTileCount>& out) {
-  Require(text.size() == 2 * N, "a line needs two characters per tile");
-  for (std::size_t k = 0; k < N; ++k) {
+  Require(text.size() == 2 * tiles.size(), "a line needs two characters per tile");
+  for (std::size_t k = 0; k < tiles.size(); ++k) {
     const TileText tile{text[2 * k], text[2 * k + 1]};
     const int number = tiles[k];
     if (number >= kCreditTileCount) {
@@ -86,12 +86,18 @@ std::array<std::uint8_t, 5> CreditGlyph(char c) {
 
 std::vector<PatchByte> BuildCreditPatch(const CreditDesign& design) {
   std::array<std::optional<TileText>, kCreditTileCount> tiles;
-  TakeLine(design.lines[0], kCopyrightLine1, tiles);
-  TakeLine(design.lines[1], kCopyrightLine2, tiles);
-  TakeLine(design.lines[2], kCopyrightLine3, tiles);
-  Require(design.hidden_tile.size() == 2, "the hidden tile needs two characters");
-  Require(!tiles[4], "tile 4 is not on the screen");
-  tiles[4] = TileText{design.hidden_tile[0], design.hidden_tile[1]};
+  for (std::size_t line = 0; line < design.lines.size(); ++line)
+    TakeLine(design.lines[line], design.layout.lines[line], tiles);
+  const int hidden = design.layout.hidden_tile;
+  if (hidden < 0) {
+    Require(design.hidden_tile.empty(), "the layout has no hidden tile");
+  } else {
+    Require(design.hidden_tile.size() == 2, "the hidden tile needs two characters");
+    Require(!tiles[static_cast<std::size_t>(hidden)],
+            "tile " + std::to_string(hidden) + " is not on the screen");
+    tiles[static_cast<std::size_t>(hidden)] =
+        TileText{design.hidden_tile[0], design.hidden_tile[1]};
+  }
   Require(design.rows.size() == kCreditTileCount, "one row letter per tile");
 
   std::vector<PatchByte> patch;
@@ -114,6 +120,9 @@ std::vector<PatchByte> BuildCreditPatch(const CreditDesign& design) {
         break;
       case 'L':
         first = 2, last = 5, low_plane_rows = true;
+        break;
+      case 'F':
+        first = 0, last = 7;
         break;
       default:
         Require(false, "unknown row letter");
@@ -149,18 +158,35 @@ const std::vector<PatchByte>& CreditPatch() {
   return patch;
 }
 
-void WriteCreditPatch(RomFile& rom) {
-  // Neighbouring bytes go out in one write: the same bytes in the same
-  // order, in some thirty writes instead of 338.
-  const std::vector<PatchByte>& patch = CreditPatch();
-  std::vector<std::uint8_t> run;
-  for (std::size_t i = 0; i < patch.size(); ++i) {
-    run.push_back(patch[i].value);
-    const bool last = i + 1 == patch.size() || patch[i + 1].position != patch[i].position + 1;
-    if (!last) continue;
-    rom.WriteBytes(patch[i].position + 1 - static_cast<long long>(run.size()), run);
-    run.clear();
-  }
+const CreditDesign& CrystalCredit() {
+  // Tiles 0 to 6 begin every line and 26 to 28 end the last two; whole tiles
+  // are written, so nothing of the game's own lettering stays.
+  static const CreditDesign design{
+      {
+          "EDITED WITH   GSEDIT      ",
+          "EDITED WITH   PATIENCE          ",
+          "EDITED WITH   NO WARRANTY         ",
+      },
+      "",
+      "FFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
+      kCrystalCopyright,
+  };
+  return design;
+}
+
+void WriteCreditPatch(RomFile& rom, const CreditDesign& design) {
+  const bool ours = &design == &GsEditCredit();
+  const std::vector<PatchByte> built = ours ? std::vector<PatchByte>{} : BuildCreditPatch(design);
+  const std::vector<PatchByte>& patch = ours ? CreditPatch() : built;
+  if (patch.empty()) return;
+  // One block from the first byte written to the last, so that the change
+  // reaches the file whole or not at all.
+  const long long first = patch.front().position;
+  std::vector<std::uint8_t> block =
+      rom.ReadBytes(first, static_cast<int>(patch.back().position - first + 1));
+  for (const PatchByte& write : patch)
+    block[static_cast<std::size_t>(write.position - first)] = write.value;
+  rom.WriteBytes(first, block);
 }
 
 }  // namespace gsedit

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -17,16 +18,36 @@ namespace gsedit {
 // the top bit).
 inline constexpr long long kCreditTilesOffset = 0xE4000;
 inline constexpr int kTileBytes = 16;
-inline constexpr int kCreditTileCount = 29;  // tiles 0 to 28; tile 29 is left alone
+inline constexpr int kCreditTileCount = 29;  // tiles 0 to 28; Gold's tile 29 is left alone
 
-// The tiles of the three lines the game shows, left to right. Tile 4 is not
-// on the screen.
+// The tiles of the three lines Gold and Silver show, left to right. Tile 4
+// is not on the screen.
 inline constexpr std::array<int, 14> kCopyrightLine1 = {0,  1, 2, 3, 26, 27, 28,
                                                         29, 5, 6, 7, 8,  9,  10};
 inline constexpr std::array<int, 16> kCopyrightLine2 = {0,  1,  2,  3,  26, 27, 28, 29,
                                                         11, 12, 13, 14, 15, 16, 17, 18};
 inline constexpr std::array<int, 17> kCopyrightLine3 = {0,  1,  2,  3,  26, 27, 28, 29, 19,
                                                         20, 21, 22, 23, 24, 25, 17, 18};
+
+// Crystal's three lines: its 29 tiles, every one on the screen.
+inline constexpr std::array<int, 13> kCrystalCopyrightLine1 = {0, 1, 2, 3,  4,  5, 6,
+                                                               7, 8, 9, 10, 11, 12};
+inline constexpr std::array<int, 16> kCrystalCopyrightLine2 = {0,  1,  2,  3,  4,  5,  6,  13,
+                                                               14, 15, 16, 17, 18, 26, 27, 28};
+inline constexpr std::array<int, 17> kCrystalCopyrightLine3 = {0,  1,  2,  3,  4,  5,  6,  19, 20,
+                                                               21, 22, 23, 24, 25, 26, 27, 28};
+
+// Where a game shows its lettering tiles.
+struct CopyrightLayout {
+  // The tiles of each screen line, left to right.
+  std::array<std::span<const int>, 3> lines;
+  int hidden_tile;  // written but not on the screen; -1 for none
+};
+
+inline constexpr CopyrightLayout kGoldSilverCopyright{
+    {kCopyrightLine1, kCopyrightLine2, kCopyrightLine3}, 4};
+inline constexpr CopyrightLayout kCrystalCopyright{
+    {kCrystalCopyrightLine1, kCrystalCopyrightLine2, kCrystalCopyrightLine3}, -1};
 
 struct PatchByte {
   long long position;  // 1-based, as RomFile takes it
@@ -35,14 +56,16 @@ struct PatchByte {
 
 struct CreditDesign {
   // What each screen line reads, two characters for every tile of the line
-  // (tile 29's two must be blanks: it is not written).
+  // (tiles from kCreditTileCount on must read blank: they are not written).
   std::array<std::string_view, 3> lines;
-  // Two characters for tile 4, which the screen does not show.
+  // Two characters for the layout's hidden tile; empty when it has none.
   std::string_view hidden_tile;
   // One letter per tile 0 to 28, naming the pixel rows written:
   //   'T' rows 0 to 6, 'M' rows 1 to 5, 'S' rows 2 to 5,
-  //   'L' rows 2 to 5 with rows 2 and 5 getting only their first byte.
+  //   'L' rows 2 to 5 with rows 2 and 5 getting only their first byte,
+  //   'F' the whole tile, rows 0 to 7.
   std::string_view rows;
+  CopyrightLayout layout = kGoldSilverCopyright;
 };
 
 // A 3 x 5 letter: five rows of three pixels, bit 2 the leftmost. Characters
@@ -54,11 +77,17 @@ std::array<std::uint8_t, 5> CreditGlyph(char c);
 // different texts, wrong lengths, an unknown row letter).
 std::vector<PatchByte> BuildCreditPatch(const CreditDesign& design);
 
-// Our design and its 338 writes.
+// Our design for Gold and Silver and its 338 writes.
 const CreditDesign& GsEditCredit();
 const std::vector<PatchByte>& CreditPatch();
 
-// Writes the patch into the ROM, byte by byte in list order.
-void WriteCreditPatch(RomFile& rom);
+// Our design for Crystal's layout: whole tiles, 464 writes over 0xE4000 to
+// 0xE41CF.
+const CreditDesign& CrystalCredit();
+
+// Writes a design's patch into the ROM in one write, from its first byte to
+// its last; the bytes between that the design does not write go back as the
+// image holds them.
+void WriteCreditPatch(RomFile& rom, const CreditDesign& design = GsEditCredit());
 
 }  // namespace gsedit

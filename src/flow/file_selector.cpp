@@ -118,30 +118,28 @@ std::string HostDirectory::CurrentPath() {
 }
 
 std::vector<HostEntry> HostDirectory::List() {
+  // "." and ".." are always offered, whatever the directory's state: one
+  // that cannot be read, or one removed while shown (which lists nothing,
+  // not even them), still has its ways out.
+  std::vector<HostEntry> entries{{".", true}, {"..", true}};
   DIR* dir = ::opendir(".");
-  // An unreadable directory (entered with search but no read permission)
-  // still offers the ways out.
-  if (dir == nullptr) return {{".", true}, {"..", true}};
-  std::vector<HostEntry> dots;
+  if (dir == nullptr) return entries;
   std::vector<HostEntry> others;
   const int fd = ::dirfd(dir);
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
-    const bool dot_entry = name == "." || name == "..";
-    if (!dot_entry && name[0] == '.') continue;
+    if (name[0] == '.') continue;  // the dot entries, and hidden ones
     struct stat info {};
     // Follows symbolic links: a link to a directory is walked into like one.
     const bool directory = ::fstatat(fd, entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
-    (dot_entry ? dots : others).push_back({name, directory});
+    others.push_back({name, directory});
   }
   ::closedir(dir);
-  std::sort(dots.begin(), dots.end(),
-            [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
   std::sort(others.begin(), others.end(),
             [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
-  dots.insert(dots.end(), std::make_move_iterator(others.begin()),
-              std::make_move_iterator(others.end()));
-  return dots;
+  entries.insert(entries.end(), std::make_move_iterator(others.begin()),
+                 std::make_move_iterator(others.end()));
+  return entries;
 }
 
 bool HostDirectory::Change(const std::string& name) { return ::chdir(name.c_str()) == 0; }

@@ -26,8 +26,9 @@ class Directory {
  public:
   virtual ~Directory() = default;
   virtual std::string CurrentPath() = 0;
-  // "." and ".." first where they exist, then the other entries in byte
-  // order of their names; hidden (dot) entries are left out.
+  // "." and ".." first (always, even in a directory removed meanwhile), then
+  // the other entries in byte order of their names; hidden (dot) entries are
+  // left out.
   virtual std::vector<HostEntry> List() = 0;
   // False when the host refuses; the current directory is then unchanged.
   virtual bool Change(const std::string& name) = 0;

@@ -57,10 +57,15 @@ Editor EditorFor(char key) {
 }  // namespace
 
 void MenuReset(Session& session) {
+  // What another program wrote meanwhile is what the editors show and what
+  // the credit patch goes over.
+  session.rom.RefreshIfChanged();
   session.code_to_text = BuildCodeToText();
   session.console.EnterTextMode();
   session.console.ClearScreen();
-  WriteCreditPatch(session.rom);
+  // Crystal lays its copyright tiles out in its own way.
+  WriteCreditPatch(session.rom,
+                   session.version == GameVersion::kCrystal ? CrystalCredit() : GsEditCredit());
   // Every change an editor made is on the disk once the menu is back.
   session.rom.Sync();
 }

@@ -19,6 +19,12 @@ namespace {
 // Shown for a host error that fits no row of the table.
 constexpr int kOtherErrorCode = 99;
 
+// A device, pipe or socket: refused before it is opened (opening a device can
+// act on it).
+constexpr int kNotAFileCode = 75;  // path or file access error
+
+bool IsOtherThanFileOrFolder(mode_t mode) { return !S_ISREG(mode) && !S_ISDIR(mode); }
+
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
@@ -51,6 +57,10 @@ int OpenErrorCode(int host_error) {
 
 TestOpenResult TestOpen(const std::string& name) {
   if (name.empty()) return {64, ENOENT};
+  if (struct stat named {};
+      ::stat(name.c_str(), &named) == 0 && IsOtherThanFileOrFolder(named.st_mode)) {
+    return {kNotAFileCode, 0};
+  }
   // O_NONBLOCK: a named pipe must not hang the program waiting for a writer.
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
@@ -63,6 +73,9 @@ TestOpenResult TestOpen(const std::string& name) {
     error = errno;
   } else if (S_ISDIR(info.st_mode)) {
     error = EISDIR;  // Linux opens a directory for reading
+  } else if (IsOtherThanFileOrFolder(info.st_mode)) {
+    ::close(fd);  // replaced by one since the look at the name
+    return {kNotAFileCode, 0};
   }
   if (::close(fd) != 0 && error == 0) error = errno;
   return {error == 0 ? 0 : OpenErrorCode(error), error};

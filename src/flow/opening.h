@@ -16,11 +16,12 @@ int OpenErrorCode(int host_error);
 
 struct TestOpenResult {
   int code = 0;        // 0 when the file opened; else the error screen's code
-  int host_error = 0;  // the host's errno behind the code
+  int host_error = 0;  // the host's errno behind the code; 0 for not a file
 };
 
-// Opens the file for reading only and closes it at once; a directory counts
-// as a failure. Never creates anything.
+// Opens the file for reading only and closes it at once; a directory, and
+// anything else that is not a regular file (a device, pipe or socket, which is
+// not even opened), counts as a failure. Never creates anything.
 TestOpenResult TestOpen(const std::string& name);
 
 // The error screen; the program ends after it with the screen as it is.

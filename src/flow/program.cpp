@@ -6,41 +6,72 @@
 #include "flow/file_selector.h"
 #include "flow/main_menu.h"
 #include "flow/opening.h"
+#include "editors/editors.h"
+#include "flow/sharing.h"
 #include "rom/layout.h"
 #include "rom/rom_file.h"
-#include "editors/editors.h"
 
 namespace gsedit {
+namespace {
+
+int RunOnFile(Console& console, const ProgramOptions& options, RomFile& rom, RunSharing& sharing) {
+  std::string name;
+  if (options.rom_path) {
+    name = *options.rom_path;
+  } else {
+    HostDirectory directory;
+    name = FileSelector(console, directory);
+  }
+  if (const TestOpenResult test = TestOpen(name); test.code != 0) {
+    ShowOpenError(console, name, test.code);
+    // The screen shows only the code; the reason follows once the
+    // terminal is back.
+    throw ProgramExit{kExitFailure, "gsedit: " + FileNameForMessage(name) + ": " +
+                                        (test.host_error == 0 ? "not a regular file"
+                                                              : std::strerror(test.host_error))};
+  }
+  rom.Open(name);
+  sharing.Opened(rom);
+  const std::optional<GameVersion> version = IdentifyRom(console, rom);
+  if (!version) {
+    rom.Close();
+    return kExitOk;
+  }
+  // The main menu's first entry writes the credit patch.
+  sharing.BeforeFirstWrite(rom);
+  Session session{console, rom, *version};
+  session.layout = LocateLayout(rom.ReadBytes(1, static_cast<int>(rom.size())), *version);
+  return MainMenu(session);
+}
+
+}  // namespace
 
 int RunProgram(Console& console, const ProgramOptions& options) {
+  RunSharing sharing(options);
+  RomFile rom;
+  int status = kExitOk;
+  std::string message;
+  bool exited = false;
   try {
-    std::string name;
-    if (options.rom_path) {
-      name = *options.rom_path;
-    } else {
-      HostDirectory directory;
-      name = FileSelector(console, directory);
-    }
-    if (const TestOpenResult test = TestOpen(name); test.code != 0) {
-      ShowOpenError(console, name, test.code);
-      // The screen shows only the code; the reason follows once the
-      // terminal is back.
-      throw ProgramExit{kExitFailure, "gsedit: " + FileNameForMessage(name) + ": " +
-                                          std::strerror(test.host_error)};
-    }
-    RomFile rom;
-    rom.Open(name);
-    const std::optional<GameVersion> version = IdentifyRom(console, rom);
-    if (!version) {
-      rom.Close();
-      return kExitOk;
-    }
-    Session session{console, rom, *version};
-    session.layout = LocateLayout(rom.ReadBytes(1, static_cast<int>(rom.size())), *version);
-    return MainMenu(session);
+    status = RunOnFile(console, options, rom, sharing);
   } catch (const RomError& error) {
-    throw ProgramExit{kExitFailure, std::string("gsedit: ") + error.what()};
+    status = kExitFailure;
+    message = std::string("gsedit: ") + error.what();
+    exited = true;
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+    message = exit.message;
+    exited = true;
+  } catch (...) {
+    // A programming error: the patch still tells what the run changed.
+    int ignored = status;
+    sharing.Finish(rom, ignored);
+    throw;
   }
+  const std::string notes = sharing.Finish(rom, status);
+  if (!exited && notes.empty()) return status;
+  if (!message.empty() && message.back() != '\n' && !notes.empty()) message += '\n';
+  throw ProgramExit{status, message + notes};
 }
 
 }  // namespace gsedit

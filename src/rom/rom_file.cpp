@@ -3,11 +3,16 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "console/console.h"
 #include "console/file_name_display.h"
@@ -19,6 +24,44 @@ constexpr long long kLastPosition = INT_MAX;  // positions are signed 32-bit val
 
 [[noreturn]] void ProgrammingError(const std::string& what) {
   throw ProgramExit{kExitInternal, "internal error: RomFile " + what};
+}
+
+// The same file (device and inode) as `path`.
+bool SameFile(const std::string& path, const struct stat& other) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && info.st_dev == other.st_dev &&
+         info.st_ino == other.st_ino;
+}
+
+// Whether the flock lock on the file is held by a gsedit: this process, or one
+// running the same program file or named so. flock tells no holder; the
+// kernel's lock list gives its process for the file's device and inode. A
+// holder that cannot be told counts as another program.
+bool LockHeldByGsedit(const struct stat& file) {
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    // "1: FLOCK  ADVISORY  WRITE 1234 fe:00:5678 0 EOF"; waiters carry "->".
+    std::istringstream fields(line);
+    std::string number, kind, mode, access, where;
+    long pid = 0;
+    if (!(fields >> number >> kind >> mode >> access >> pid >> where) || kind != "FLOCK") continue;
+    unsigned major_number = 0, minor_number = 0;
+    unsigned long long inode = 0;
+    if (std::sscanf(where.c_str(), "%x:%x:%llu", &major_number, &minor_number, &inode) != 3 ||
+        major_number != major(file.st_dev) || minor_number != minor(file.st_dev) ||
+        inode != file.st_ino || pid <= 0) {
+      continue;
+    }
+    if (pid == ::getpid()) return true;
+    const std::string proc = "/proc/" + std::to_string(pid);
+    struct stat self {};
+    if (::stat("/proc/self/exe", &self) == 0 && SameFile(proc + "/exe", self)) return true;
+    std::string comm;
+    std::getline(std::ifstream(proc + "/comm"), comm);
+    return comm == "gsedit";
+  }
+  return false;
 }
 
 }  // namespace
@@ -36,21 +79,22 @@ void RomFile::Fail(const std::string& what, int error) const {
   throw RomError(shown_name_ + ": " + what + ": " + std::strerror(error));
 }
 
-void RomFile::Open(const std::string& name) {
-  if (fd_ >= 0) ProgrammingError("opened twice");
-  name_ = name;
-  shown_name_ = FileNameForMessage(name);
+int RomFile::OpenLocked() const {
   // Never O_CREAT: a name that does not exist must not leave a file behind.
-  const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+  // O_NONBLOCK: a named pipe must not hang the open.
+  const int fd = ::open(name_.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) Fail("cannot open for reading and writing", errno);
-  fd_ = fd;
   try {
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      if (errno == EWOULDBLOCK) throw RomError(shown_name_ + " is open in another gsedit");
-      Fail("cannot lock", errno);
-    }
     struct stat info {};
-    if (::fstat(fd_, &info) != 0) Fail("cannot read", errno);
+    if (::fstat(fd, &info) != 0) Fail("cannot read", errno);
+    // A device, pipe or socket is no image: writing the credit patch into a
+    // disk would destroy it.
+    if (!S_ISREG(info.st_mode)) throw RomError(shown_name_ + ": not a regular file");
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK) Fail("cannot lock", errno);
+      if (LockHeldByGsedit(info)) throw RomError(shown_name_ + " is open in another gsedit");
+      throw RomError(shown_name_ + " is locked by another program");
+    }
     // Positions end at 2 GiB; a file beyond them (a disk image, a video
     // picked by mistake) cannot be an image, and reading it in would exhaust
     // the memory.
@@ -58,25 +102,80 @@ void RomFile::Open(const std::string& name) {
       throw RomError(shown_name_ + ": too large for a Game Boy ROM image (" +
                      std::to_string(info.st_size) + " bytes)");
     }
-    bytes_.assign(static_cast<std::size_t>(info.st_size), 0);
-    std::size_t done = 0;
-    while (done < bytes_.size()) {
-      const ssize_t got =
-          ::pread(fd_, bytes_.data() + done, bytes_.size() - done, static_cast<off_t>(done));
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        Fail("cannot read", errno);
-      }
-      if (got == 0) break;  // shrank under us: keep what is there
-      done += static_cast<std::size_t>(got);
-    }
-    bytes_.resize(done);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  return fd;
+}
+
+void RomFile::Open(const std::string& name) {
+  if (fd_ >= 0) ProgrammingError("opened twice");
+  name_ = name;
+  shown_name_ = FileNameForMessage(name);
+  fd_ = OpenLocked();
+  try {
+    Load();
   } catch (...) {
     ::close(fd_);
     fd_ = -1;
     bytes_.clear();
     throw;
   }
+}
+
+RomFile::Stamp RomFile::StampNow() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) Fail("cannot read", errno);
+  return {info.st_dev,          info.st_ino,           info.st_size,         info.st_mtim.tv_sec,
+          info.st_mtim.tv_nsec, info.st_ctim.tv_sec,   info.st_ctim.tv_nsec};
+}
+
+void RomFile::Load() {
+  const Stamp stamp = StampNow();
+  if (stamp.size > kLastPosition) {
+    throw RomError(shown_name_ + ": too large for a Game Boy ROM image (" +
+                   std::to_string(stamp.size) + " bytes)");
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stamp.size), 0);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got =
+        ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail("cannot read", errno);
+    }
+    if (got == 0) break;  // shrank under us: keep what is there
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  bytes_ = std::move(bytes);
+  stamp_ = stamp;
+  stale_ = false;
+}
+
+bool RomFile::RefreshIfChanged() {
+  if (fd_ < 0) return false;
+  // A program that saves by writing a new file and renaming it over the old
+  // one leaves this descriptor on the removed file: the name is read instead.
+  struct stat named {};
+  if (::stat(name_.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
+      (named.st_dev != stamp_.device || named.st_ino != stamp_.inode)) {
+    const int fd = OpenLocked();
+    ::close(fd_);
+    fd_ = fd;
+  } else if (!stale_ && StampNow() == stamp_) {
+    return false;
+  }
+  // A file cut short is no image any more: the next write (the credit patch
+  // at the latest) would grow it with zeros.
+  if (const long long now = StampNow().size; now < size()) {
+    throw RomError(shown_name_ + ": the file was changed by another program (it now holds " +
+                   std::to_string(now) + " bytes, not " + std::to_string(size()) + ")");
+  }
+  Load();
+  return true;
 }
 
 std::vector<std::uint8_t> RomFile::ReadBytes(long long position, int count) const {
@@ -104,16 +203,28 @@ void RomFile::WriteBytes(long long position, std::span<const std::uint8_t> bytes
   if (position < 1 || position > kLastPosition) {
     ProgrammingError("write at position " + std::to_string(position));
   }
-  if (bytes.empty()) return;
-  CheckUnchangedByOthers();
   const auto offset = static_cast<std::size_t>(position - 1);
   const std::size_t old_size = bytes_.size();
-  // A write past the end: the host fills the gap in the file with zeros, and
-  // so does the copy in memory.
+  // Bytes past the end always differ: writing them grows the file.
+  auto differs = [&](std::size_t i) {
+    return offset + i >= old_size || bytes_[offset + i] != bytes[i];
+  };
+  std::size_t first = 0;
+  while (first < bytes.size() && !differs(first)) ++first;
+  if (first == bytes.size()) return;
+  std::size_t last = bytes.size() - 1;
+  while (!differs(last)) --last;
+  CheckUnchangedByOthers(offset + first, offset + last);
+
+  // One call for the whole span, so a kill leaves all of it or none. A write
+  // past the end: the host fills the gap in the file with zeros, and so does
+  // the copy in memory.
+  const std::span<const std::uint8_t> span = bytes.subspan(first, last - first + 1);
+  const std::size_t at = offset + first;
   std::size_t done = 0;
-  while (done < bytes.size()) {
+  while (done < span.size()) {
     const ssize_t put =
-        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+        ::pwrite(fd_, span.data() + done, span.size() - done, static_cast<off_t>(at + done));
     if (put < 0) {
       if (errno == EINTR) continue;
       Fail("cannot write", errno);
@@ -121,17 +232,40 @@ void RomFile::WriteBytes(long long position, std::span<const std::uint8_t> bytes
     if (put == 0) Fail("cannot write", EIO);
     done += static_cast<std::size_t>(put);
   }
-  if (offset + bytes.size() > old_size) bytes_.resize(offset + bytes.size(), 0);
-  std::memcpy(bytes_.data() + offset, bytes.data(), bytes.size());
+  if (at + span.size() > old_size) bytes_.resize(at + span.size(), 0);
+  std::memcpy(bytes_.data() + at, span.data(), span.size());
+  stamp_ = StampNow();
 }
 
-void RomFile::CheckUnchangedByOthers() const {
+void RomFile::CheckUnchangedByOthers(std::size_t first, std::size_t last) {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) Fail("cannot write", errno);
   if (info.st_nlink == 0) throw RomError(shown_name_ + ": the file was removed by another program");
-  if (S_ISREG(info.st_mode) && info.st_size != size()) {
+  if (info.st_size != size()) {
     throw RomError(shown_name_ + ": the file was changed by another program (it now holds " +
                    std::to_string(info.st_size) + " bytes, not " + std::to_string(size()) + ")");
+  }
+  if (StampNow() != stamp_) stale_ = true;
+  // Only the part inside the file can have been seen; the rest grows it.
+  if (first >= bytes_.size()) return;
+  last = std::min(last, bytes_.size() - 1);
+  std::vector<std::uint8_t> on_disk(last - first + 1);
+  std::size_t done = 0;
+  while (done < on_disk.size()) {
+    const ssize_t got = ::pread(fd_, on_disk.data() + done, on_disk.size() - done,
+                                static_cast<off_t>(first + done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail("cannot read", errno);
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  if (done != on_disk.size() ||
+      !std::equal(on_disk.begin(), on_disk.end(), bytes_.begin() + static_cast<long>(first))) {
+    throw RomError(shown_name_ +
+                   ": the file was changed by another program where this change goes; nothing "
+                   "was written");
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The one open ROM image. Read into memory once; reads are served from memory,
-// every write goes into the file at once and into memory. Positions are
-// 1-based (0-based offset + 1).
+// The one open ROM image. Read into memory; reads are served from memory,
+// every write goes into the file at once and into memory. A write sends only
+// the bytes that differ from memory, in one system call, and only onto bytes
+// that still hold what this program last saw there. Positions are 1-based
+// (0-based offset + 1).
 
 #include <cstdint>
 #include <span>
@@ -24,13 +26,20 @@ class RomFile {
   RomFile& operator=(const RomFile&) = delete;
   ~RomFile();
 
-  // Opens an existing file for reading and writing, never creating it, and
-  // takes an advisory lock. Throws RomError.
+  // Opens an existing regular file for reading and writing, never creating
+  // it, and takes an advisory lock. Throws RomError.
   void Open(const std::string& name);
+  // Reads the file again when another program changed it (or put another
+  // file under its name) since this program last read or wrote it. Returns
+  // whether it did. A file cut short meanwhile is refused. Throws RomError.
+  bool RefreshIfChanged();
   // Bytes past the end of the file read as 0.
   std::vector<std::uint8_t> ReadBytes(long long position, int count) const;
   int ReadByte(long long position) const;
-  // A write past the end grows the file (zeros fill the gap). Throws RomError.
+  // Writes the span from the first to the last byte that differs from memory,
+  // in one call (nothing when nothing differs). Refuses, writing nothing, when
+  // the file under that span no longer holds what memory holds. A write past
+  // the end grows the file (zeros fill the gap). Throws RomError.
   void WriteBytes(long long position, std::span<const std::uint8_t> bytes);
   void WriteByte(long long position, int value);
   // Flushes the file to the disk. Throws RomError.
@@ -44,11 +53,27 @@ class RomFile {
 
  private:
   void Fail(const std::string& what, int error) const;
+  // What tells that another program changed the file.
+  struct Stamp {
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, mtime_s = 0, mtime_ns = 0, ctime_s = 0, ctime_ns = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  Stamp StampNow() const;
+  // Opens `name_` for reading and writing and locks it; returns the descriptor.
+  int OpenLocked() const;
+  // Reads the whole file into memory and notes its stamp.
+  void Load();
   // Refuses to write into a file that another program removed or cut short
-  // meanwhile: the write would go nowhere, or grow a file of zeros.
-  void CheckUnchangedByOthers() const;
+  // meanwhile (the write would go nowhere, or grow a file of zeros), or whose
+  // bytes in [first, last] are no longer those in memory.
+  void CheckUnchangedByOthers(std::size_t first, std::size_t last);
 
   int fd_ = -1;
+  Stamp stamp_;
+  // Another program changed the file since it was last read: read it again
+  // at the next refresh, even though this program has written since.
+  bool stale_ = false;
   std::string name_;
   std::string shown_name_;  // the name as messages print it
   std::vector<std::uint8_t> bytes_;

@@ -9,7 +9,8 @@ source "$(dirname "$0")/lib.sh"
 
 LEVEL=0x429B7      # Pokémon 1's first level-up level: 1
 EVOLUTION=0x429B3  # Pokémon 1's evolution list: 01 10 02 00 (level 16, to 2)
-declare -A NUMBER=([INT]=2 [HUP]=1 [TERM]=15)
+declare -A NUMBER=([INT]=2 [HUP]=1 [TERM]=15 [QUIT]=3 [USR1]=10 [USR2]=12 [ALRM]=14 [XCPU]=24
+  [VTALRM]=26 [PROF]=27)
 
 # start_watched [WRAPPER...]: the sample image opened in a shell that notes
 # the terminal settings before and after the program and its exit status,
@@ -66,7 +67,8 @@ gone() {
 
 sample "$WORK/original.gbc"
 
-for sig in INT TERM HUP; do
+# Every signal whose default would end the program.
+for sig in INT TERM HUP QUIT USR1 USR2 ALRM XCPU VTALRM PROF; do
   step "SIG$sig at the main menu"
   start_watched
   kill -s "$sig" "$PID"
@@ -167,6 +169,42 @@ for delay in 0 0.01 0.03 0.1; do
   done
 done
 echo "  (the edit was saved in $saved of 12 runs)"
+
+step "SIGPIPE is ignored: the program goes on"
+start_watched
+kill -s PIPE "$PID"
+settle
+kill -0 "$PID" || fail "SIGPIPE ended the program"
+keys 4
+wait_for "Current starting Pokémon are numbers 155 158 and 152!"
+keys n
+back_at_menu
+kill -s TERM "$PID"
+ended_by TERM
+
+step "a write past the file size limit is reported, not a silent death"
+RUNS=$((RUNS + 1))
+STATUS_FILE="$WORK/status.$RUNS"
+rm -f "$ROM"
+sample "$ROM"
+# 100 blocks (of 512 or 1024 bytes) end the file size allowed far before
+# the credit patch at 0xE4000, written at the first main-menu entry.
+printf -v cmd '%q ' sh -c \
+  'ulimit -f 100; stty -g >"$0.before"; "$@"; s=$?; stty -g >"$0.after"; echo $s >"$0.tmp"; mv "$0.tmp" "$0"; exec sleep 100000' \
+  "$STATUS_FILE" env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 "$GSEDIT" sample.gbc
+PANE=$(tm new-window -d -P -F '#{pane_id}' -t hold: -c "$WORK/run" "$cmd")
+tm resize-window -t "$PANE" -x 80 -y 25 2>/dev/null || true
+deadline=$((SECONDS + STEP_TIMEOUT))
+until [[ -s "$STATUS_FILE" ]]; do
+  ((SECONDS < deadline)) || fail "the program did not end"
+  sleep 0.05
+done
+[[ "$(cat "$STATUS_FILE")" == 1 ]] || fail "exit status $(cat "$STATUS_FILE")"
+cmp -s "$STATUS_FILE.before" "$STATUS_FILE.after" || fail "the terminal settings were not restored"
+wait_for "sample.gbc"
+wait_for "File too large"
+cmp -s "$WORK/original.gbc" "$ROM" || fail "the image changed"
+tm kill-pane -t "$PANE"
 
 step "a closed terminal ends the program: at the main menu"
 start_watched

@@ -170,36 +170,49 @@ TEST(EvolutionBrowser, ShowsEveryKindOfRecordInWords) {
 }
 
 TEST(EvolutionBrowser, PokemonWithoutEvolutionsOrWithASpecialRecordCannotBeChanged) {
-  EvolutionRun run;
-  auto& h = run.host;
-  h.Key(kOpen);
-  Go(h, 1, 133);
-  Go(h, 133, 134);
-  h.Mark("134");
-  h.Key(kEnter).Mark("134 enter");
-  Go(h, 134, 235);
-  Go(h, 235, 236);
-  h.Mark("236");
-  h.Key(kEnter).Key("x").Key(keys::kUp).Mark("236 keys");
-  h.Key(kEsc);
-  ASSERT_TRUE(run.RunToQuit());
+  struct Case {
+    const char* name;
+    Bytes image;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"Tyrogue as built", fixture::BuildSyntheticRom()});
+  // 5, 20, 1, 2: a special record whose fourth byte is a normal type code,
+  // which a walk taking 5 for an ordinary type would show as an item record.
+  cases.push_back({"special record then a normal type code", fixture::BuildSyntheticRom()});
+  cases.back().image[ListOffset(236) + 3] = 0x02;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EvolutionRun run(c.image);
+    auto& h = run.host;
+    h.Key(kOpen);
+    Go(h, 1, 133);
+    Go(h, 133, 134);
+    h.Mark("134");
+    h.Key(kEnter).Mark("134 enter");
+    Go(h, 134, 235);
+    Go(h, 235, 236);
+    h.Mark("236");
+    h.Key(kEnter).Key("x").Key(keys::kUp).Mark("236 keys");
+    h.Key(kEsc);
+    ASSERT_TRUE(run.RunToQuit());
 
-  const Snapshot& none = h.At("134");
-  EXPECT_EQ(none.Trimmed(8), "POKEMON #134 - KELRACK");
-  for (int row = 10; row <= 16; ++row)
-    EXPECT_EQ(none.Row(row).substr(0, 79), std::string(79, ' ')) << row;
-  // Rows 17 and 18 are not written: the last drawing's text stays.
-  EXPECT_EQ(none.Trimmed(18), "Press Escape to quit");
-  EXPECT_TRUE(SameText(none, h.At("134 enter")));
+    const Snapshot& none = h.At("134");
+    EXPECT_EQ(none.Trimmed(8), "POKEMON #134 - KELRACK");
+    for (int row = 10; row <= 16; ++row)
+      EXPECT_EQ(none.Row(row).substr(0, 79), std::string(79, ' ')) << row;
+    // Rows 17 and 18 are not written: the last drawing's text stays.
+    EXPECT_EQ(none.Trimmed(18), "Press Escape to quit");
+    EXPECT_TRUE(SameText(none, h.At("134 enter")));
 
-  const Snapshot& special = h.At("236");
-  EXPECT_EQ(special.Trimmed(10), "This is a special type and cannot be edited.");
-  EXPECT_EQ(special.Trimmed(12), "");
-  // Rows 11 and 13 to 18 keep what Pokemon 235's drawing put there.
-  EXPECT_EQ(special.Trimmed(16), "Press ENTER to change this evolution");
-  EXPECT_EQ(special.Trimmed(18), "Press Escape to quit");
-  EXPECT_TRUE(SameText(special, h.At("236 keys")));
-  EXPECT_TRUE(run.Changed().empty()) << "the special bytes are written back as they were";
+    const Snapshot& special = h.At("236");
+    EXPECT_EQ(special.Trimmed(10), "This is a special type and cannot be edited.");
+    EXPECT_EQ(special.Trimmed(12), "");
+    // Rows 11 and 13 to 18 keep what Pokemon 235's drawing put there.
+    EXPECT_EQ(special.Trimmed(16), "Press ENTER to change this evolution");
+    EXPECT_EQ(special.Trimmed(18), "Press Escape to quit");
+    EXPECT_TRUE(SameText(special, h.At("236 keys")));
+    EXPECT_TRUE(run.Changed().empty()) << "the special bytes are written back as they were";
+  }
 }
 
 TEST(EvolutionBrowser, ArrowsWrapBetweenTheLastPokemonAndTheFirst) {

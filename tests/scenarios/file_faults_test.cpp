@@ -11,21 +11,29 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <stdexcept>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "flow/credit_patch.h"
 #include "flow/program.h"
+#include "rom/rom_file.h"
 #include "support/scenario.h"
 #include "support/scripted_host.h"
 #include "support/synthetic_rom.h"
@@ -40,8 +48,11 @@ struct Fault {
   long long first = 0;
   long long last = -1;
   int error = ENOSPC;
-  int hits = 0;    // failed calls
-  int writes = 0;  // calls seen, failed or not
+  int fail_at = 0;   // when not 0: only the fail_at-th write touching the range fails
+  bool kill = false;  // that write ends the process instead, as a kill would
+  int touching = 0;  // writes touching the range seen
+  int hits = 0;      // failed calls
+  int writes = 0;    // calls seen, failed or not
 };
 Fault g_fault;
 
@@ -50,7 +61,9 @@ Fault g_fault;
 extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
   ++g_fault.writes;
   if (g_fault.armed && !g_fault.on_sync && count > 0 && offset <= g_fault.last &&
-      offset + static_cast<long long>(count) - 1 >= g_fault.first) {
+      offset + static_cast<long long>(count) - 1 >= g_fault.first &&
+      (++g_fault.touching == g_fault.fail_at || g_fault.fail_at == 0)) {
+    if (g_fault.kill) std::_Exit(137);
     ++g_fault.hits;
     errno = g_fault.error;
     return -1;
@@ -157,15 +170,17 @@ const std::vector<SavePath>& SavePaths() {
       {"name", 0x1B0B74, 0x1B0B7D, Join({{"1"}, Typed("1"), {kEnter, "Y"}, Typed("AB"),
                                          {kEnter, "Y", kSpace, "Q"}})},
       {"Pokedex entry", 0x1A0000, 0x1AFFFF,
-       Join({{"2"}, Typed("1"), {kEnter, "A", kEnter, "Y", kEnter, "Q"}})},
+       Join({{"2"}, Typed("1"), {kEnter, "Z", kEnter, "Y", kEnter, "Q"}})},
       {"item name", 0x1B0000, 0x1B0010, {"3", kSpace, kBackspace, "A", kEnter, "Y", "Q"}},
       {"starters", 0x1800F6, 0x180174,
        Join({{"4", "Y"}, Typed("1"), {kEnter}, Typed("2"), {kEnter}, Typed("3"), {kEnter, "Y", "Q"}})},
       {"level-up attacks", 0x429B5, 0x43E57, {"5", kDown, kRight, kEsc, "Q"}},
-      {"town map", 0x91F52, 0x920BA, {"6", kTab, kSpace, kEsc, "Q"}},
-      // A save writes only what changed: Pokemon 1's level 16 becomes 5.
+      // Tile 28 picked and put on the map's first cell.
+      {"town map", 0x91F52, 0x920BA,
+       {"6", kRight, kRight, kRight, kDown, kSpace, kTab, kSpace, kEsc, "Q"}},
+      // The first Pokemon's evolution gets another target, at level 16.
       {"evolutions", 0x429B3, 0x43E57,
-       Join({{"7", kEnter, kEnter, kEnter}, Typed("5"), {kEnter, kEsc, "Q"}})},
+       Join({{"7", kEnter, kEnter, kLeft, kEnter}, Typed("16"), {kEnter, kEsc, "Q"}})},
   };
   return paths;
 }
@@ -290,15 +305,53 @@ TEST_F(FileFaultsTest, SecondGseditOnTheSameFileIsRefused) {
 
 // ---- Failing writes -------------------------------------------------------------
 
-TEST_F(FileFaultsTest, FullDeviceAsTheFileStopsAtTheFirstWriteWithItsReason) {
-  // /dev/full reads as zeros (an unknown title) and refuses every write.
-  const Outcome out = RunOn("/dev/full", {"Y", kSpace, "4", "Y", "1", kEnter, "Q"});
+TEST_F(FileFaultsTest, FullDiskStopsAtTheFirstWriteWithItsReason) {
+  Scenario s(GoldImage());
+  g_fault.armed = true;
+  g_fault.first = 0;
+  g_fault.last = 0x7FFFFFFF;
+  g_fault.error = ENOSPC;
+  const Outcome out = RunOn(s.path(), {"4", "Y", "1", kEnter, "Q"});
+  EXPECT_EQ(g_fault.hits, 1);
   EXPECT_NE(out.status, kExitOk);
   EXPECT_NE(out.status, -1) << "the program went on after a failed write:\n" << out.screen;
   const std::string report = out.message + "\n" + out.screen;
-  EXPECT_NE(report.find("/dev/full"), std::string::npos) << report;
+  EXPECT_NE(report.find("rom.gbc"), std::string::npos) << report;
   EXPECT_NE(report.find(std::strerror(ENOSPC)), std::string::npos) << report;
   EXPECT_FALSE(SaysDone(out.screen)) << out.screen;
+  EXPECT_EQ(s.Bytes(), s.original());
+}
+
+TEST_F(FileFaultsTest, AnythingButARegularFileIsRefusedAtOpeningWithCode75) {
+  // A disk given as the image would take the credit patch; /dev/null and
+  // /dev/zero read as an empty or blank image and swallow every write.
+  TempDir dir;
+  const std::string block = dir.File("disk");
+  const bool have_block = mknod(block.c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0;
+  const std::string fifo = dir.File("pipe.gbc");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::string socket_path = dir.File("socket.gbc");
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+  std::vector<std::string> names = {"/dev/zero", "/dev/null", "/dev/full", fifo, socket_path};
+  if (have_block) names.push_back(block);
+  for (const std::string& name : names) {
+    const Outcome out = RunOn(name, {"Y", kSpace, "Q"});
+    EXPECT_EQ(out.status, kExitFailure) << name;
+    EXPECT_EQ(out.message, "gsedit: " + name + ": not a regular file");
+    EXPECT_EQ(out.screen.substr(0, out.screen.find("If problems")),
+              "Warning!\n\nError opening file: " + name +
+                  "\nProgram terminated\nThe error code was 75\n")
+        << name;
+  }
+  close(listener);
+  EXPECT_EQ(g_fault.writes, 0) << "something was written";
+  if (!have_block) GTEST_SKIP() << "no block device node can be made here";
 }
 
 class FailingWriteTest : public FileFaultsTest, public ::testing::WithParamInterface<int> {};
@@ -335,22 +388,87 @@ INSTANTIATE_TEST_SUITE_P(EverySavePath, FailingWriteTest,
                            return name;
                          });
 
+TEST_F(FileFaultsTest, CreditPatchIsOneWriteThatLandsWholeOrNotAtAll) {
+  struct Case {
+    const char* name;
+    const CreditDesign& design;
+    long long last;  // the last offset written
+  };
+  const Case cases[] = {
+      {"Gold and Silver", GsEditCredit(), 0xE41CB},
+      {"Crystal", CrystalCredit(), 0xE41CF},
+  };
+  // Every byte of the tiles non-zero, so that a byte between the design's
+  // writes that went back as anything but what the file held shows.
+  std::vector<std::uint8_t> image = GoldImage();
+  for (std::size_t i = 0xE4000; i < 0xE41E0; ++i) image[i] = static_cast<std::uint8_t>(i * 29 | 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> expected = image;
+    for (const PatchByte& write : BuildCreditPatch(c.design))
+      expected[static_cast<std::size_t>(write.position - 1)] = write.value;
+    {
+      Scenario s(image);
+      RomFile rom;
+      rom.Open(s.path());
+      g_fault.writes = 0;
+      WriteCreditPatch(rom, c.design);
+      EXPECT_EQ(g_fault.writes, 1);
+      rom.Close();
+      EXPECT_EQ(s.UnexpectedChanges({{0xE4000, static_cast<std::size_t>(c.last)}}),
+                std::vector<std::size_t>{});
+      EXPECT_TRUE(s.Bytes() == expected) << "the patched bytes differ";
+    }
+    // The write that fails is the one that reaches the last byte: nothing
+    // before it may have landed.
+    Scenario s(image);
+    RomFile rom;
+    rom.Open(s.path());
+    g_fault.armed = true;
+    g_fault.first = g_fault.last = c.last;
+    g_fault.error = EIO;
+    EXPECT_THROW(WriteCreditPatch(rom, c.design), RomError);
+    g_fault = Fault{};
+    rom.Close();
+    EXPECT_TRUE(s.Bytes() == image) << "a failed credit patch left part of itself";
+  }
+}
+
 TEST_F(FileFaultsTest, FailingFlushToTheDiskStopsWithTheReason) {
   // The writes themselves succeed; the flush at the main menu or at Quit,
   // which would have lost them, must not pass in silence.
-  Scenario s(GoldImage());
-  g_fault.armed = true;
-  g_fault.on_sync = true;
-  g_fault.error = EIO;
-  const Outcome out = RunOn(s.path(), Join({{"4", "Y"}, Typed("1"), {kEnter}, Typed("2"), {kEnter},
-                                            Typed("3"), {kEnter, "Y", "Q"}}));
-  g_fault.armed = false;
-  ASSERT_GT(g_fault.hits, 0) << "the program never flushed the file";
-  EXPECT_NE(out.status, kExitOk);
-  EXPECT_NE(out.status, -1) << out.screen;
-  const std::string report = out.message + "\n" + out.screen;
-  EXPECT_NE(report.find("rom.gbc"), std::string::npos) << report;
-  EXPECT_NE(report.find(std::strerror(EIO)), std::string::npos) << report;
+  const std::vector<std::string> starters =
+      Join({{"4", "Y"}, Typed("1"), {kEnter}, Typed("2"), {kEnter}, Typed("3"), {kEnter, "Y"}});
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    int arm_at;  // the key before which flushes start failing; -1 from the start
+  };
+  const Case cases[] = {
+      {"then Quit", Join({starters, {"Q"}}), -1},
+      // No Quit, and the first entry's flush passed: the run must end at the
+      // flush of the entry after the editor.
+      {"back at the menu", starters, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scenario s(GoldImage());
+    const auto arm = [] {
+      g_fault.armed = true;
+      g_fault.on_sync = true;
+      g_fault.error = EIO;
+    };
+    if (c.arm_at < 0) arm();
+    const Outcome out = RunOn(s.path(), c.keys, c.arm_at, arm);
+    g_fault.armed = false;
+    ASSERT_GT(g_fault.hits, 0) << "the program never flushed the file";
+    EXPECT_NE(out.status, kExitOk);
+    EXPECT_NE(out.status, -1) << out.screen;
+    const std::string report = out.message + "\n" + out.screen;
+    EXPECT_NE(report.find("rom.gbc"), std::string::npos) << report;
+    EXPECT_NE(report.find(std::strerror(EIO)), std::string::npos) << report;
+    g_fault = Fault{};
+  }
 }
 
 // ---- Another program at the file ----------------------------------------------------
@@ -374,18 +492,200 @@ TEST_F(FileFaultsTest, FileRemovedWhileOpenStopsTheRunAndIsNotMadeAgain) {
 }
 
 TEST_F(FileFaultsTest, FileTruncatedWhileOpenIsNotFilledWithZerosBehindTheCut) {
+  // Cut at the menu, the starters' write is refused; cut in an editor, the
+  // menu's reading of the file again refuses it before the credit patch.
+  for (int at : {0, 1}) {
+    Scenario s(GoldImage());
+    constexpr off_t kCut = 1000;
+    const Outcome out =
+        RunOn(s.path(), at == 0 ? StarterKeys() : std::vector<std::string>{"4", "N", "Q"}, at,
+              [&] { ASSERT_EQ(truncate(s.path().c_str(), kCut), 0); });
+    // A write far behind the new end would make a file of zeros with three
+    // starter bytes in it, and call it saved.
+    EXPECT_EQ(std::filesystem::file_size(s.path()), static_cast<std::uintmax_t>(kCut)) << at;
+    EXPECT_NE(out.status, -1) << out.screen;
+    EXPECT_NE(out.status, kExitOk);
+    const std::string report = out.message + "\n" + out.screen;
+    EXPECT_NE(report.find("rom.gbc"), std::string::npos) << report;
+    EXPECT_FALSE(SaysDone(out.screen)) << out.screen;
+  }
+}
+
+// The bytes at the given offsets.
+std::vector<std::pair<std::size_t, int>> At(const std::vector<std::uint8_t>& bytes,
+                                            const std::vector<std::size_t>& offsets) {
+  std::vector<std::pair<std::size_t, int>> out;
+  for (std::size_t o : offsets) out.emplace_back(o, bytes[o]);
+  return out;
+}
+
+const SavePath& Path(const std::string& name) {
+  for (const SavePath& path : SavePaths()) {
+    if (path.name == name) return path;
+  }
+  throw std::runtime_error("no save path " + name);
+}
+
+std::function<void()> SetByte(const std::string& file, long long offset, std::uint8_t value) {
+  return [=] {
+    const int fd = open(file.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(syscall(SYS_pwrite64, fd, &value, 1, offset), 1);
+    close(fd);
+  };
+}
+
+TEST_F(FileFaultsTest, ASaveKeepsWhatAnotherProgramChangedMeanwhile) {
+  // Another program changes an attack of the second Pokemon's level-up list
+  // (0x61 to 0x62) while the editor is open; the save rebuilds the whole
+  // region from what it loaded, but sends only its own change.
+  struct Case {
+    const char* path;
+    std::vector<std::pair<std::size_t, int>> changed;  // after the run, outside the credit patch
+  };
+  const std::vector<Case> cases = {
+      {"level-up attacks", {{0x429B7, 0x02}, {0x429D4, 0x62}}},
+      {"evolutions", {{0x429B5, 0x01}, {0x429D4, 0x62}}},
+  };
+  for (const Case& c : cases) {
+    Scenario s(GoldImage());
+    // Key 1 comes with the editor open, its data loaded.
+    const Outcome out = RunOn(s.path(), Path(c.path).keys, 1, SetByte(s.path(), 0x429D4, 0x62));
+    EXPECT_EQ(out.status, kExitOk) << c.path << ": " << out.message;
+    const std::vector<std::size_t> diff = s.UnexpectedChanges();
+    EXPECT_EQ(At(s.Bytes(), diff), c.changed) << c.path;
+  }
+}
+
+TEST_F(FileFaultsTest, ASaveOverBytesAnotherProgramChangedStopsWritingNothing) {
+  struct Case {
+    const char* path;
+    long long offset;  // changed by the other program, under the save's span
+    std::uint8_t value;
+  };
+  const std::vector<Case> cases = {
+      {"starters", 0x180100, 0x5A},           // between the first and second species
+      {"level-up attacks", 0x429B7, 0x07},    // the very byte the save changes
+      {"evolutions", 0x429B5, 0x07},
+  };
+  for (const Case& c : cases) {
+    Scenario s(GoldImage());
+    const Outcome out = RunOn(s.path(), Path(c.path).keys, 1, SetByte(s.path(), c.offset, c.value));
+    EXPECT_EQ(out.status, kExitFailure) << c.path << "\n" << out.screen;
+    EXPECT_NE(out.message.find("rom.gbc: the file was changed by another program"),
+              std::string::npos)
+        << c.path << ": " << out.message;
+    EXPECT_FALSE(SaysDone(out.screen)) << c.path << "\n" << out.screen;
+    const std::vector<std::size_t> diff = s.UnexpectedChanges();
+    EXPECT_EQ(At(s.Bytes(), diff), (std::vector<std::pair<std::size_t, int>>{
+                                       {static_cast<std::size_t>(c.offset), c.value}}))
+        << c.path;
+  }
+}
+
+TEST_F(FileFaultsTest, TheNextEditorShowsWhatAnotherProgramChangedAtTheMenu) {
+  // The third starter (152) becomes 7 outside while the starter editor is
+  // shown; back at the menu and in again, the editor shows it.
   Scenario s(GoldImage());
-  constexpr off_t kCut = 1000;
-  const Outcome out =
-      RunOn(s.path(), StarterKeys(), 0, [&] { ASSERT_EQ(truncate(s.path().c_str(), kCut), 0); });
-  // A write far behind the new end would make a file of zeros with three
-  // starter bytes in it, and call it saved.
-  EXPECT_EQ(std::filesystem::file_size(s.path()), static_cast<std::uintmax_t>(kCut));
-  EXPECT_NE(out.status, -1) << out.screen;
-  EXPECT_NE(out.status, kExitOk);
-  const std::string report = out.message + "\n" + out.screen;
-  EXPECT_NE(report.find("rom.gbc"), std::string::npos) << report;
-  EXPECT_FALSE(SaysDone(out.screen)) << out.screen;
+  const Outcome out = RunOn(s.path(), {"4", "N", "4"}, 1, SetByte(s.path(), 0x180174, 7));
+  EXPECT_EQ(out.status, -1);
+  EXPECT_NE(out.screen.find("Current starting Pok\x82mon are numbers 155 158 and 7!\n"),
+            std::string::npos)
+      << out.screen;
+}
+
+TEST_F(FileFaultsTest, AFailureOrKillAtAnyWriteOfAChangeLeavesAllOfItOrNone) {
+  // Whatever write of the change fails or is cut off by the end of the
+  // process, the file holds the old bytes or the whole change.
+  for (const char* name : {"starters", "level-up attacks", "evolutions"}) {
+    const SavePath& path = Path(name);
+    const auto region = [&](const std::vector<std::uint8_t>& bytes) {
+      return std::vector<std::uint8_t>(bytes.begin() + path.first, bytes.begin() + path.last + 1);
+    };
+    const auto arm = [&](int fail_at, bool kill) {
+      g_fault = Fault{};
+      g_fault.armed = true;
+      g_fault.first = path.first;
+      g_fault.last = path.last;
+      g_fault.fail_at = fail_at;
+      g_fault.kill = kill;
+      g_fault.error = EIO;
+    };
+    Scenario clean(GoldImage());
+    arm(-1, false);  // counts only
+    ASSERT_EQ(RunOn(clean.path(), path.keys).status, kExitOk) << name;
+    const int writes = g_fault.touching;
+    ASSERT_GT(writes, 0) << name;
+    const std::vector<std::uint8_t> before = region(clean.original());
+    const std::vector<std::uint8_t> after = region(clean.Bytes());
+    ASSERT_NE(before, after) << name;
+    for (int n = 1; n <= writes; ++n) {
+      for (const bool kill : {false, true}) {
+        Scenario s(GoldImage());
+        arm(n, kill);
+        if (kill) {
+          EXPECT_EXIT(RunOn(s.path(), path.keys), ::testing::ExitedWithCode(137), "") << name;
+        } else {
+          EXPECT_EQ(RunOn(s.path(), path.keys).status, kExitFailure) << name << " write " << n;
+        }
+        const std::vector<std::uint8_t> now = region(s.Bytes());
+        EXPECT_TRUE(now == before || now == after)
+            << name << ": " << (kill ? "a kill at" : "a failure of") << " write " << n << " of "
+            << writes << " left part of the change";
+      }
+    }
+    g_fault = Fault{};
+  }
+}
+
+// ---- Who holds the lock ---------------------------------------------------------
+
+// Starts a process that holds the file's lock until it is killed.
+pid_t HoldLock(const std::string& file, bool as_flock_command) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    if (as_flock_command) {
+      // flock(1) takes the lock, then runs the shell, which says so.
+      dup2(ready[1], 1);
+      execlp("flock", "flock", file.c_str(), "sh", "-c", "echo; exec sleep 60", nullptr);
+      std::_Exit(127);
+    }
+    const int fd = open(file.c_str(), O_RDWR);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) std::_Exit(1);
+    (void)!write(ready[1], "\n", 1);
+    pause();
+    std::_Exit(0);
+  }
+  close(ready[1]);
+  char c = 0;
+  const bool ok = read(ready[0], &c, 1) == 1;
+  close(ready[0]);
+  return ok ? pid : -1;
+}
+
+TEST_F(FileFaultsTest, TheLockMessageNamesTheHolder) {
+  struct Case {
+    bool flock_command;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {false, " is open in another gsedit"},  // another process of this program
+      {true, " is locked by another program"},
+  };
+  for (const Case& c : cases) {
+    Scenario s(GoldImage());
+    const pid_t holder = HoldLock(s.path(), c.flock_command);
+    ASSERT_GT(holder, 0) << c.says;
+    const Outcome out = RunOn(s.path(), {"Q"});
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(out.status, kExitFailure) << out.screen;
+    EXPECT_EQ(out.message, "gsedit: " + s.path() + c.says);
+    EXPECT_EQ(s.Bytes(), s.original());
+  }
 }
 
 }  // namespace

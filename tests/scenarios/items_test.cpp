@@ -102,6 +102,14 @@ TEST(ItemEditorTest, EditsWithinTheOldLength) {
        'Y',
        {0xA2, 0xE3, 0xB3, 0x4E, 0x4E, 0x4E}},
       {"every letter removed", 1, Keys(9, ""), "", 'Y', Bytes(6, 0x4E)},
+      // Delete, the key the screen names, removes letters as Backspace does.
+      {"Delete removes the last letter",
+       1,
+       {keys::kDelete, keys::kDelete, keys::kBackspace, keys::kDelete, "S", "H"},
+       "MASH",
+       'Y',
+       {0x8C, 0x80, 0x92, 0x87, 0x4E, 0x4E}},
+      {"Delete on an empty field", 1, {7, keys::kDelete}, "", 'Y', Bytes(6, 0x4E)},
       {"a typed blank", 1, Keys(3, " ."), "MAR .", 'Y', {0x8C, 0x80, 0x91, 0x7F, 0xE8, 0x4E}},
       {"N writes nothing", 1, Keys(6, "CAT"), "CAT", 'n', {}},
       // Codes without a text of their own stay as stored while untouched.

@@ -124,7 +124,9 @@ TEST(Startup, TestOpenFailuresGiveTheirCodes) {
       {"", 64},
       {dir.File(std::string(300, 'x')), 64},
       {dir.File("plain"), 0},
-      {dir.File("pipe"), 0},  // opens without waiting for a writer
+      {dir.File("pipe"), 75},  // not a file; refused without waiting for a writer
+      {"/dev/null", 75},
+      {"/dev/zero", 75},
   };
   for (const Case& c : cases) EXPECT_EQ(TestOpen(c.name).code, c.code) << c.name;
   EXPECT_EQ(FolderContents(dir.path()).size(), 3u);

@@ -63,9 +63,12 @@ Scenario::Scenario(std::vector<std::uint8_t> image, std::string file_name)
   WriteFileBytes(path_, original_);
 }
 
-int Scenario::Run() {
+int Scenario::Run() { return Run(ProgramOptions{}); }
+
+int Scenario::Run(ProgramOptions options) {
+  options.rom_path = path_;
   try {
-    return RunProgram(console, ProgramOptions{path_});
+    return RunProgram(console, options);
   } catch (const ProgramExit& exit) {
     exit_message_ = exit.message;
     return exit.status;
@@ -75,12 +78,12 @@ int Scenario::Run() {
   }
 }
 
-int Scenario::RunWithSelector() {
+int Scenario::RunWithSelector(ProgramOptions options) {
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(dir_.path());
   int status = -1;
   try {
-    status = RunProgram(console, ProgramOptions{});
+    status = RunProgram(console, options);
   } catch (const ProgramExit& exit) {
     exit_message_ = exit.message;
     status = exit.status;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "flow/program.h"
 #include "support/scripted_host.h"
 #include "support/synthetic_rom.h"
 
@@ -55,8 +56,10 @@ class Scenario {
   // exit status (also of a ProgramExit, whose message is kept), or -1 when
   // the script ended while the program was running.
   int Run();
+  // The same with these options (--backup, --patch); the image is FILE.
+  int Run(ProgramOptions options);
   // Runs the program with no file argument, in the temporary folder.
-  int RunWithSelector();
+  int RunWithSelector(ProgramOptions options = {});
 
   const std::vector<std::uint8_t>& original() const { return original_; }
   std::vector<std::uint8_t> Bytes() const { return ReadFileBytes(path_); }

@@ -2,47 +2,42 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 namespace gsedit {
 namespace {
 
-// The table row by row: every code the rows do not name shows "#".
-std::string Expected(int code) {
-  if (code >= 0x80 && code <= 0x9A) return std::string(1, static_cast<char>(code - 63));
-  if (code >= 0xA0 && code <= 0xBA) return std::string(1, static_cast<char>(code - 63));
-  switch (code) {
-    case 0x4E:
-      return "*";
-    case 0x4F:
-      return " ";
-    case 0x50:
-      return "";
-    case 0x51:
-      return "\r\r";
-    case 0x54:
-      return "\xE7";
-    case 0x55:
-      return "\r";
-    case 0x7F:
-      return " ";
-    case 0xE3:
-      return "-";
-    case 0xE8:
-      return ".";
-    case 0xF4:
-      return ",";
-    default:
-      return "#";
-  }
-}
+// The table written out, sixteen codes a row: "#" for every code the game's
+// table does not name.
+// clang-format off
+const std::array<std::string, 256> kExpected = {
+    "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#",  // 0x00
+    "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#",  // 0x10
+    "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#",  // 0x20
+    "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#",  // 0x30
+    "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "*", " ",  // 0x40
+    "", "\r\r", "#", "#", "\xE7", "\r", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#",  // 0x50
+    "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#",  // 0x60
+    "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", " ",  // 0x70
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P",  // 0x80
+    "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "[", "#", "#", "#", "#", "#",  // 0x90
+    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p",  // 0xA0
+    "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "{", "#", "#", "#", "#", "#",  // 0xB0
+    "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#",  // 0xC0
+    "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#",  // 0xD0
+    "#", "#", "#", "-", "#", "#", "#", "#", ".", "#", "#", "#", "#", "#", "#", "#",  // 0xE0
+    "#", "#", "#", "#", ",", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#",  // 0xF0
+};
+// clang-format on
 
 TEST(CodeToText, IsTheGamesTableForEveryCode) {
   const CodeTable table = BuildCodeToText();
   int hashes = 0;
   for (int code = 0; code < 256; ++code) {
-    EXPECT_EQ(table[static_cast<std::size_t>(code)], Expected(code)) << "code " << code;
+    EXPECT_EQ(table[static_cast<std::size_t>(code)], kExpected[static_cast<std::size_t>(code)])
+        << "code " << code;
     hashes += table[static_cast<std::size_t>(code)] == "#";
   }
   EXPECT_EQ(hashes, 192);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
+#include <utility>
+#include <vector>
 
 #include "support/scripted_host.h"
 
@@ -223,6 +226,45 @@ TEST_F(ConsoleTest, EnterTextModeFromCanvasGivesABlankScreen) {
   EXPECT_EQ(Row(1), "");
   EXPECT_EQ(console.foreground(), 7);
   EXPECT_EQ(console.background(), 0);
+}
+
+// What a frontend reads at each presentation: whether a line is being
+// read (the cursor shown) and how many bells were printed.
+struct RecordingHost : Host {
+  std::deque<std::string> keys;
+  std::vector<std::pair<bool, unsigned long long>> seen;
+  void Present(const Console& console) override {
+    seen.emplace_back(console.reading_line(), console.bells());
+  }
+  std::string NextKey() override {
+    if (keys.empty()) throw ProgramExit{kExitOk, ""};
+    std::string key = keys.front();
+    keys.pop_front();
+    return key;
+  }
+  double Now() override { return 0; }
+  void Sleep(double) override {}
+};
+
+TEST(ConsoleStateTest, ReadingLineOnlyDuringTheReadAndEveryBellCounted) {
+  RecordingHost host;
+  Console console(host);
+  host.keys = {"", "1", "\r", "x", "y", "", "5", "\r"};
+  console.PrintText("\a");
+  console.PollKey();
+  EXPECT_EQ(console.ReadLine("\a\aN?"), "1");
+  console.WaitKey();
+  console.PrintText("a\ab");
+  console.PollKey();
+  EXPECT_EQ(console.ReadField("Which?"), "5");
+  EXPECT_FALSE(console.reading_line());
+  const std::vector<std::pair<bool, unsigned long long>> expected = {
+      {false, 1}, {true, 3}, {true, 3}, {false, 3}, {false, 4}, {true, 4}, {true, 4}, {true, 4}};
+  EXPECT_EQ(host.seen, expected);
+  // A read ended by a signal leaves no line being read.
+  host.keys = {"7"};
+  EXPECT_THROW(console.ReadLine("N?"), ProgramExit);
+  EXPECT_FALSE(console.reading_line());
 }
 
 TEST(TextValueTest, Grammar) {

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/scenario.h"
 
 namespace gsedit {
 namespace {
@@ -26,9 +30,7 @@ std::vector<std::uint8_t> PatchedTiles(const std::vector<PatchByte>& patch) {
 
 // A screen line drawn from the tile bytes: '#' shade 3, '.' shade 0, and the
 // digit of any other shade.
-template <std::size_t N>
-std::vector<std::string> Render(const std::vector<std::uint8_t>& tiles,
-                                const std::array<int, N>& line) {
+std::vector<std::string> Render(const std::vector<std::uint8_t>& tiles, std::span<const int> line) {
   std::vector<std::string> rows(8);
   for (int row = 0; row < 8; ++row) {
     for (int tile : line) {
@@ -155,6 +157,119 @@ TEST(CreditPatch, CopyrightScreenReadsAsOurCredit) {
             }));
 }
 
+TEST(CreditPatch, WritesExactlyTheseBytes) {
+  // Tile by tile from 0xE4000, sixteen bytes each; "--" is a byte not written.
+  const std::vector<std::string> expected = {
+      "00 00 EC EC 8A 8A CA CA 8A 8A EC EC 00 00 -- --",  // tile 0
+      "00 00 EE EE 44 44 44 44 44 44 E4 E4 00 00 -- --",  // tile 1
+      "00 00 EC EC 8A 8A CA CA 8A 8A EC EC 00 00 -- --",  // tile 2
+      "00 00 0A 0A 0A 0A 0A 0A 0E 0E 0A 0A 00 00 -- --",  // tile 3
+      "-- -- 00 00 40 40 E0 E0 40 40 00 00 -- -- -- --",  // tile 4
+      "00 00 66 66 88 88 A4 A4 A2 A2 6C 6C 00 00 -- --",  // tile 5
+      "00 00 EC EC 8A 8A CA CA 8A 8A EC EC 00 00 -- --",  // tile 6
+      "00 00 EE EE 44 44 44 44 44 44 E4 E4 00 00 -- --",  // tile 7
+      "-- -- 00 00 00 00 00 00 00 00 00 00 -- -- -- --",  // tile 8
+      "-- -- 00 00 00 00 00 00 00 00 00 00 -- -- -- --",  // tile 9
+      "-- -- 00 00 00 00 00 00 00 00 00 00 -- -- -- --",  // tile 10
+      "00 00 C4 C4 AA AA CE CE 8A 8A 8A 8A 00 00 -- --",  // tile 11
+      "00 00 EE EE 44 44 44 44 44 44 4E 4E 00 00 -- --",  // tile 12
+      "00 00 EC EC 8A 8A CA CA 8A 8A EA EA 00 00 -- --",  // tile 13
+      "00 00 6E 6E 88 88 8C 8C 88 88 6E 6E 00 00 -- --",  // tile 14
+      "-- -- 00 00 00 00 00 00 00 00 00 00 -- -- -- --",  // tile 15
+      "-- -- -- -- 00 -- 00 00 00 00 00 -- -- -- -- --",  // tile 16
+      "-- -- -- -- 00 00 00 00 00 00 00 00 -- -- -- --",  // tile 17
+      "-- -- -- -- 00 00 00 00 00 00 00 00 -- -- -- --",  // tile 18
+      "00 00 CE CE AA AA AA AA AA AA AE AE 00 00 -- --",  // tile 19
+      "00 00 0A 0A 0A 0A 0A 0A 0E 0E 0A 0A 00 00 -- --",  // tile 20
+      "00 00 4C 4C AA AA EC EC AA AA AA AA 00 00 -- --",  // tile 21
+      "00 00 C4 C4 AA AA CE CE AA AA AA AA 00 00 -- --",  // tile 22
+      "-- -- CE CE A4 A4 A4 A4 A4 A4 A4 A4 -- -- -- --",  // tile 23
+      "-- -- A0 A0 A0 A0 40 40 40 40 40 40 -- -- -- --",  // tile 24
+      "-- -- -- -- 00 00 00 00 00 00 00 00 -- -- -- --",  // tile 25
+      "-- -- EE EE 44 44 44 44 44 44 E4 E4 -- -- -- --",  // tile 26
+      "-- -- A0 A0 A0 A0 E0 E0 A0 A0 A0 A0 -- -- -- --",  // tile 27
+      "-- -- -- -- 00 00 00 00 00 00 00 00 -- -- -- --",  // tile 28
+  };
+  std::map<long long, std::uint8_t> written;
+  for (const PatchByte& write : CreditPatch()) written[write.position - 1] = write.value;
+  std::vector<std::string> tiles;
+  for (int tile = 0; tile < kCreditTileCount; ++tile) {
+    std::string text;
+    for (int b = 0; b < kTileBytes; ++b) {
+      const auto at = written.find(kFirst + tile * kTileBytes + b);
+      char hex[3] = "--";
+      if (at != written.end()) std::snprintf(hex, sizeof hex, "%02X", at->second);
+      text += (b == 0 ? "" : " ") + std::string(hex);
+    }
+    tiles.push_back(text);
+  }
+  EXPECT_EQ(tiles, expected);
+  EXPECT_EQ(written.size(), CreditPatch().size()) << "a byte is written twice";
+}
+
+TEST(CreditPatch, CrystalsScreenReadsAsOurCreditWhateverItsTilesHeld) {
+  // An image whose tiles hold a pattern of every shade: all of it must go.
+  testing::TempDir dir;
+  const std::string path = dir.File("crystal.gbc");
+  std::vector<std::uint8_t> image(0xE4400);
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  testing::WriteFileBytes(path, image);
+  RomFile rom;
+  rom.Open(path);
+  WriteCreditPatch(rom, CrystalCredit());
+  rom.Close();
+  const std::vector<std::uint8_t> now = testing::ReadFileBytes(path);
+  ASSERT_EQ(now.size(), image.size());
+  for (std::size_t i = 0; i < image.size(); ++i) {
+    if (i < 0xE4000 || i > 0xE41CF) {
+      ASSERT_EQ(now[i], image[i]) << "offset " << i;
+    }
+  }
+  const std::vector<std::uint8_t> tiles(now.begin() + kFirst, now.begin() + 0xE41D0);
+  // EDITED WITH   GSEDIT
+  EXPECT_EQ(Render(tiles, kCrystalCopyrightLine1),
+            (std::vector<std::string>{
+                "",
+                "###.##..###.###.###.##......#.#.###.###.#.#..............##..##.###.##..###.###",
+                "#...#.#..#...#..#...#.#.....#.#..#...#..#.#.............#...#...#...#.#..#...#",
+                "##..#.#..#...#..##..#.#.....#.#..#...#..###.............#.#..#..##..#.#..#...#",
+                "#...#.#..#...#..#...#.#.....###..#...#..#.#.............#.#...#.#...#.#..#...#",
+                "###.##..###..#..###.##......#.#.###..#..#.#..............##.##..###.##..###..#",
+                "",
+                "",
+            }));
+  // EDITED WITH   PATIENCE
+  EXPECT_EQ(
+      Render(tiles, kCrystalCopyrightLine2),
+      (std::vector<std::string>{
+          "",
+          "###.##..###.###.###.##......#.#.###.###.#.#.............##...#..###.###.###.##...##.###",
+          "#...#.#..#...#..#...#.#.....#.#..#...#..#.#.............#.#.#.#..#...#..#...#.#.#...#",
+          "##..#.#..#...#..##..#.#.....#.#..#...#..###.............##..###..#...#..##..#.#.#...##",
+          "#...#.#..#...#..#...#.#.....###..#...#..#.#.............#...#.#..#...#..#...#.#.#...#",
+          "###.##..###..#..###.##......#.#.###..#..#.#.............#...#.#..#..###.###.#.#..##.###",
+          "",
+          "",
+      }));
+  // EDITED WITH   NO WARRANTY
+  EXPECT_EQ(Render(tiles, kCrystalCopyrightLine3),
+            (std::vector<std::string>{
+                "",
+                "###.##..###.###.###.##......#.#.###.###.#.#.............##..###.....#.#..#..##..##"
+                "...#..##..###.#.#",
+                "#...#.#..#...#..#...#.#.....#.#..#...#..#.#.............#.#.#.#.....#.#.#.#.#.#.#."
+                "#.#.#.#.#..#..#.#",
+                "##..#.#..#...#..##..#.#.....#.#..#...#..###.............#.#.#.#.....#.#.###.##..##"
+                "..###.#.#..#...#",
+                "#...#.#..#...#..#...#.#.....###..#...#..#.#.............#.#.#.#.....###.#.#.#.#.#."
+                "#.#.#.#.#..#...#",
+                "###.##..###..#..###.##......#.#.###..#..#.#.............#.#.###.....#.#.#.#.#.#.#."
+                "#.#.#.#.#..#...#",
+                "",
+                "",
+            }));
+}
+
 TEST(CreditPatch, BuilderRefusesInconsistentDesigns) {
   CreditDesign design = GsEditCredit();
   // Tiles 0 to 3 stand at the start of every line: the lines must agree.
@@ -169,6 +284,16 @@ TEST(CreditPatch, BuilderRefusesInconsistentDesigns) {
 
   design = GsEditCredit();
   design.rows = "TTT";
+  EXPECT_THROW(BuildCreditPatch(design), std::invalid_argument);
+
+  // Crystal's lines 2 and 3 end in the same three tiles; it has no hidden one.
+  design = CrystalCredit();
+  const std::string other_end = "EDITED WITH   PATIENCE        XX";
+  design.lines[1] = other_end;
+  EXPECT_THROW(BuildCreditPatch(design), std::invalid_argument);
+
+  design = CrystalCredit();
+  design.hidden_tile = "+ ";
   EXPECT_THROW(BuildCreditPatch(design), std::invalid_argument);
 }
 

@@ -291,5 +291,39 @@ TEST(HostDirectory, ListsDotsFirstThenNamesInByteOrderWithoutHiddenOnes) {
   EXPECT_TRUE(refused);
 }
 
+TEST(HostDirectory, AFolderRemovedWhileShownKeepsItsWaysOut) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("gone"));
+  testing::WriteFileBytes(dir.File("gone/rom.gbc"), {1});
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.File("gone"));
+  std::filesystem::remove_all(dir.File("gone"));
+
+  ScriptedHost host;
+  Console console{host};
+  HostDirectory directory;
+  // Enter on "." lists the removed folder again; Down then Enter on ".."
+  // leads out of it.
+  host.Mark("removed").Key(keys::kEnter).Mark("again");
+  host.Key(keys::kDown).Key(keys::kEnter).Mark("out");
+  std::string picked = "(none)";
+  try {
+    picked = FileSelector(console, directory);
+  } catch (const testing::ScriptEnded&) {
+  }
+  std::error_code removed;
+  const auto out = std::filesystem::current_path(removed);
+  std::filesystem::current_path(previous);
+
+  EXPECT_EQ(picked, "(none)") << "a name was handed over";
+  for (const char* mark : {"removed", "again"}) {
+    EXPECT_EQ(host.At(mark).Trimmed(3), ".              <DIR>") << mark;
+    EXPECT_EQ(host.At(mark).Trimmed(4), "..             <DIR>") << mark;
+    EXPECT_EQ(host.At(mark).Trimmed(5), "") << mark;
+  }
+  EXPECT_EQ(out, std::filesystem::canonical(dir.path()));
+  EXPECT_EQ(host.At("out").Trimmed(3), ".              <DIR>");
+}
+
 }  // namespace
 }  // namespace gsedit

@@ -1,9 +1,15 @@
 #include "rom/rom_file.h"
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/scenario.h"
@@ -20,6 +26,11 @@ std::vector<std::uint8_t> Counting(std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
   return bytes;
 }
+
+// The file system stamps changes by a coarse clock: a change by another
+// program is told apart from this program's last read or write once a tick
+// has passed.
+void NextTimestampTick() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
 
 class RomFileTest : public ::testing::Test {
  protected:
@@ -75,17 +86,26 @@ TEST_F(RomFileTest, AWritePastTheEndGrowsTheFileWithZeros) {
 }
 
 TEST_F(RomFileTest, FailuresNameTheFileAndNeverCreateOne) {
-  RomFile rom;
-  const std::string missing = dir.File("missing.gbc");
-  try {
-    rom.Open(missing);
-    FAIL() << "opened a missing file";
-  } catch (const RomError& error) {
-    EXPECT_NE(std::string(error.what()).find(missing), std::string::npos) << error.what();
-    EXPECT_NE(std::string(error.what()).find("No such file"), std::string::npos) << error.what();
+  // name -> as the message shows it: an escape, a newline and an invalid
+  // UTF-8 byte become "?", valid UTF-8 stays.
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"missing.gbc", "missing.gbc"},
+      {"a\x1B[2J\nb\xFF\xC3\xA9.gbc", "a?[2J?b?\xC3\xA9.gbc"},
+  };
+  for (const auto& [name, shown] : cases) {
+    RomFile rom;
+    const std::string missing = dir.File(name);
+    try {
+      rom.Open(missing);
+      FAIL() << "opened a missing file";
+    } catch (const RomError& error) {
+      EXPECT_NE(std::string(error.what()).find(dir.File(shown) + ": "), std::string::npos)
+          << error.what();
+      EXPECT_NE(std::string(error.what()).find("No such file"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_FALSE(rom.is_open());
   }
-  EXPECT_FALSE(std::filesystem::exists(missing));
-  EXPECT_FALSE(rom.is_open());
 }
 
 TEST_F(RomFileTest, ASecondOpenOfTheSameFileIsRefused) {
@@ -120,17 +140,118 @@ TEST_F(RomFileTest, WritesIntoAFileOthersRemovedOrCutShortAreRefused) {
   EXPECT_EQ(std::filesystem::file_size(path), 100u) << "a file of zeros grew behind the cut";
 }
 
-TEST(RomFile, AFailingWriteIsReportedNotSwallowed) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+TEST_F(RomFileTest, AFailingWriteIsReportedNotSwallowed) {
+  // A write past the file size limit fails with EFBIG (SIGXFSZ ignored).
   RomFile rom;
-  rom.Open("/dev/full");
+  rom.Open(path);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old_limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  rlimit limit = old_limit;
+  limit.rlim_cur = 0x400;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  std::string what;
   try {
-    rom.WriteByte(1, 0);
-    FAIL() << "a write to a full device reported success";
+    rom.WriteByte(0x401, 1);
   } catch (const RomError& error) {
-    EXPECT_NE(std::string(error.what()).find("/dev/full"), std::string::npos) << error.what();
-    EXPECT_NE(std::string(error.what()).find("No space left"), std::string::npos) << error.what();
+    what = error.what();
   }
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_NE(what.find("rom.gbc"), std::string::npos) << what;
+  EXPECT_NE(what.find("File too large"), std::string::npos) << what;
+  EXPECT_EQ(ReadFileBytes(path), original);
+}
+
+TEST(RomFile, OnlyRegularFilesOpen) {
+  for (const char* device : {"/dev/full", "/dev/null", "/dev/zero"}) {
+    RomFile rom;
+    try {
+      rom.Open(device);
+      ADD_FAILURE() << device << " opened";
+    } catch (const RomError& error) {
+      EXPECT_EQ(std::string(error.what()), std::string(device) + ": not a regular file");
+    }
+    EXPECT_FALSE(rom.is_open());
+  }
+}
+
+TEST_F(RomFileTest, AWriteSendsOnlyTheDifferingSpanAndKeepsOthersChangesAroundIt) {
+  RomFile rom;
+  rom.Open(path);
+  // Another program changes bytes 0x10 and 0x30 (same size).
+  std::vector<std::uint8_t> outside = original;
+  outside[0x10] = 0xAA;
+  outside[0x30] = 0xBB;
+  WriteFileBytes(path, outside);
+  // 0x20..0x2F rewritten from memory, only 0x24 and 0x26 different.
+  std::vector<std::uint8_t> block(original.begin() + 0x20, original.begin() + 0x30);
+  block[4] = 0x01;
+  block[6] = 0x02;
+  rom.WriteBytes(0x21, block);
+  std::vector<std::uint8_t> expected = outside;
+  expected[0x24] = 0x01;
+  expected[0x26] = 0x02;
+  EXPECT_EQ(ReadFileBytes(path), expected);
+  // Nothing different, nothing checked or written: 0x10 stays as the other
+  // program left it.
+  rom.WriteBytes(0x11, std::vector<std::uint8_t>{original[0x10]});
+  EXPECT_EQ(ReadFileBytes(path), expected);
+}
+
+TEST_F(RomFileTest, AWriteOverBytesAnotherProgramChangedIsRefusedWhole) {
+  RomFile rom;
+  rom.Open(path);
+  std::vector<std::uint8_t> outside = original;
+  outside[0x25] = 0xAA;  // between the two bytes the write changes
+  WriteFileBytes(path, outside);
+  std::vector<std::uint8_t> block(original.begin() + 0x20, original.begin() + 0x30);
+  block[4] = 0x01;
+  block[6] = 0x02;
+  try {
+    rom.WriteBytes(0x21, block);
+    ADD_FAILURE() << "wrote over another program's change";
+  } catch (const RomError& error) {
+    EXPECT_NE(std::string(error.what()).find("rom.gbc: the file was changed by another program"),
+              std::string::npos)
+        << error.what();
+  }
+  EXPECT_EQ(ReadFileBytes(path), outside);
+}
+
+TEST_F(RomFileTest, ARefreshReadsWhatAnotherProgramWroteOrPutUnderTheName) {
+  RomFile rom;
+  rom.Open(path);
+  EXPECT_FALSE(rom.RefreshIfChanged());
+  rom.WriteByte(1, 0x55);  // its own write is no change by others
+  EXPECT_FALSE(rom.RefreshIfChanged());
+
+  std::vector<std::uint8_t> outside = ReadFileBytes(path);
+  outside[0x200] = 0xAA;
+  NextTimestampTick();
+  WriteFileBytes(path, outside);
+  EXPECT_TRUE(rom.RefreshIfChanged());
+  EXPECT_EQ(rom.ReadByte(0x201), 0xAA);
+
+  // Changed by another program, then written here before the refresh: still
+  // read again.
+  outside[0x300] = 0xBB;
+  NextTimestampTick();
+  WriteFileBytes(path, outside);
+  rom.WriteByte(2, 0x66);
+  EXPECT_TRUE(rom.RefreshIfChanged());
+  EXPECT_EQ(rom.ReadByte(0x301), 0xBB);
+
+  // Saved by another program as a new file renamed over the old one.
+  outside = ReadFileBytes(path);
+  outside[0x3FF] = 0xCC;
+  WriteFileBytes(dir.File("new.gbc"), outside);
+  ASSERT_EQ(std::rename(dir.File("new.gbc").c_str(), path.c_str()), 0);
+  EXPECT_TRUE(rom.RefreshIfChanged());
+  EXPECT_EQ(rom.ReadByte(0x400), 0xCC);
+  rom.WriteByte(3, 0x77);
+  outside[2] = 0x77;
+  EXPECT_EQ(ReadFileBytes(path), outside);
 }
 
 TEST(RomFile, ADirectoryIsNotARom) {

@@ -1,6 +1,7 @@
 // The canvas in each form the terminal shows it, decoded back to pixels.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <map>
 #include <random>
@@ -162,7 +163,13 @@ Image DecodeKitty(const std::string& data, std::map<std::string, std::string>& k
   Image image;
   image.width = std::stoi(keys["s"]);
   image.height = std::stoi(keys["v"]);
-  const auto rgb = DecodeBase64(payload);
+  const auto sent = DecodeBase64(payload);
+  EXPECT_EQ(keys["f"], "24");
+  EXPECT_EQ(keys["o"], "z");  // a zlib stream of the RGB bytes, S of them
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(std::stoul(keys["S"])));
+  uLongf size = static_cast<uLongf>(rgb.size());
+  EXPECT_EQ(uncompress(rgb.data(), &size, sent.data(), static_cast<uLong>(sent.size())), Z_OK);
+  EXPECT_EQ(size, rgb.size());
   EXPECT_EQ(rgb.size(), static_cast<std::size_t>(image.width * image.height * 3));
   for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
     image.pixels.push_back(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
@@ -217,6 +224,7 @@ TEST(TerminalCanvas, KittyImageDecodesToTheEnlargedPixels) {
   EXPECT_EQ(keys["a"], "T");
   EXPECT_EQ(keys["i"], "7");
   EXPECT_EQ(keys["C"], "1");  // the cursor stays
+  EXPECT_EQ(keys["S"], "61440");
   ASSERT_EQ(image.width, 640);
   ASSERT_EQ(image.height, 32);
   for (int y = 0; y < image.height; ++y) {
@@ -225,6 +233,25 @@ TEST(TerminalCanvas, KittyImageDecodesToTheEnlargedPixels) {
           << x << "," << y;
     }
   }
+}
+
+// A band of the town map screen is mostly long runs of one colour: sent
+// compressed, it takes a small part of its 61,440 RGB bytes.
+TEST(TerminalCanvas, KittyImageOfPlainRowsIsSmall) {
+  CanvasPixels pixels{};
+  for (int x = 0; x < kCanvasWidth; ++x)
+    pixels[static_cast<std::size_t>(20 * kCanvasWidth + x)] = 9;
+  std::map<std::string, std::string> keys;
+  const std::string data = KittyImage(pixels, 2, 16, 48, 1);
+  EXPECT_LT(data.size(), 1024u);
+  const Image image = DecodeKitty(data, keys);
+  ASSERT_EQ(image.width, 640);
+  ASSERT_EQ(image.height, 32);
+  // Canvas row 20 is screen rows 40 and 41, the band's rows 24 and 25.
+  EXPECT_EQ(image.at(0, 23), 0x000000);
+  EXPECT_EQ(image.at(639, 24), 0x5555FF);  // light blue
+  EXPECT_EQ(image.at(0, 25), 0x5555FF);
+  EXPECT_EQ(image.at(0, 26), 0x000000);
 }
 
 // Text, a four-colour tile and the cursor frame, as the town map screen has.

@@ -12,8 +12,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "frontends/terminal/canvas_render.h"
@@ -24,10 +29,14 @@ namespace gsedit {
 namespace {
 
 int g_ack_fd = -1;
+// Environment variables the next child is started with (TMUX and STY are
+// cleared otherwise, whatever the tests run in).
+std::vector<std::pair<std::string, std::string>> g_child_env;
 
 // A child process running `body` with a TerminalHost on a pty of 80 x 25
-// (TERM=xterm-256color); `Sync()` in the child tells the parent it reached
-// a point, and the parent collects what the terminal received up to there.
+// (TERM=xterm-256color unless told); `Sync()` in the child tells the parent
+// it reached a point, and the parent collects what the terminal received
+// up to there.
 class PtyChild {
  public:
   // `answer` is what the terminal says to the start-up queries (nothing:
@@ -35,7 +44,7 @@ class PtyChild {
   // `px_height` pixels when given.
   explicit PtyChild(const std::function<void(TerminalHost&, Console&, int sync_fd)>& body,
                     int rows = 25, int cols = 80, const std::string& answer = {}, int px_width = 0,
-                    int px_height = 0) {
+                    int px_height = 0, const char* term = "xterm-256color") {
     int sync[2], ack[2];
     if (::pipe(sync) != 0 || ::pipe(ack) != 0) std::abort();
     winsize size{};
@@ -48,7 +57,10 @@ class PtyChild {
       ::close(sync[0]);
       ::close(ack[1]);
       g_ack_fd = ack[0];
-      ::setenv("TERM", "xterm-256color", 1);
+      ::setenv("TERM", term, 1);
+      ::unsetenv("TMUX");
+      ::unsetenv("STY");
+      for (const auto& [name, value] : g_child_env) ::setenv(name.c_str(), value.c_str(), 1);
       int status = 0;
       try {
         TerminalHost host;
@@ -133,6 +145,23 @@ class PtyChild {
     return -1;
   }
 
+  // Reads until `needle` has arrived (and a moment after); false when it
+  // did not within two seconds. What came is added to `out`.
+  bool UntilText(const std::string& needle, std::string& out) {
+    out += std::move(pending_);
+    pending_.clear();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (out.find(needle) == std::string::npos) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      pollfd fd{master_, POLLIN, 0};
+      if (::poll(&fd, 1, 20) > 0) ReadMaster(out);
+    }
+    pollfd fd{master_, POLLIN, 0};
+    while (::poll(&fd, 1, 30) > 0 && ReadMaster(out)) {
+    }
+    return true;
+  }
+
   void Type(const std::string& bytes) { (void)!::write(master_, bytes.data(), bytes.size()); }
   void Resize(int rows, int cols) {
     winsize size{};
@@ -170,6 +199,10 @@ void Sync(int fd) {
   char c;
   (void)!::read(g_ack_fd, &c, 1);
 }
+
+// A pass that reads the clock, as a screen waiting on it does: its idle
+// poll ends after a short wait even when no key comes.
+void ClockPass(Console& console) { console.Pause(0); }
 
 // Removes the terminal's own sequences (ESC [ ... final, ESC ( B and the
 // like, ESC = and >) from the stream; what is left is what gets drawn.
@@ -232,6 +265,7 @@ TEST(TerminalHost, SendsOnlyGlyphsAndOnlyWhatChanged) {
     console.PollKey();
     Sync(sync);
     for (int i = 0; i < 30; ++i) {  // a busy loop redrawing the same screen
+      ClockPass(console);
       console.MoveCursor(1, 1);
       console.SetColor(14, 6);
       console.PrintText(every);
@@ -400,7 +434,10 @@ TEST(TerminalHost, SmallWindowShowsANoticeUntilEnlarged) {
         console.PrintText("Main menu");
         console.PollKey();
         Sync(sync);
-        for (int i = 0; i < 20; ++i) console.PollKey();  // the window grows meanwhile
+        for (int i = 0; i < 20; ++i) {  // the window grows meanwhile
+          ClockPass(console);
+          console.PollKey();
+        }
         Sync(sync);
       },
       20, 60);
@@ -430,6 +467,7 @@ void CanvasSession(Console& console, int sync) {
   console.PollKey();
   Sync(sync);
   for (int i = 0; i < 30; ++i) {
+    ClockPass(console);
     console.RemapColor(4, 12);
     console.RemapColor(4, 4);
     console.DrawBox(16, 8, 23, 15, 4);
@@ -503,6 +541,236 @@ TEST(TerminalHost, CanvasAsHalfBlocksWhereTheTerminalDoesNotAnswer) {
   EXPECT_LT(run.one_pixel.size(), 64u);
   EXPECT_NE(DrawnText(run.back).find("Back"), std::string::npos);
   EXPECT_EQ(DrawnText(run.back).find("\u2580"), std::string::npos) << "all half blocks wiped";
+}
+
+// A field of /proc/PID/status ("voluntary_ctxt_switches", "State").
+std::string ProcStatus(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field + ":", 0) == 0) {
+      const auto value = line.find_first_not_of(" \t", field.size() + 1);
+      return value == std::string::npos ? "" : line.substr(value);
+    }
+  }
+  return "";
+}
+
+long VoluntarySwitches(pid_t pid) {
+  return std::stol("0" + ProcStatus(pid, "voluntary_ctxt_switches"));
+}
+
+TEST(TerminalHost, AnIdlePollSleepsAndKeysWaitUnderTheNotice) {
+  PtyChild child([](TerminalHost&, Console& console, int sync) {
+    console.PrintText("Waiting");
+    console.PollKey();
+    Sync(sync);
+    std::string key;
+    while ((key = console.PollKey()).empty()) {
+    }
+    console.PrintText("+Key=" + key);
+    while (console.PollKey() != "q") {
+    }
+    console.PrintText("+Left");
+    console.PollKey();
+    Sync(sync);
+    for (;;) console.PollKey();
+  });
+  std::string out;
+  ASSERT_TRUE(child.UntilSync(out));
+  ::usleep(200000);
+  const long before = VoluntarySwitches(child.pid());
+  ::usleep(600000);
+  EXPECT_EQ(VoluntarySwitches(child.pid()) - before, 0) << "woken while idle";
+  child.Type("k");
+  ASSERT_TRUE(child.UntilText("+Key=k", out)) << DrawnText(out);
+
+  // A resize wakes it too; keys typed under the notice are dropped.
+  child.Resize(20, 60);
+  ASSERT_TRUE(child.UntilText("enlarge", out)) << DrawnText(out);
+  child.Type("q");
+  ::usleep(300000);
+  child.Resize(25, 80);
+  out.clear();
+  ASSERT_TRUE(child.UntilText("+Key=k", out)) << DrawnText(out);
+  ::usleep(200000);
+  EXPECT_EQ(ProcStatus(child.pid(), "State").substr(0, 1), "S");
+  child.Type("q");
+  ASSERT_TRUE(child.UntilSync(out));
+  EXPECT_NE(DrawnText(out).find("Left"), std::string::npos) << DrawnText(out);
+
+  // Ctrl+C still ends the program under the notice.
+  child.Resize(20, 60);
+  ASSERT_TRUE(child.UntilText("enlarge", out));
+  child.Type("\x03");
+  EXPECT_EQ(child.UntilExit(out), kExitSignal + SIGINT);
+}
+
+TEST(TerminalHost, TheCursorShowsOnlyWhileALineIsRead) {
+  PtyChild child([](TerminalHost&, Console& console, int sync) {
+    console.PrintText("Grid");
+    console.PollKey();
+    Sync(sync);
+    const std::string got = console.ReadLine("Number? ");
+    console.PrintText("Got " + got);
+    console.PollKey();
+    Sync(sync);
+  });
+  constexpr const char* kHide = "\x1b[?25l";
+  constexpr const char* kShow = "\x1b[?25h";
+  std::string grid, prompt, after;
+  ASSERT_TRUE(child.UntilSync(grid));
+  EXPECT_NE(grid.find(kHide), std::string::npos) << grid;
+  EXPECT_EQ(grid.find(kShow), std::string::npos) << grid;
+  ASSERT_TRUE(child.UntilText("Number? ", prompt));
+  EXPECT_NE(prompt.find(kShow), std::string::npos) << prompt;
+  EXPECT_EQ(prompt.find(kHide), std::string::npos) << prompt;
+  child.Type("5\r");
+  ASSERT_TRUE(child.UntilSync(after));
+  EXPECT_NE(after.find(kHide), std::string::npos) << after;
+  EXPECT_NE(DrawnText(after).find("Got 5"), std::string::npos);
+}
+
+TEST(TerminalHost, EachPrintedCharacter7RingsTheBellOnce) {
+  PtyChild child([](TerminalHost&, Console& console, int sync) {
+    console.PrintText("A\aB\a\a");
+    console.PollKey();
+    Sync(sync);
+    console.MoveCursor(1, 1);
+    console.PrintText("AB");  // the same screen again, no bell
+    ClockPass(console);
+    console.PollKey();
+    Sync(sync);
+    console.PrintText("\a");  // a bell alone: the screen stays as it is
+    ClockPass(console);
+    console.PollKey();
+    Sync(sync);
+  });
+  std::string three, none, one;
+  ASSERT_TRUE(child.UntilSync(three));
+  ASSERT_TRUE(child.UntilSync(none));
+  ASSERT_TRUE(child.UntilSync(one));
+  EXPECT_EQ(Count(three, "\a"), 3);
+  EXPECT_EQ(none, "");
+  EXPECT_EQ(one, "\a");
+}
+
+TEST(TerminalHost, CtrlZWithoutJobControlDoesNothing) {
+  // A pty's child leads a session of its own: no shell can resume it.
+  PtyChild child([](TerminalHost&, Console& console, int sync) {
+    console.PrintText("Menu");
+    console.PollKey();
+    Sync(sync);
+    std::string key;
+    while ((key = console.PollKey()).empty()) {
+    }
+    console.PrintText(" Key=" + std::to_string(static_cast<unsigned char>(key[0])));
+    console.PollKey();
+    Sync(sync);
+  });
+  std::string out;
+  ASSERT_TRUE(child.UntilSync(out));
+  child.Type("\x1a");
+  ::usleep(300000);
+  EXPECT_EQ(ProcStatus(child.pid(), "State").substr(0, 1), "S");
+  child.Type("x");
+  ASSERT_TRUE(child.UntilSync(out));
+  EXPECT_NE(DrawnText(out).find("Key=120"), std::string::npos) << DrawnText(out);
+  EXPECT_EQ(out.find("\x1b[?1049l"), std::string::npos) << "the screen was left";
+}
+
+// The colours each upper half block was drawn in: (upper, lower) with the
+// bold attribute counted as a bright upper colour, from an 8-colour
+// terminal's SGR sequences.
+std::set<std::pair<int, int>> HalfBlockColours(const std::string& bytes) {
+  std::set<std::pair<int, int>> seen;
+  int fg = -1, bg = -1;
+  bool bold = false;
+  const std::string block = "\u2580";
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (bytes.compare(i, 2, "\x1b[") == 0) {
+      std::size_t j = i + 2;
+      while (j < bytes.size() && bytes[j] >= 0x20 && bytes[j] <= 0x3F) ++j;
+      if (j < bytes.size() && bytes[j] == 'm') {
+        std::stringstream params(bytes.substr(i + 2, j - i - 2));
+        std::string p;
+        bool any = false;
+        while (std::getline(params, p, ';')) {
+          any = true;
+          const int n = p.empty() ? 0 : std::stoi(p);
+          if (n == 0) fg = bg = -1, bold = false;
+          if (n == 1) bold = true;
+          if (n == 22) bold = false;
+          if (n >= 30 && n <= 37) fg = n - 30;
+          if (n == 39) fg = -1;
+          if (n >= 40 && n <= 47) bg = n - 40;
+          if (n == 49) bg = -1;
+        }
+        if (!any) fg = bg = -1, bold = false;
+      }
+      i = j + 1;
+    } else if (bytes.compare(i, block.size(), block) == 0) {
+      seen.emplace(fg < 0 ? -1 : fg + (bold ? 8 : 0), bg);
+      i += block.size();
+    } else {
+      ++i;
+    }
+  }
+  return seen;
+}
+
+TEST(TerminalHost, EightColourHalfBlocksShowEachPcColourAsOneColour) {
+  PtyChild child(
+      [](TerminalHost&, Console& console, int sync) {
+        console.EnterCanvasMode(0, 0);
+        console.ClearScreen();
+        for (int colour = 0; colour < 16; ++colour) {  // the whole canvas in one colour
+          console.RemapColor(0, colour);
+          console.PollKey();
+          Sync(sync);
+        }
+      },
+      100, 320, {}, 0, 0, "xterm");
+  // PC colour to ANSI colour: blue, green, red reordered; bright as dark.
+  constexpr int kExpected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 0, 4, 2, 6, 1, 5, 3, 7};
+  for (int colour = 0; colour < 16; ++colour) {
+    std::string out;
+    ASSERT_TRUE(child.UntilSync(out)) << colour;
+    const std::set<std::pair<int, int>> one{{kExpected[colour], kExpected[colour]}};
+    EXPECT_EQ(HalfBlockColours(out), one) << "PC colour " << colour;
+  }
+}
+
+TEST(TerminalHost, InsideAMultiplexerNoGraphicsQueryIsSent) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> env;
+    const char* term;
+    bool asks;
+  };
+  const Case cases[] = {
+      {{}, "xterm-256color", true},
+      {{{"TMUX", "/tmp/tmux-0/default,1234,0"}}, "xterm-256color", false},
+      {{{"STY", "1234.pts-0.host"}}, "xterm-256color", false},
+      {{}, "tmux-256color", false},
+      {{}, "screen.xterm-256color", false},
+      {{}, "screen", false},
+  };
+  for (const Case& c : cases) {
+    g_child_env = c.env;
+    PtyChild child(
+        [](TerminalHost&, Console& console, int sync) {
+          console.PrintText("Menu");
+          console.PollKey();
+          Sync(sync);
+        },
+        25, 80, {}, 0, 0, c.term);
+    g_child_env.clear();
+    std::string out;
+    ASSERT_TRUE(child.UntilSync(out)) << c.term;
+    EXPECT_EQ(out.find("\x1b_G") != std::string::npos, c.asks) << c.term;
+    EXPECT_EQ(out.find("\x1b[c") != std::string::npos, c.asks) << c.term;
+    EXPECT_EQ(out.find("\x1b[14t") != std::string::npos, c.asks) << c.term;
+    EXPECT_NE(DrawnText(out).find("Menu"), std::string::npos) << c.term;
+  }
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ using Clock = std::chrono::steady_clock;
 constexpr double kRomBudget = 5e-3;           // seconds per ROM operation, 2 MiB image
 constexpr double kIdleCpuBudget = 0.01;       // share of one core while idle
 constexpr double kBytesPerKeyBudget = 1024;   // on the text screens
+// The town map as kitty images: 240.6 KiB a key while the bands went out as
+// plain RGB; compressed, at most a twentieth of that.
+constexpr double kKittyUncompressedBytesPerKey = 240.6 * 1024;
+constexpr double kKittyBytesPerKeyBudget = kKittyUncompressedBytesPerKey / 20;
 constexpr double kKeyToFrameBudget = 20e-3;   // seconds
 // Growth: the cost may grow with the data, times this for noise (the
 // light check's figures are noisier: it takes the widened one).
@@ -268,10 +272,25 @@ void TerminalTable(const Options& options, const Margins& margins, const Inputs&
                Bytes(naive.IdleBytesPerSecond() * ours.idle_seconds),
                Ratio(ours.IdleBytesPerSecond(), naive.IdleBytesPerSecond())},
               ours.idle_bytes != 0);
-    const bool key_budget = screen.text_screen;
-    table.Add({"bytes per key (" + std::to_string(ours.keys) + " keys, one every 50 ms)", Bytes(ours.BytesPerKey()),
-               key_budget ? "<= 1 KiB" : "-", Bytes(naive.BytesPerKey()), Ratio(ours.BytesPerKey(), naive.BytesPerKey())},
-              key_budget && ours.BytesPerKey() > kBytesPerKeyBudget);
+    // A text screen waits for a key without a timeout: nothing wakes it.
+    char wakeups[32], naive_wakeups[32];
+    std::snprintf(wakeups, sizeof wakeups, "%.1f", ours.WakeupsPerSecond());
+    std::snprintf(naive_wakeups, sizeof naive_wakeups, "%.1f", naive.WakeupsPerSecond());
+    table.Add({"wake-ups per second while idle", wakeups, screen.text_screen ? "0" : "-", naive_wakeups,
+               Ratio(ours.WakeupsPerSecond(), naive.WakeupsPerSecond())},
+              screen.text_screen && ours.idle_wakeups != 0);
+    const bool kitty = screen.graphics == Graphics::kKitty;
+    const bool key_budget = screen.text_screen || kitty;
+    const double key_bytes_budget = kitty ? kKittyBytesPerKeyBudget : kBytesPerKeyBudget;
+    std::string key_budget_shown = screen.text_screen ? "<= 1 KiB" : "-";
+    if (kitty) {
+      key_budget_shown = "<= " + Bytes(key_bytes_budget) + " (uncompressed " +
+                         Bytes(kKittyUncompressedBytesPerKey) + ")";
+    }
+    table.Add({"bytes per key (" + std::to_string(ours.keys) + " keys, one every 50 ms)",
+               Bytes(ours.BytesPerKey()), key_budget_shown, Bytes(naive.BytesPerKey()),
+               Ratio(ours.BytesPerKey(), naive.BytesPerKey())},
+              key_budget && ours.BytesPerKey() > key_bytes_budget);
     // The light check looks at the median; the full run at the slowest key.
     const double latency = options.light ? ours.MedianLatency() : ours.MaxLatency();
     const double naive_latency = options.light ? naive.MedianLatency() : naive.MaxLatency();

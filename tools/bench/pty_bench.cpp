@@ -35,6 +35,16 @@ constexpr int kCellHeightPx = 32;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// How often the process gave up the processor of its own accord: each wait
+// that ended (a poll's timeout, a sleep) counts one.
+long long VoluntarySwitches(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atoll(line.c_str() + 24);
+  }
+  return 0;
+}
+
 [[noreturn]] void RunChild(const ScreenCase& screen, Presenter presenter, const std::string& rom) {
   ::setenv("TERM", "xterm-256color", 1);
   try {
@@ -191,6 +201,7 @@ const std::vector<ScreenCase>& ScreenCases() {
       {"item browser", true, {"3"}, kRight, Graphics::kHalfBlocks, 25, 80},
       {"level-up editor", true, {"5"}, kDown, Graphics::kHalfBlocks, 25, 80},
       {"level-up editor, next Pok\u00e9mon", true, {"5"}, kRight, Graphics::kHalfBlocks, 25, 80},
+      {"number prompt (name editor)", true, {"1"}, "1", Graphics::kHalfBlocks, 25, 80},
       {"town map, half blocks 320x100", false, {"6"}, kRight, Graphics::kHalfBlocks, 100, 320},
       {"town map, reduced 80x25", false, {"6"}, kRight, Graphics::kHalfBlocks, 25, 80},
       {"town map, sixel", false, {"6"}, kRight, Graphics::kSixel, 25, 80},
@@ -254,10 +265,12 @@ ScreenFigures MeasureScreen(const ScreenCase& screen, Presenter presenter, const
   settle(1.0);
 
   const double cpu_before = gsedit::tools::CpuSeconds(pid);
+  const long long switches_before = VoluntarySwitches(pid);
   const auto idle_start = Clock::now();
   figures.idle_bytes = terminal.ReadUntil(idle_start + std::chrono::duration_cast<Clock::duration>(
                                                            std::chrono::duration<double>(config.idle_seconds)));
   figures.idle_cpu = gsedit::tools::CpuSeconds(pid) - cpu_before;
+  figures.idle_wakeups = VoluntarySwitches(pid) - switches_before;
   figures.idle_seconds = Seconds(Clock::now() - idle_start);
 
   const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(config.key_interval));

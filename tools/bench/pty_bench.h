@@ -37,6 +37,7 @@ struct ScreenFigures {
   double idle_seconds = 0;
   double idle_cpu = 0;  // seconds of CPU time while idle
   long long idle_bytes = 0;
+  long long idle_wakeups = 0;  // voluntary context switches while idle
   int keys = 0;
   long long key_bytes = 0;
   std::vector<double> latencies;  // seconds, for the keys that showed a frame
@@ -45,6 +46,7 @@ struct ScreenFigures {
   double CpuShare() const { return idle_seconds > 0 ? idle_cpu / idle_seconds : 0; }
   double BytesPerKey() const { return keys > 0 ? static_cast<double>(key_bytes) / keys : 0; }
   double IdleBytesPerSecond() const { return idle_seconds > 0 ? idle_bytes / idle_seconds : 0; }
+  double WakeupsPerSecond() const { return idle_seconds > 0 ? idle_wakeups / idle_seconds : 0; }
   // Seconds; negative when no key showed a frame.
   double MedianLatency() const;
   double MaxLatency() const;

@@ -43,7 +43,8 @@ inline constexpr const char* kEnlargeHint = "Enlarge the window to 320 x 100 to 
 std::string SixelImage(const CanvasPixels& pixels, int scale, int y0, int y1);
 
 // The same rows as one kitty graphics image with the given id, placed at
-// the cursor without moving it; 24-bit RGB.
+// the cursor without moving it; 24-bit RGB, zlib-compressed (o=z, with the
+// uncompressed size in S).
 std::string KittyImage(const CanvasPixels& pixels, int scale, int y0, int y1, int image_id);
 
 // Removes every kitty image on the screen, freeing their data.

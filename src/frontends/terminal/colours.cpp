@@ -35,4 +35,9 @@ TerminalColour PcToTerminal(int pc_colour, int terminal_colours) {
   return {base, bright};
 }
 
+int CanvasColour(int pc_colour, int terminal_colours) {
+  if (terminal_colours >= 16) return PcToTerminal(pc_colour, terminal_colours).number;
+  return PcToTerminal(pc_colour & 7, terminal_colours).number;
+}
+
 }  // namespace gsedit::terminal

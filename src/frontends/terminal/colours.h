@@ -47,4 +47,9 @@ struct TerminalColour {
 };
 TerminalColour PcToTerminal(int pc_colour, int terminal_colours);
 
+// A PC colour as one terminal colour, the same as a foreground and as a
+// background (the two halves of a half block): an 8-colour terminal shows
+// the bright colours as their dark ones, as the text screen's background.
+int CanvasColour(int pc_colour, int terminal_colours);
+
 }  // namespace gsedit::terminal

@@ -1,23 +1,18 @@
 #pragma once
-// Code page 437 <-> Unicode, and UTF-8 encoding and decoding: what the
-// terminal shows for each console glyph, and what a typed character becomes.
+// UTF-8 encoding and decoding for the terminal, beside the code page 437
+// glyphs it shows for each console cell and reads for each typed character.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "console/cp437.h"
+
 namespace gsedit::terminal {
 
-// The glyph a PC shows for a code page 437 code: 0x01 to 0x1F and 0x7F are
-// the graphic forms (smileys, arrows, ...), 0x00 and 0xFF blanks. Never a
-// control code point.
-char32_t Cp437ToUnicode(std::uint8_t code);
-
-// The code page 437 code of a typed character, if it has one. The graphic
-// forms of 0x01 to 0x1F are not typed characters, so they have none here;
-// no blank maps to 0x00 or 0xFF.
-std::optional<std::uint8_t> UnicodeToCp437(char32_t c);
+// The console's code page 437 glyphs, as the frontend shows and reads them.
+using gsedit::Cp437ToUnicode;
+using gsedit::UnicodeToCp437;
 
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t c);

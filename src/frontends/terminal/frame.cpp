@@ -28,7 +28,7 @@ TermFrame TextFrame(const Console& console, int rows, int cols) {
                    static_cast<std::uint8_t>((cell.attr >> 4) & 7), (cell.attr & 0x80) != 0};
     }
   }
-  frame.cursor_visible = true;
+  frame.cursor_visible = console.reading_line();
   frame.cursor_row = std::clamp(console.cursor_row(), 1, kTextRows) - 1;
   frame.cursor_col = std::clamp(console.cursor_column(), 1, kTextCols) - 1;
   return frame;

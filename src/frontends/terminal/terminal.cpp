@@ -1,6 +1,7 @@
 #include "frontends/terminal/terminal.h"
 
 #define NCURSES_WIDECHAR 1
+#include <fcntl.h>
 #include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <poll.h>
@@ -30,14 +31,20 @@ using terminal::TermFrame;
 
 // An Esc key arrives alone; the rest of a key's sequence comes at once.
 constexpr int kEscapeWaitMs = 25;
-// The longest an idle poll blocks on input. A key ends the wait at once, so
-// the length costs no answer time; each wake-up costs CPU time.
-constexpr int kIdleWaitMs = 50;
+// The longest an idle poll blocks on input after a pass that read the clock
+// (a Pause): such a screen may go on by the clock. A pass that did not
+// waits for a key, a signal or a resize without a timeout.
+constexpr int kClockWaitMs = 50;
 // How long the terminal may take to answer the start-up queries.
 constexpr int kProbeWaitMs = 100;
 
 volatile std::sig_atomic_t g_exit_signal = 0;
 volatile std::sig_atomic_t g_resized = 0;
+volatile std::sig_atomic_t g_suspend = 0;
+// Every handled signal writes a byte here, so a wait on input without a
+// timeout still ends at once (also for a signal that comes just before it).
+int g_wake_read = -1;
+int g_wake_write = -1;
 
 // What a fatal signal needs to give the terminal back: prepared while all is
 // well, used without allocating.
@@ -53,8 +60,40 @@ Emergency g_emergency;
 
 TerminalHost* g_host = nullptr;
 
-void OnExitSignal(int sig) { g_exit_signal = sig; }
-void OnResize(int) { g_resized = 1; }
+void Wake() {
+  const int saved_errno = errno;
+  if (g_wake_write >= 0) (void)!::write(g_wake_write, "", 1);
+  errno = saved_errno;
+}
+
+void OnExitSignal(int sig) {
+  g_exit_signal = sig;
+  Wake();
+}
+void OnResize(int) {
+  g_resized = 1;
+  Wake();
+}
+void OnSuspend(int) {
+  g_suspend = 1;
+  Wake();
+}
+volatile std::sig_atomic_t g_continued = 0;
+void OnContinue(int) { g_continued = 1; }
+
+void OpenWakePipe() {
+  if (g_wake_read >= 0) return;
+  int fds[2];
+  if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  g_wake_read = fds[0];
+  g_wake_write = fds[1];
+}
+
+void DrainWakePipe() {
+  char buffer[64];
+  while (g_wake_read >= 0 && ::read(g_wake_read, buffer, sizeof buffer) > 0) {
+  }
+}
 
 void WriteAll(int fd, const char* data, std::size_t length) {
   while (length > 0) {
@@ -114,33 +153,77 @@ void RestoreAtExit() {
   if (g_host != nullptr) g_host->Restore();
 }
 
-constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Signals whose default would end the program: they end it at the next
+// keyboard poll instead, with the terminal given back.
+constexpr int kExitSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1,
+                                SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF};
+constexpr std::size_t kExitSignalCount = sizeof kExitSignals / sizeof kExitSignals[0];
+// Ignored, so that a write to a closed pipe or past the file size limit
+// fails and is reported instead of ending the program silently.
+constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 struct SavedActions {
-  struct sigaction exit_actions[3];
+  struct sigaction exit_actions[kExitSignalCount];
+  struct sigaction ignored_actions[2];
   struct sigaction fatal_actions[5];
   struct sigaction resize;
+  struct sigaction suspend;
 };
 SavedActions g_saved_actions;
 
-void InstallSignalHandlers() {
+// SIGTSTP is left alone when it was ignored at start (no job control, or
+// whoever started gsedit wants no suspending).
+void InstallSignalHandlers(bool handle_suspend) {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = OnExitSignal;
-  for (int i = 0; i < 3; ++i) sigaction(kExitSignals[i], &action, &g_saved_actions.exit_actions[i]);
+  for (std::size_t i = 0; i < kExitSignalCount; ++i)
+    sigaction(kExitSignals[i], &action, &g_saved_actions.exit_actions[i]);
   action.sa_handler = OnResize;
   sigaction(SIGWINCH, &action, &g_saved_actions.resize);
+  action.sa_handler = handle_suspend ? OnSuspend : SIG_IGN;
+  sigaction(SIGTSTP, &action, &g_saved_actions.suspend);
   action.sa_handler = OnFatalSignal;
   for (int i = 0; i < 5; ++i)
     sigaction(kFatalSignals[i], &action, &g_saved_actions.fatal_actions[i]);
+  action.sa_handler = SIG_IGN;
+  for (int i = 0; i < 2; ++i)
+    sigaction(kIgnoredSignals[i], &action, &g_saved_actions.ignored_actions[i]);
 }
 
 void RestoreSignalHandlers() {
-  for (int i = 0; i < 3; ++i) sigaction(kExitSignals[i], &g_saved_actions.exit_actions[i], nullptr);
+  for (std::size_t i = 0; i < kExitSignalCount; ++i)
+    sigaction(kExitSignals[i], &g_saved_actions.exit_actions[i], nullptr);
   sigaction(SIGWINCH, &g_saved_actions.resize, nullptr);
+  sigaction(SIGTSTP, &g_saved_actions.suspend, nullptr);
   for (int i = 0; i < 5; ++i)
     sigaction(kFatalSignals[i], &g_saved_actions.fatal_actions[i], nullptr);
+  for (int i = 0; i < 2; ++i)
+    sigaction(kIgnoredSignals[i], &g_saved_actions.ignored_actions[i], nullptr);
+}
+
+bool SuspendIgnored() {
+  struct sigaction current {};
+  sigaction(SIGTSTP, nullptr, &current);
+  return current.sa_handler == SIG_IGN;
+}
+
+// A shell with job control runs each job in a process group of its own,
+// apart from its session's; a run without one (started by a plain
+// `sh -c`, a multiplexer's pane command, setsid) has nobody to resume it.
+bool UnderJobControl() { return ::getpgrp() != ::getsid(0); }
+
+// Terminal multiplexers show an unknown string as text or take it for the
+// window title, and pass on no graphics anyway: inside one nothing is asked.
+bool InsideMultiplexer() {
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  const char* term = std::getenv("TERM");
+  const std::string_view type = term != nullptr ? term : "";
+  return set("TMUX") || set("STY") || type.starts_with("tmux") || type.starts_with("screen");
 }
 
 void AppendToLeave(std::string_view bytes) {
@@ -173,7 +256,11 @@ TerminalHost::TerminalHost() {
   // Installed before ncurses starts, so that it leaves these signals to us.
   g_exit_signal = 0;
   g_resized = 0;
-  InstallSignalHandlers();
+  g_suspend = 0;
+  OpenWakePipe();
+  DrainWakePipe();
+  may_suspend_ = !SuspendIgnored();
+  InstallSignalHandlers(may_suspend_);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     RestoreSignalHandlers();
@@ -221,7 +308,7 @@ TerminalHost::TerminalHost() {
   // The screen blank and ncurses' output sent before the terminal is asked.
   wnoutrefresh(stdscr);
   doupdate();
-  ProbeGraphics();
+  if (!InsideMultiplexer()) ProbeGraphics();
   ReadPixelSize();
   g_emergency.leave_length = 0;
   if (graphics_ == Graphics::kKitty) AppendToLeave(terminal::kKittyDeleteAll);
@@ -273,6 +360,10 @@ void TerminalHost::HandleResize() {
 void TerminalHost::Present(const Console& console) {
   if (!active_) return;
   HandleResize();
+  for (; bells_rung_ < console.bells(); ++bells_rung_) beep();
+  notice_shown_ = console.mode() == ScreenMode::kText
+                      ? rows_ < kTextRows || cols_ < kTextCols
+                      : ImageScale() == 0 && terminal::HalfBlockScale(rows_, cols_) == 0;
   if (console.mode() == ScreenMode::kCanvas) {
     PresentCanvas(console);
     return;
@@ -290,13 +381,14 @@ void TerminalHost::Present(const Console& console) {
   // The cheap test first: the same text and cursor as last time show the
   // same frame.
   if (!force_full_ && shown_mode_ == ScreenMode::kText && !text_changed &&
-      cursor == shown_cursor_) {
+      cursor == shown_cursor_ && console.reading_line() == shown_reading_) {
     changed_ = false;
     return;
   }
   if (image_scale_ != 0) RemoveImages();
   shown_mode_ = ScreenMode::kText;
   shown_cursor_ = cursor;
+  shown_reading_ = console.reading_line();
   if (rows_ < kTextRows || cols_ < kTextCols) {
     PresentFrame(terminal::NoticeFrame(rows_, cols_, kTextRows, kTextCols));
   } else {
@@ -479,7 +571,14 @@ void TerminalHost::Send(const TermFrame& frame, bool full) {
       if (!full && cell == shown_.at(r, c)) continue;
       attr_t attrs = A_NORMAL;
       short pair = 0;
-      if (colours_ >= 8) {
+      if (colours_ >= 8 && shown_mode_ == ScreenMode::kCanvas) {
+        // Either half of a half block: one terminal colour per PC colour.
+        const int fg =
+            cell.fg != terminal::kDefaultColour ? terminal::CanvasColour(cell.fg, colours_) : -1;
+        const int bg =
+            cell.bg != terminal::kDefaultColour ? terminal::CanvasColour(cell.bg, colours_) : -1;
+        pair = PairFor(fg, bg);
+      } else if (colours_ >= 8) {
         int fg = -1, bg = -1;
         if (cell.fg != terminal::kDefaultColour) {
           const auto t = terminal::PcToTerminal(cell.fg, colours_);
@@ -516,9 +615,12 @@ void TerminalHost::CheckSignals() const {
 }
 
 bool TerminalHost::ReadInput(int timeout_ms) {
-  pollfd fd{STDIN_FILENO, POLLIN, 0};
-  const int ready = ::poll(&fd, 1, timeout_ms);
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_read, POLLIN, 0}};
+  const int ready = ::poll(fds, g_wake_read >= 0 ? 2 : 1, timeout_ms);
   if (ready <= 0) return false;  // nothing, or a signal came (looked at later)
+  if (fds[1].revents != 0) DrainWakePipe();
+  pollfd& fd = fds[0];
+  if (fd.revents == 0) return false;  // only a signal
   if ((fd.revents & POLLIN) == 0) {
     // The terminal is gone: end instead of polling a dead line forever.
     throw ProgramExit{kExitSignal + SIGHUP, ""};
@@ -537,21 +639,73 @@ std::string TerminalHost::NextKey() {
   if (!decoder_.HasKey()) {
     // Right after a key a screen may poll again before it redraws (to drop
     // the keys that piled up): that poll must not wait.
-    const bool idle = !changed_ && !key_delivered_;
-    ReadInput(decoder_.Pending() ? kEscapeWaitMs : idle ? kIdleWaitMs : 0);
+    const bool idle = !changed_ && !key_delivered_ && !g_suspend && !g_resized;
+    const int wait = decoder_.Pending() ? kEscapeWaitMs
+                     : !idle            ? 0
+                     : clock_read_      ? kClockWaitMs
+                                        : -1;
+    ReadInput(wait);
     if (!decoder_.HasKey() && decoder_.Pending() && !ReadInput(kEscapeWaitMs)) decoder_.Flush();
     if (!decoder_.HasKey() && decoder_.Pending()) decoder_.Flush();
   }
+  clock_read_ = false;
   CheckSignals();
   std::string key = decoder_.Next();
-  // The terminal is in raw mode, so Ctrl+C arrives as a byte: it ends the
-  // program as the signal would.
+  // The terminal is in raw mode, so Ctrl+C and Ctrl+Z arrive as bytes: they
+  // end the program and suspend it as the signals would.
   if (key == "\x03") throw ProgramExit{kExitSignal + SIGINT, ""};
+  if (key == "\x1a") {
+    g_suspend = 1;
+    key.clear();
+  }
+  if (g_suspend) Suspend();
+  // Under the small-window notice the screen is hidden: keys would act on
+  // what the user cannot see.
+  if (notice_shown_) key.clear();
   key_delivered_ = !key.empty();
   return key;
 }
 
+void TerminalHost::Suspend() {
+  g_suspend = 0;
+  if (!may_suspend_ || !UnderJobControl()) return;
+  if (image_scale_ != 0 && graphics_ == Graphics::kKitty) {
+    WriteAll(STDOUT_FILENO, terminal::kKittyDeleteAll.data(), terminal::kKittyDeleteAll.size());
+  }
+  image_scale_ = 0;
+  g_emergency.active = 0;
+  endwin();
+  std::fflush(stdout);
+  // Stopped as the shell expects, with the default action, the whole job.
+  // Continued in the background (bg), it stops again until it is in the
+  // foreground: drawing there would cover the shell's screen. A stop the
+  // kernel drops (nobody left to resume the job) ends the wait.
+  struct sigaction stop {};
+  struct sigaction ours {};
+  struct sigaction cont {};
+  struct sigaction old_cont {};
+  sigemptyset(&stop.sa_mask);
+  stop.sa_handler = SIG_DFL;
+  cont.sa_handler = OnContinue;
+  sigemptyset(&cont.sa_mask);
+  sigaction(SIGTSTP, &stop, &ours);
+  sigaction(SIGCONT, &cont, &old_cont);
+  do {
+    g_continued = 0;
+    ::kill(0, SIGTSTP);
+  } while (g_continued && ::tcgetpgrp(STDIN_FILENO) != ::getpgrp());
+  sigaction(SIGCONT, &old_cont, nullptr);
+  // Continued: the window may have changed meanwhile, and the screen is
+  // drawn again whole (ncurses takes the terminal back at its next update).
+  sigaction(SIGTSTP, &ours, nullptr);
+  g_emergency.active = 1;
+  g_resized = 1;
+  force_full_ = true;
+  changed_ = true;
+}
+
 double TerminalHost::Now() {
+  clock_read_ = true;
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   tm local{};

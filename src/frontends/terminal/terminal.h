@@ -55,11 +55,19 @@ class TerminalHost : public Host {
   short PairFor(int fg, int bg);
   bool ReadInput(int timeout_ms);
   void CheckSignals() const;
+  // Ctrl+Z or SIGTSTP: the terminal given back and the process stopped,
+  // when a shell's job control can resume it; else nothing.
+  void Suspend();
 
   bool active_ = false;
   bool force_full_ = true;
   bool changed_ = true;  // the last Present sent something
   bool key_delivered_ = false;  // the last NextKey returned a key
+  bool clock_read_ = false;     // the clock was read since the last NextKey
+  bool notice_shown_ = false;   // the last Present showed the small-window notice
+  bool may_suspend_ = true;     // SIGTSTP was not ignored at start
+  bool shown_reading_ = false;  // the cursor is shown: a line is being read
+  unsigned long long bells_rung_ = 0;
   int rows_ = 0;
   int cols_ = 0;
   int colours_ = 0;

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Sharing in a real terminal: a run ended by SIGTERM at the main menu still
+# writes its patch, and the tests' own appliers turn the original into what is
+# on disk; --backup leaves one copy of the file as it was; --fix-checksums
+# needs no terminal and says when all hold.
+# usage: sharing_test.sh GSEDIT_BINARY MAKE_SAMPLE_ROM_BINARY (APPLY_PATCH in the environment)
+source "$(dirname "$0")/lib.sh"
+
+[[ -x "${APPLY_PATCH:-}" ]] || fail "APPLY_PATCH names no program"
+STARTERS=0x1800F6
+
+for out in hack.bps hack.ips; do
+  step "SIGTERM at the main menu after an edit: $out"
+  mkdir -p "$WORK/run"
+  ROM="$WORK/run/sample.gbc"
+  rm -f "$ROM" "$WORK/original.gbc" "$WORK/run/"*.bak "$WORK/$out"
+  sample "$ROM"
+  sample "$WORK/original.gbc"
+  start "$WORK/run" --backup --patch "$WORK/$out" sample.gbc
+  wait_row 15 "Please make a selection"
+  keys 4
+  wait_for "Current starting Pokémon are numbers 155 158 and 152!"
+  keys y
+  wait_for "First Pokémon: "
+  type_text 7
+  keys Enter
+  wait_for "Second Pokémon: "
+  type_text 8
+  keys Enter
+  wait_for "Third Pokémon: "
+  type_text 9
+  keys Enter
+  wait_for "Are you sure? (Y/N)"
+  keys y
+
+  back_at_menu
+  shell=$(tm display-message -p -t "$PANE" '#{pane_pid}')
+  pid=$(pgrep -P "$shell" | tail -n1)
+  [[ -n "$pid" ]] || fail "no gsedit process"
+  kill -s TERM "$pid"
+  status=$(wait_exit)
+  [[ "$status" == 143 ]] || fail "exit status $status"
+  expect_bytes $STARTERS "07"
+  [[ -s "$WORK/$out" ]] || fail "no patch written"
+  "$APPLY_PATCH" "$WORK/original.gbc" "$WORK/$out" "$WORK/patched.gbc" || fail "the patch does not apply"
+  cmp -s "$WORK/patched.gbc" "$ROM" || fail "the patched original differs from the file on disk"
+  backups=("$WORK/run/"sample.gbc.*.bak)
+  [[ ${#backups[@]} == 1 && -f "${backups[0]}" ]] || fail "backups: ${backups[*]}"
+  cmp -s "${backups[0]}" "$WORK/original.gbc" || fail "the backup is not the file before the run"
+  wait_for "backup made: $WORK/run/sample.gbc."
+  wait_for "patch written: $WORK/$out"
+  tm kill-pane -t "$PANE"
+done
+
+step "--fix-checksums runs without a terminal"
+cp "$ROM" "$WORK/fixed.gbc"
+"$GSEDIT" --fix-checksums "$WORK/fixed.gbc" </dev/null >"$WORK/first.txt" || fail "first run failed"
+grep -q "^global checksum (0x14E): 0x" "$WORK/first.txt" || fail "no global checksum line: $(cat "$WORK/first.txt")"
+# The sample carries a valid Stadium block: the edited half-banks' sums and its CRC change too.
+expect_changes_within "$ROM" "$WORK/fixed.gbc" 0x14D 0x14F 0x1FFDF8 0x1FFFFF
+"$GSEDIT" --fix-checksums "$WORK/fixed.gbc" </dev/null >"$WORK/second.txt" || fail "second run failed"
+[[ "$(cat "$WORK/second.txt")" == "All checksums hold; nothing was written." ]] || fail "second run: $(cat "$WORK/second.txt")"
+
+step "a patch name of neither kind is refused before anything is opened"
+set +e
+"$GSEDIT" --patch "$WORK/hack.txt" "$WORK/missing.gbc" 2>"$WORK/usage.txt"
+status=$?
+set -e
+[[ "$status" == 2 ]] || fail "exit status $status"
+grep -q "must end in .bps or .ips" "$WORK/usage.txt" || fail "usage: $(cat "$WORK/usage.txt")"
+[[ ! -e "$WORK/missing.gbc" ]] || fail "a file was created"
+
+echo "PASS"
