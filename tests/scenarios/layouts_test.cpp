@@ -26,10 +26,14 @@ class LayoutTest : public ::testing::TestWithParam<Layout> {
 
 std::string LayoutName(const ::testing::TestParamInfo<Layout>& info) {
   switch (info.param) {
-    case Layout::kGold: return "Gold";
-    case Layout::kSilver: return "Silver";
-    case Layout::kCrystal: return "Crystal";
-    case Layout::kShiftedGold: return "ShiftedGold";
+    case Layout::kGold:
+      return "Gold";
+    case Layout::kSilver:
+      return "Silver";
+    case Layout::kCrystal:
+      return "Crystal";
+    case Layout::kShiftedGold:
+      return "ShiftedGold";
   }
   return "";
 }
@@ -84,8 +88,7 @@ TEST_P(LayoutTest, TheStartersAreTheGiftBytes) {
   const auto& balls = facts().starter_balls;
   EXPECT_EQ(Changed(s), (std::vector<std::size_t>{balls[0].gift, balls[1].gift, balls[2].gift}));
   const Bytes now = s.Bytes();
-  EXPECT_EQ((Bytes{now[balls[0].gift], now[balls[1].gift], now[balls[2].gift]}),
-            (Bytes{1, 2, 3}));
+  EXPECT_EQ((Bytes{now[balls[0].gift], now[balls[1].gift], now[balls[2].gift]}), (Bytes{1, 2, 3}));
 }
 
 TEST_P(LayoutTest, TheLevelUpEditorShowsAndSavesTheRealLists) {
