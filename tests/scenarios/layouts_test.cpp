@@ -140,6 +140,23 @@ INSTANTIATE_TEST_SUITE_P(EveryLayout, LayoutTest,
                          ::testing::Values(Layout::kGold, Layout::kCrystal, Layout::kShiftedGold),
                          LayoutName);
 
+// Another language is unknown; after Y the tables the code leads to are used.
+TEST(LayoutUnknown, AGermanCrystalAfterYesRenamesAtTheRecordItsCodePointsAt) {
+  Bytes image = fixture::BuildSyntheticRom({.layout = Layout::kCrystal});
+  image[0x142] = 'D';
+  Scenario s(image);
+  s.host.Key("Y").Key(keys::kSpace).Mark("menu").Key("1").Line("25").Key("Y");
+  for (int i = 0; i < 10; ++i) s.host.Key(keys::kBackspace);
+  s.host.Type("ZAP").Key(keys::kEnter).Key("Y").Key(keys::kSpace);
+  ASSERT_TRUE(RunToQuit(s));
+  EXPECT_EQ(s.host.At("menu").Trimmed(3), "This rom has been detected as UNKNOWN");
+  const std::size_t record = 0x53384 + 240;  // Crystal's Pokemon 25
+  const Bytes now = s.Bytes();
+  EXPECT_EQ(Bytes(now.begin() + record, now.begin() + record + 10),
+            (Bytes{0x99, 0x80, 0x8F, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50}));
+  EXPECT_TRUE(OutsideRanges(Changed(s), {{record, record + 9}}).empty());
+}
+
 TEST(LayoutBanner, CrystalIsNamedOnTheMenu) {
   Scenario s(fixture::BuildSyntheticRom({.layout = Layout::kCrystal}));
   s.host.Mark("menu").Key("Q");
