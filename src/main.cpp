@@ -33,8 +33,6 @@ int main(int argc, char** argv) {
     case gsedit::CommandLine::Action::kUsageError:
       std::fputs(command.text.c_str(), stderr);
       return gsedit::kExitUsage;
-    case gsedit::CommandLine::Action::kInfo:
-      return gsedit::PrintRomInfo(*command.options.rom_path);
     case gsedit::CommandLine::Action::kFixChecksums:
       try {
         std::fputs(gsedit::FixChecksums(command.options).c_str(), stdout);
@@ -43,6 +41,8 @@ int main(int argc, char** argv) {
         PrintMessage(exit.message);
         return exit.status;
       }
+    case gsedit::CommandLine::Action::kInfo:
+      return gsedit::PrintRomInfo(*command.options.rom_path);
     case gsedit::CommandLine::Action::kRun:
       break;
   }

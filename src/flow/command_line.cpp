@@ -44,6 +44,10 @@ std::string Help(const std::string& program) {
          "the main menu writes gsedit's credit into the game's copyright screen.\n"
          "There is no undo: keep a copy of your ROM, or let --backup make one.\n"
          "\n"
+         "  --info               show the game, version and language found in FILE and\n"
+         "                       where each table lies (found through the game's code or\n"
+         "                       taken at the version's known offset); opens no editor,\n"
+         "                       writes nothing\n"
          "  --backup             before the first write, copy FILE beside itself as\n"
          "                       FILE.YYYYMMDD-HHMMSS.bak; its name is printed at the end\n"
          "  --patch OUT          when the run ends, write OUT: a patch from the file as\n"
@@ -52,10 +56,6 @@ std::string Help(const std::string& program) {
          "  --fix-checksums FILE recompute the header and global checksums and the\n"
          "                       Stadium block, write those that changed, print them,\n"
          "                       and exit (no terminal needed)\n"
-         "  --info FILE          show the game, version and language found in FILE and\n"
-         "                       where each table lies (found through the game's code or\n"
-         "                       the version's known offset); opens no editor, writes\n"
-         "                       nothing\n"
          "  --help               show this text and exit\n"
          "  --version            show the version and exit\n"
          "\n"
@@ -74,6 +74,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     return CommandLine{
         CommandLine::Action::kUsageError, {}, program + ": " + what + "\n" + Usage(program)};
   };
+  bool info = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] == nullptr ? std::string_view{} : argv[i];
     if (!options_done && arg == "--") {
@@ -112,7 +113,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       return {CommandLine::Action::kVersion, {}, program + " " + kVersion + "\n"};
     }
     if (!options_done && arg == "--info") {
-      result.action = CommandLine::Action::kInfo;
+      info = true;
       continue;
     }
     // "-" alone is a file name like any other; every other dash word is an option.
@@ -128,11 +129,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     result.options.rom_path = std::string(arg);
   }
+  if (info) {
+    if (!result.options.rom_path) return usage_error("--info needs a file");
+    result.action = CommandLine::Action::kInfo;
+  }
   if (result.action == CommandLine::Action::kFixChecksums && !result.options.rom_path) {
     return usage_error("--fix-checksums needs a FILE");
-  }
-  if (result.action == CommandLine::Action::kInfo && !result.options.rom_path) {
-    return usage_error("--info needs a file");
   }
   return result;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The command line: no argument runs the file selector; one file name skips
-// it; --info FILE reports on the image; --help and --version answer and end;
-// --fix-checksums FILE mends the checksums without the terminal; --backup and
-// --patch OUT go with either run.
+// it; --info FILE reports on the image; --fix-checksums FILE mends the
+// checksums without the terminal; --help and --version answer and end;
+// --backup and --patch OUT go with a run.
 
 #include <string>
 
@@ -11,9 +11,8 @@
 namespace gsedit {
 
 struct CommandLine {
-  enum class Action { kRun, kInfo, kFixChecksums, kHelp, kVersion, kUsageError } action =
-      Action::kRun;
-  ProgramOptions options;  // kInfo: the file in options.rom_path
+  enum class Action { kRun, kInfo, kFixChecksums, kHelp, kVersion, kUsageError } action = Action::kRun;
+  ProgramOptions options;  // kInfo, kFixChecksums: the file in options.rom_path
   // The help, version or usage text to print (help and version to stdout,
   // usage to stderr); empty for kRun.
   std::string text;
