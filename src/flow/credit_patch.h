@@ -19,7 +19,7 @@ namespace gsedit {
 // the top bit).
 // The patch's positions are built for the tiles at their known place; a
 // layout that found them elsewhere moves the whole patch.
-inline const long long kCreditTilesOffset = KnownLayout(GameVersion::kGold).Offset(Table::kCopyrightGFX);
+inline constexpr long long kCreditTilesOffset = kCopyrightGFXOffset;
 inline constexpr int kTileBytes = 16;
 inline constexpr int kCreditTileCount = 29;  // tiles 0 to 28; Gold's tile 29 is left alone
 
