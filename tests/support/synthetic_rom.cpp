@@ -105,6 +105,7 @@ Bytes AttackName(int n) {
     case 77: return GameText("SELF-HEX");
     case 160: return GameText("CONVERT2");
     case 200: return GameText("U-TURNER");
+    case 251: return GameText("BEAT UP");  // the last attack, learnt by Pokemon 215
     default: break;
   }
   const int i = n - 1;
