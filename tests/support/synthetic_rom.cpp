@@ -71,6 +71,8 @@ Bytes ItemName(int n) {
   switch (n) {
     case 1: return GameText("MARBLE");
     case 5: return Cat({kPoke}, GameText(" ORB"));
+    case 19: return GameText("ESCAPE ROPE");  // with item 20, as long as two made-up names
+    case 20: return GameText("DUSK SEED");
     case 30: return GameText("ODD BOX?");
     case 44: return GameText("PART 2");
     case 57: return GameText("PASS 0134");
