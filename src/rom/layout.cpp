@@ -354,8 +354,8 @@ std::vector<StarterBall> FindBalls(std::span<const std::uint8_t> image, int pict
   const auto size = static_cast<long long>(image.size());
   std::vector<StarterBall> balls;
   for (long long at = 0; at + 5 <= size; ++at) {
-    if (image[static_cast<std::size_t>(at)] != picture_command || At(image, at + 2) != cry_command ||
-        At(image, at + 4) != 0)
+    if (image[static_cast<std::size_t>(at)] != picture_command ||
+        At(image, at + 2) != cry_command || At(image, at + 4) != 0)
       continue;
     const int picture = At(image, at + 1);
     const int cry = At(image, at + 3);

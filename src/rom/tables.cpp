@@ -117,7 +117,8 @@ void WriteStarters(RomFile& rom, const RomLayout& layout,
     const StarterBall& ball = layout.starters[i];
     const int given = rom.ReadByte(Position(ball.gift));
     for (const long long shown : {ball.picture, ball.cry, ball.name}) {
-      if (shown >= 0 && rom.ReadByte(Position(shown)) == given) changes.emplace_back(shown, species[i]);
+      if (shown >= 0 && rom.ReadByte(Position(shown)) == given)
+        changes.emplace_back(shown, species[i]);
     }
     changes.emplace_back(ball.gift, species[i]);
   }

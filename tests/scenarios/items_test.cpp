@@ -124,8 +124,8 @@ struct ItemCase {
   std::string field;              // row 10 from column 10, before Enter
   char answer;
   bool written;
-  Bytes name;          // the name's bytes afterwards
-  std::size_t freed;   // bytes the later names move up
+  Bytes name;         // the name's bytes afterwards
+  std::size_t freed;  // bytes the later names move up
 };
 
 std::vector<std::string> Keys(int backspaces, std::string typed) {
@@ -153,8 +153,16 @@ TEST(ItemEditorTest, EditsWithinTheOldLength) {
       {"a typed blank", 1, Keys(3, " ."), "MAR .", 'Y', true, {0x8C, 0x80, 0x91, 0x7F, 0xE8}, 1},
       {"N writes nothing", 1, Keys(6, "CAT"), "CAT", 'n', false, {}, 0},
       // Codes without a text of their own stay as stored while untouched.
-      {"the apostrophe kept", 82, Keys(4, "HORN"), "MOLE#S HORN", 'Y', true, GameText("MOLE'S HORN"), 0},
-      {"the POKe code kept", 5, Keys(3, "ALL"), "\xE7 ALL", 'Y', true, {0x54, 0x7F, 0x80, 0x8B, 0x8B}, 0},
+      {"the apostrophe kept", 82, Keys(4, "HORN"), "MOLE#S HORN", 'Y', true,
+       GameText("MOLE'S HORN"), 0},
+      {"the POKe code kept",
+       5,
+       Keys(3, "ALL"),
+       "\xE7 ALL",
+       'Y',
+       true,
+       {0x54, 0x7F, 0x80, 0x8B, 0x8B},
+       0},
       {"digits kept", 57, Keys(0, ""), "PASS ####", 'Y', false, {}, 0},
       {"a blank kept", 2, Keys(0, ""), "BLUE STONE", 'Y', false, {}, 0},
       // The last item: the TMs and HMs behind it move up.
@@ -196,7 +204,7 @@ TEST(ItemEditorTest, AShorterNameMovesTheLaterNamesUp) {
   ASSERT_TRUE(RunToQuit(s));
   const Bytes now = s.Bytes();
   EXPECT_EQ(Slice(now, kItemOne, 15), (Bytes{0x82, 0x80, 0x93, 0x50, 0x81, 0x8B, 0x94, 0x84, 0x7F,
-                                            0x92, 0x93, 0x8E, 0x8D, 0x84, 0x50}));
+                                             0x92, 0x93, 0x8E, 0x8D, 0x84, 0x50}));
   ASSERT_EQ(Facts().item_names_end, 0x1B08DEu);
   EXPECT_EQ(Slice(now, 0x1B08D6, 9), (Bytes{0x87, 0x8C, 0xF6, 0xFD, 0x50, 0x50, 0x50, 0x50, 0x00}));
   EXPECT_TRUE(Unexpected(s, now, {{kItemOne, 0x1B08DD}}).empty());
@@ -208,11 +216,11 @@ TEST(ItemEditorTest, AShorterNameMovesTheLaterNamesUp) {
 TEST(ItemEditorTest, OldFillerIsWonBackUpToTwelveCharacters) {
   struct Case {
     const char* what;
-    Bytes first;                     // item 1's stored bytes
-    Bytes second;                    // item 2's, so that both together keep their length
+    Bytes first;   // item 1's stored bytes
+    Bytes second;  // item 2's, so that both together keep their length
     std::string typed;
-    std::string field;               // the edit field before Enter
-    Bytes name;                      // item 1 afterwards
+    std::string field;  // the edit field before Enter
+    Bytes name;         // item 1 afterwards
     std::size_t freed;
   };
   const Bytes cat_filled = {0x82, 0x80, 0x93, 0x4E, 0x4E, 0x4E};
@@ -222,8 +230,8 @@ TEST(ItemEditorTest, OldFillerIsWonBackUpToTwelveCharacters) {
       {"three bytes of filler", cat_filled, GameText("BLUE STONE"), "TLEX", "CATTLE",
        GameText("CATTLE"), 0},
       {"nothing typed", cat_filled, GameText("BLUE STONE"), "", "CAT", GameText("CAT"), 3},
-      {"ten bytes of filler", cat_long, GameText("RED"), "ABCDEFGHIJKL",
-       "CATABCDEFGHI", GameText("CATABCDEFGHI"), 1},
+      {"ten bytes of filler", cat_long, GameText("RED"), "ABCDEFGHIJKL", "CATABCDEFGHI",
+       GameText("CATABCDEFGHI"), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -242,10 +250,14 @@ TEST(ItemEditorTest, OldFillerIsWonBackUpToTwelveCharacters) {
     EXPECT_EQ(list.names[1], c.name);
     EXPECT_EQ(list.names[2], c.second);
     for (int k = 3; k <= fixture::kItemNameCount; ++k)
-      ASSERT_EQ(list.names[static_cast<std::size_t>(k)], Facts().item_name_bytes[static_cast<std::size_t>(k)]) << k;
+      ASSERT_EQ(list.names[static_cast<std::size_t>(k)],
+                Facts().item_name_bytes[static_cast<std::size_t>(k)])
+          << k;
     EXPECT_EQ(list.end + c.freed, Facts().item_names_end);
     EXPECT_EQ(Slice(now, list.end, c.freed), Bytes(c.freed, 0x50));
-    EXPECT_TRUE(OutsideRanges(DiffOffsets(image, now), {kCreditPatchRange, {kItemOne, Facts().item_names_end - 1}}).empty());
+    EXPECT_TRUE(OutsideRanges(DiffOffsets(image, now),
+                              {kCreditPatchRange, {kItemOne, Facts().item_names_end - 1}})
+                    .empty());
   }
 }
 
@@ -276,9 +288,13 @@ TEST(ItemEditorTest, ACodeShownAsTwoCharactersNeverLetsTheNameOutgrowItsBytes) {
     const GameList list = CountNames(now, kItemOne);
     EXPECT_EQ(list.names[3], c.name);
     for (int k = 4; k <= fixture::kItemNameCount; ++k)
-      ASSERT_EQ(list.names[static_cast<std::size_t>(k)], Facts().item_name_bytes[static_cast<std::size_t>(k)]) << k;
+      ASSERT_EQ(list.names[static_cast<std::size_t>(k)],
+                Facts().item_name_bytes[static_cast<std::size_t>(k)])
+          << k;
     EXPECT_EQ(list.end + c.freed, Facts().item_names_end);
-    EXPECT_TRUE(OutsideRanges(DiffOffsets(image, now), {kCreditPatchRange, {at, Facts().item_names_end - 1}}).empty());
+    EXPECT_TRUE(OutsideRanges(DiffOffsets(image, now),
+                              {kCreditPatchRange, {at, Facts().item_names_end - 1}})
+                    .empty());
   }
 }
 
@@ -297,7 +313,14 @@ TEST_P(ItemListLayoutTest, EscapeRopeBecomesRope) {
   for (int i = 0; i < 11; ++i) s.host.Key(keys::kBackspace);
   s.host.Type("ROPE").Key(keys::kEnter).Key("Y").Key("3");
   for (int i = 1; i < 19; ++i) s.host.Key(keys::kRight);
-  s.host.Idle(1).Mark("19").Key(keys::kRight).Idle(1).Mark("20").Key(keys::kSpace).Key(keys::kEnter).Key("N");
+  s.host.Idle(1)
+      .Mark("19")
+      .Key(keys::kRight)
+      .Idle(1)
+      .Mark("20")
+      .Key(keys::kSpace)
+      .Key(keys::kEnter)
+      .Key("N");
   ASSERT_TRUE(RunToQuit(s));
   EXPECT_EQ(s.host.At("19").Trimmed(5), std::string(29, ' ') + "ROPE");
   EXPECT_EQ(s.host.At("20").Trimmed(5), std::string(29, ' ') + "DUSK SEED");

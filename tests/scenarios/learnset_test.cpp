@@ -240,7 +240,8 @@ TEST(LearnsetEditorTest, LevelsAndAttacksWrapAndAreSaved) {
       {"attack 1 Left", 250, 2, {keys::kLeft}, 5, "-   BEAT UP", 251},
       {"attack 251 Right", 250, 2, {keys::kLeft, keys::kRight}, 5, "-   QUICK JAB", 1},
       {"attack 250 Right", 250, 2, {keys::kLeft, keys::kLeft, keys::kRight}, 5, "-   BEAT UP", 251},
-      {"attack 33 Right to 251", 1, 2, std::vector<std::string>(218, keys::kRight), 5, "-   BEAT UP", 251},
+      {"attack 33 Right to 251", 1, 2, std::vector<std::string>(218, keys::kRight), 5,
+       "-   BEAT UP", 251},
       {"Pokemon 215's attack 251 Right", 215, 6, {keys::kRight}, 7, "14  QUICK JAB", 1},
       {"Pokemon 215's attack 251 Left", 215, 6, {keys::kLeft}, 7, "14  FIRE TAIL", 250},
       {"attack Left", 1, 2, {keys::kLeft}, 5, "-   LEAF PUNCH", 32},
@@ -273,8 +274,23 @@ TEST(LearnsetEditorTest, TheLastAttackReadFromTheImageShowsItsName) {
   ASSERT_TRUE(run.Run());
   ExpectRows(run.host.At("215"), 2, {"Pokemon name: GLIMWING", "Number:  215", ""});
   ExpectRows(run.host.At("215"), 5,
-             {"-   BONE STORM", "7   QUICK BIND", "14  BEAT UP", "15  MIND ROAR", "17  DOUBLE DRAIN",
-              "20  QUICK JAB", ""});
+             {"-   BONE STORM", "7   QUICK BIND", "14  BEAT UP", "15  MIND ROAR",
+              "17  DOUBLE DRAIN", "20  QUICK JAB", ""});
+}
+
+// Every game has 251 attacks: Pokemon 215's third pair teaches the last one,
+// found through each layout's names.
+TEST(LearnsetEditorTest, TheLastAttackIsNamedOnEveryLayout) {
+  for (const fixture::Layout layout :
+       {fixture::Layout::kGold, fixture::Layout::kCrystal, fixture::Layout::kShiftedGold}) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    WholeRun run(fixture::BuildSyntheticRom({.layout = layout}));
+    GoTo(run.host, 215);
+    run.host.Mark("215");
+    ASSERT_EQ(run.Finish(), kExitOk);
+    EXPECT_EQ(run.host.At("215").Trimmed(7), "14  BEAT UP");
+    EXPECT_EQ(run.scenario.UnexpectedChanges(), std::vector<std::size_t>{});
+  }
 }
 
 TEST(LearnsetEditorTest, APokemonWithNoPairsLetsOnlyTheNumberBeSelected) {

@@ -95,7 +95,8 @@ TEST(SharingPatch, TheTestsOwnAppliersRebuildTheFileFromTheOriginal) {
     // Each ball's picture, cry and name follow its gift.
     std::vector<ByteRange> starters;
     for (const fixture::StarterBall& ball : fixture::SyntheticRomFacts().starter_balls) {
-      for (std::size_t at : {ball.picture, ball.cry, ball.name, ball.gift}) starters.push_back({at, at});
+      for (std::size_t at : {ball.picture, ball.cry, ball.name, ball.gift})
+        starters.push_back({at, at});
     }
     EXPECT_TRUE(s.UnexpectedChanges(starters).empty()) << c.patch;
     const Bytes patch = ReadFileBytes(s.dir().File(c.patch));

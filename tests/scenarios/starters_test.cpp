@@ -143,13 +143,14 @@ TEST_P(StarterBallsTest, PictureCryNameAndGiftFollowTheNewStarter) {
     ASSERT_EQ((std::vector<std::uint8_t>{image[balls[1].picture], image[balls[1].cry],
                                          image[balls[1].name], image[balls[1].gift]}),
               (std::vector<std::uint8_t>{158, 158, 158, 158}));
-    if (c.picture_of_second != 0) image[balls[1].picture] = static_cast<std::uint8_t>(c.picture_of_second);
+    if (c.picture_of_second != 0)
+      image[balls[1].picture] = static_cast<std::uint8_t>(c.picture_of_second);
     Scenario s(image);
     s.host.Key("4").Key("Y").Line("25").Line("1").Line("4").Key("Y");
     ASSERT_TRUE(RunToQuit(s));
     const auto now = s.Bytes();
     std::vector<std::uint8_t> written;
-    std::vector<ByteRange> species_bytes;
+    std::vector<ByteRange> species_bytes{kCreditPatchRange};
     for (const fixture::StarterBall& ball : balls) {
       for (std::size_t at : {ball.picture, ball.cry, ball.name, ball.gift}) {
         written.push_back(now[at]);
@@ -157,7 +158,7 @@ TEST_P(StarterBallsTest, PictureCryNameAndGiftFollowTheNewStarter) {
       }
     }
     EXPECT_EQ(written, c.written);
-    EXPECT_TRUE(OutsideRanges(DiffOffsets(image, now), [&] { species_bytes.push_back(kCreditPatchRange); return species_bytes; }()).empty());
+    EXPECT_TRUE(OutsideRanges(DiffOffsets(image, now), species_bytes).empty());
   }
 }
 

@@ -443,7 +443,8 @@ TEST(TownMapEditor, MapBytesBeyondTheLoadedTilesShowAPlaceholder) {
   TownMapRun run(image);
   ASSERT_FALSE(run.Visit());
   const Tile placeholder = ShownBlock(run.console, 8, 0);
-  for (int cell : {2, 3, 4, 5}) EXPECT_EQ(ShownBlock(run.console, 8 * cell, 0), placeholder) << cell;
+  for (int cell : {2, 3, 4, 5})
+    EXPECT_EQ(ShownBlock(run.console, 8 * cell, 0), placeholder) << cell;
   for (int t = 0; t < 51; ++t)
     EXPECT_NE(placeholder, DecodeTile(image, t)) << "looks like tile " << t;
   int lit = 0;
@@ -500,11 +501,12 @@ TEST(TownMapEditor, TheBlockHeaderSaysHowManyTilesThereAre) {
       Tile decoded{};
       static constexpr std::array<std::uint8_t, 4> kShade = {0, 7, 8, 15};
       for (int y = 0; y < 8; ++y) {
-        const std::size_t at = block + c.first + 16 * static_cast<std::size_t>(t) + 2 * static_cast<std::size_t>(y);
+        const std::size_t at =
+            block + c.first + 16 * static_cast<std::size_t>(t) + 2 * static_cast<std::size_t>(y);
         for (int x = 0; x < 8; ++x) {
           const int bit = 7 - x;
-          decoded[static_cast<std::size_t>(8 * y + x)] =
-              kShade[static_cast<std::size_t>(2 * ((image[at] >> bit) & 1) + ((image[at + 1] >> bit) & 1))];
+          decoded[static_cast<std::size_t>(8 * y + x)] = kShade[static_cast<std::size_t>(
+              2 * ((image[at] >> bit) & 1) + ((image[at + 1] >> bit) & 1))];
         }
       }
       return decoded;
@@ -514,7 +516,8 @@ TEST(TownMapEditor, TheBlockHeaderSaysHowManyTilesThereAre) {
       const Tile shown = ShownBlock(run.console, 264 + 8 * (t / 9 + 1), 8 + 8 * (t % 9 + 1));
       EXPECT_TRUE(SameTile(shown, t < c.count ? tile(t) : placeholder)) << "Tools tile " << t;
     }
-    EXPECT_EQ(ShownBlock(run.console, 260, 125), c.count > 43 ? tile(43) : placeholder) << "selected";
+    EXPECT_EQ(ShownBlock(run.console, 260, 125), c.count > 43 ? tile(43) : placeholder)
+        << "selected";
     EXPECT_EQ(run.Changes(), std::vector<std::size_t>{});
   }
 }
