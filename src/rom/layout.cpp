@@ -36,7 +36,7 @@ constexpr KnownOffsets kGoldSilverOffsets{
     .town_map_gfx = 0xF8C92,           // TownMapGFX: 0xE2 0xFF, 768 bytes of tiles, 0xFF
     .johto_map = 0x91F52,              // JohtoMap
     .kanto_map = 0x920BB,              // KantoMap
-    .copyright_gfx = 0xE4000,          // CopyrightGFX, 39:4000
+    .copyright_gfx = kCopyrightGFXOffset,
     .starter_gifts = {0x1800F6, 0x180138, 0x180174},  // the three balls' givepoke species
 };
 
@@ -51,7 +51,7 @@ constexpr KnownOffsets kCrystalOffsets{
     .town_map_gfx = 0xF8BA0,           // TownMapGFX
     .johto_map = 0x91FFF,              // JohtoMap
     .kanto_map = 0x92168,              // KantoMap
-    .copyright_gfx = 0xE4000,          // CopyrightGFX
+    .copyright_gfx = kCopyrightGFXOffset,
     .starter_gifts = {0x78CA3, 0x78CE5, 0x78D21},
 };
 

@@ -43,6 +43,10 @@ constexpr long long BankedOffset(int bank, int address) {
   return bank == 0 ? address : bank * kBankSize + (address - kBankSize);
 }
 
+// CopyrightGFX, 39:4000: the lettering tiles of the boot copyright screen,
+// at the same place in every version.
+inline constexpr long long kCopyrightGFXOffset = 0xE4000;
+
 // Gold and Silver's Pokedex entries, where no pointer table leads to them,
 // are counted from here: four banks of entries, each from its bank's start.
 inline constexpr long long kPokedexScanStart = 0x1A0000;
