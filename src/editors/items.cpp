@@ -84,36 +84,61 @@ EditedItem EditItemName(Console& console, const std::string& shown, std::size_t 
   }
 }
 
-// The new name's bytes: never more than the old name held before its 0x50,
-// so the later names keep their places; short names are filled with 0x4E.
+// The game copies 13 bytes of a name: 12 codes and the 0x50.
+constexpr std::size_t kLongestItemName = 12;
+
+// The new name's bytes: never more than the old name held before its 0x50.
+// No 0x4E: the game prints it as a line end, so text printed after the name
+// would land lower, past the screen.
 std::vector<std::uint8_t> ItemBlock(const CodeTable& table, const ItemName& name,
-                                    const EditedItem& edit, std::size_t budget) {
+                                    const EditedItem& edit) {
   std::vector<bool> untouched(edit.text.size(), false);
   std::fill_n(untouched.begin(), std::min(edit.untouched, edit.text.size()), true);
   const std::size_t room = name.shown.bytes.size();
   std::vector<std::uint8_t> block =
-      EncodeEdited(table, TextVariant::kItems, name.shown, edit.text, untouched);
-  if (block.size() > room) {
-    block = EncodeEdited(table, TextVariant::kItems, name.shown, edit.text, untouched, false);
-  }
+      EncodeEdited(table, TextVariant::kItems, name.shown, edit.text, untouched, false);
+  std::erase(block, kCodeLineEnd);
   if (block.size() > room) block.resize(room);
-  if (block.size() < budget) block.resize(budget, kCodeLineEnd);
   return block;
 }
 
-void EditItem(Session& session, const ItemName& name) {
+// The list from name `item` on as it becomes: the new name and its 0x50,
+// every later name moved up by the bytes it freed, and 0x50 after the last
+// name up to the list's old end, so the list keeps its place, length and
+// count of names. Where the file ends inside the list, the list ends there.
+std::vector<std::uint8_t> ListFrom(const std::vector<EndedText>& names, int item,
+                                   const std::vector<std::uint8_t>& block) {
+  std::vector<std::uint8_t> list = block;
+  list.push_back(kCodeEnd);
+  std::size_t length = 0;
+  for (std::size_t k = static_cast<std::size_t>(item - kFirstItem); k < names.size(); ++k) {
+    const EndedText& name = names[k];
+    length += name.bytes.size() + (name.ended ? 1 : 0);
+    if (k > static_cast<std::size_t>(item - kFirstItem)) {
+      list.insert(list.end(), name.bytes.begin(), name.bytes.end());
+      if (name.ended) list.push_back(kCodeEnd);
+    }
+    if (!name.ended) break;
+  }
+  list.resize(length, kCodeEnd);
+  return list;
+}
+
+void EditItem(Session& session, const std::vector<EndedText>& names, int item) {
   Console& console = session.console;
-  // A code shown as two characters must not let the block reach the 0x50.
-  const std::size_t budget = std::min(name.shown.text.size(), name.shown.bytes.size());
+  const ItemName name = ShownItemName(session, names, item);
+  // The name's bytes, filler 0x4E included (its bytes are won back); so a
+  // code shown as two characters cannot let the name outgrow its bytes.
+  const std::size_t budget = std::min(name.shown.bytes.size(), kLongestItemName);
   const EditedItem edit = EditItemName(console, name.shown.text, budget);
 
   console.MoveCursor(kQuestionRow, kQuestionColumn);
   if (AskYesNo(console, "Are you sure you want to change this item? (Y/N)") == 'N') return;
 
   TakeAltBlankOutOfSearch(session.code_to_text, TextVariant::kItems);
-  if (budget > 0) {
-    session.rom.WriteBytes(name.offset + 1, ItemBlock(session.code_to_text, name, edit, budget));
-  }
+  // One write from the name to the list's end.
+  session.rom.WriteBytes(name.offset + 1,
+                         ListFrom(names, item, ItemBlock(session.code_to_text, name, edit)));
   console.PrintLine("done!");
 }
 
@@ -123,7 +148,8 @@ void ItemEditor(Session& session) {
   Console& console = session.console;
   int item = kFirstItem;
   console.ClearScreen();
-  const std::vector<EndedText> names = ReadItemNames(session.rom, session.layout, kLastItem);
+  // The whole list: a shorter name moves every later one, TMs and HMs too.
+  const std::vector<EndedText> names = ReadItemNames(session.rom, session.layout, kItemNameCount);
   for (;;) {
     const ItemName name = ShownItemName(session, names, item);
     console.MoveCursor(kNameRow, kNameColumn);
@@ -134,7 +160,7 @@ void ItemEditor(Session& session) {
     } else if (key == keys::kLeft) {
       --item;
     } else if (key == keys::kSpace) {
-      EditItem(session, name);
+      EditItem(session, names, item);
       return;
     }
     item = std::clamp(item, kFirstItem, kLastItem);

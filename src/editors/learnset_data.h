@@ -14,7 +14,8 @@
 namespace gsedit {
 
 inline constexpr int kLearnsetPokemon = kPokemonCount;
-inline constexpr int kLearnsetAttacks = 250;
+// Every game has 251 attacks; the last, BEAT UP, is learnt on level-up too.
+inline constexpr int kLearnsetAttacks = kMoveCount;
 // Entries of a LearnTable row the screen can show: 15 (level, attack) pairs.
 inline constexpr int kLearnRowEntries = 30;
 
@@ -36,7 +37,7 @@ struct LearnsetData {
   std::vector<EvosAttacksLists> loaded;
   // Entry n: the shown name of Pokemon n (1..251); the rest stay empty.
   std::array<std::string, 256> pokemon_names;
-  // Entry n: the shown name of attack n (1..250); 0 and 251..255 stay empty.
+  // Entry n: the shown name of attack n (1..251); 0 and 252..255 stay empty.
   std::array<std::string, 256> attack_names;
   // Rows 0..252 by Pokemon number. Entry k (from 1) of row n is the k-th
   // nonzero byte of Pokemon n's attack part: odd k a level, even k an attack.

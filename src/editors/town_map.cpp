@@ -12,9 +12,6 @@
 namespace gsedit {
 namespace {
 
-// The real images hold 48 map tiles; the three after them are other data,
-// read as tiles but never written.
-constexpr int kTileCount = kTownMapTileCount + 3;
 constexpr int kTileSize = 8;
 constexpr int kToolTiles = 44;
 
@@ -51,7 +48,8 @@ struct Cursor {
   int row = 1;
 };
 
-// A tile for map bytes naming no loaded tile: a bright cross on dark grey.
+// A tile for numbers past the block's tiles (48 in the games; the bytes after
+// them are the block's end and other data): a bright cross on dark grey.
 BlockImage PlaceholderTile() {
   BlockImage image{kTileSize, kTileSize, std::vector<std::uint8_t>(kTileSize * kTileSize, 8)};
   for (int i = 0; i < kTileSize; ++i) {
@@ -84,7 +82,7 @@ class TownMap {
 
   Session& session_;
   Console& console_;
-  std::array<BlockImage, kTileCount> tiles_;
+  std::vector<BlockImage> tiles_;
   const BlockImage placeholder_ = PlaceholderTile();
   int map_ = 0;  // 0 Johto, 1 Kanto
   Window window_ = Window::kTools;
@@ -112,7 +110,8 @@ void TownMap::Run() {
 void TownMap::LoadTiles() {
   console_.EnterCanvasMode(1, 0);
   console_.ClearScreen();
-  const std::vector<TilePixels> tiles = ReadTownMapTiles(session_.rom, session_.layout, kTileCount);
+  const std::vector<TilePixels> tiles = ReadTownMapTiles(session_.rom, session_.layout);
+  tiles_.resize(tiles.size());
   for (std::size_t t = 0; t < tiles_.size(); ++t) {
     BlockImage& image = tiles_[t];
     image = BlockImage{kTileSize, kTileSize, std::vector<std::uint8_t>(tiles[t].size())};
@@ -211,7 +210,7 @@ void TownMap::DrawMap() {
 }
 
 const BlockImage& TownMap::Tile(int number) const {
-  if (number < 0 || number >= kTileCount) return placeholder_;
+  if (number < 0 || number >= static_cast<int>(tiles_.size())) return placeholder_;
   return tiles_[static_cast<std::size_t>(number)];
 }
 

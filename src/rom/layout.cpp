@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace gsedit {
@@ -342,9 +343,10 @@ void LocateCopyright(std::span<const std::uint8_t> image, RomLayout& layout) {
 }
 
 // Each ball's script shows the Pokemon's picture, plays its cry, prints its
-// name and gives it, naming the species four times.
+// name and gives it, naming the species four times. A ball is taken where at
+// least `agreeing` of the picture, cry and name bytes name the gift's species.
 std::vector<StarterBall> FindBalls(std::span<const std::uint8_t> image, int picture_command,
-                                   int cry_command) {
+                                   int cry_command, int agreeing) {
   constexpr long long kNameWithin = 40;
   constexpr long long kGiftWithin = 20;
   constexpr int kNameCommand = 0x40;
@@ -352,17 +354,22 @@ std::vector<StarterBall> FindBalls(std::span<const std::uint8_t> image, int pict
   const auto size = static_cast<long long>(image.size());
   std::vector<StarterBall> balls;
   for (long long at = 0; at + 5 <= size; ++at) {
-    const int s = image[static_cast<std::size_t>(at + 1)];
-    if (image[static_cast<std::size_t>(at)] != picture_command || s == 0 ||
-        At(image, at + 2) != cry_command || At(image, at + 3) != s || At(image, at + 4) != 0)
+    if (image[static_cast<std::size_t>(at)] != picture_command ||
+        At(image, at + 2) != cry_command || At(image, at + 4) != 0)
       continue;
+    const int picture = At(image, at + 1);
+    const int cry = At(image, at + 3);
     StarterBall ball{at + 1, at + 3, -1, -1};
-    for (long long p = at + 5; p < at + 5 + kNameWithin && ball.name < 0; ++p) {
-      if (At(image, p) == kNameCommand && At(image, p + 1) == s) ball.name = p + 1;
-    }
-    if (ball.name < 0) continue;
-    for (long long p = ball.name + 1; p < ball.name + 1 + kGiftWithin && ball.gift < 0; ++p) {
-      if (At(image, p) == kGiftCommand && At(image, p + 1) == s) ball.gift = p + 1;
+    for (long long p = at + 5; p < at + 5 + kNameWithin && ball.gift < 0; ++p) {
+      if (At(image, p) != kNameCommand) continue;
+      const int name = At(image, p + 1);
+      for (long long g = p + 2; g < p + 2 + kGiftWithin && ball.gift < 0; ++g) {
+        const int gift = At(image, g + 1);
+        if (At(image, g) != kGiftCommand || gift <= 0) continue;
+        if ((picture == gift) + (cry == gift) + (name == gift) < agreeing) continue;
+        ball.name = p + 1;
+        ball.gift = g + 1;
+      }
     }
     if (ball.gift >= 0) balls.push_back(ball);
   }
@@ -370,8 +377,15 @@ std::vector<StarterBall> FindBalls(std::span<const std::uint8_t> image, int pict
 }
 
 void LocateStarters(std::span<const std::uint8_t> image, RomLayout& layout) {
-  std::vector<StarterBall> balls = FindBalls(image, 0x55, 0x83);            // Gold and Silver
-  if (balls.size() != kStarterCount) balls = FindBalls(image, 0x56, 0x84);  // Crystal
+  // Gold and Silver's script commands, then Crystal's; every ball naming one
+  // species four times, then a hack's balls with one of the shown bytes set
+  // apart from the gift.
+  std::vector<StarterBall> balls;
+  for (const int agreeing : {3, 2}) {
+    for (const auto& [picture, cry] : {std::pair{0x55, 0x83}, std::pair{0x56, 0x84}}) {
+      if (balls.size() != kStarterCount) balls = FindBalls(image, picture, cry, agreeing);
+    }
+  }
   if (balls.size() != kStarterCount) return;
   for (std::size_t i = 0; i < balls.size(); ++i) layout.starters[i] = balls[i];
   Use(layout[Table::kStarters], balls.front().gift);

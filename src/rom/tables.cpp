@@ -109,9 +109,19 @@ std::array<int, kStarterCount> ReadStarters(const RomFile& rom, const RomLayout&
 
 void WriteStarters(RomFile& rom, const RomLayout& layout,
                    const std::array<std::uint8_t, kStarterCount>& species) {
+  // The lab shows, plays and names each ball's Pokemon from bytes of its own:
+  // they follow the gift where they named the same species (a hack that set
+  // them apart keeps them).
   std::vector<std::pair<long long, std::uint8_t>> changes;
-  for (std::size_t i = 0; i < species.size(); ++i)
-    changes.emplace_back(layout.starters[i].gift, species[i]);
+  for (std::size_t i = 0; i < species.size(); ++i) {
+    const StarterBall& ball = layout.starters[i];
+    const int given = rom.ReadByte(Position(ball.gift));
+    for (const long long shown : {ball.picture, ball.cry, ball.name}) {
+      if (shown >= 0 && rom.ReadByte(Position(shown)) == given)
+        changes.emplace_back(shown, species[i]);
+    }
+    changes.emplace_back(ball.gift, species[i]);
+  }
   WriteChangedBytes(rom, std::move(changes));
 }
 
@@ -131,15 +141,31 @@ std::vector<EvosAttacksLists> ReadEvosAttacks(const RomFile& rom, const RomLayou
   return lists;
 }
 
-long long TownMapTilesOffset(const RomLayout& layout) {
-  constexpr long long kBlockHeader = 2;  // 0xE2 0xFF: one run of 768 literal bytes
-  return layout.Offset(Table::kTownMapGFX) + kBlockHeader;
+TownMapTileRun TownMapTiles(const RomFile& rom, const RomLayout& layout) {
+  // The games' compressed blocks: a command byte whose top three bits give
+  // the command and the low five the length - 1; top bits 111 make a long
+  // command, the next three bits the command and ten bits the length - 1.
+  // Command 0 copies that many literal bytes; 0xFF ends the block.
+  constexpr int kLiteral = 0;
+  constexpr std::uint8_t kBlockEnd = 0xFF;
+  constexpr long long kKnownHeader = 2;  // 0xE2 0xFF: one run of 768 literal bytes
+  const long long block = layout.Offset(Table::kTownMapGFX);
+  const RomBytes head = rom.ReadBytes(Position(block), 2);
+  const bool long_command = (head[0] & 0xE0) == 0xE0;
+  const int command = long_command ? (head[0] >> 2) & 7 : head[0] >> 5;
+  const int length = long_command ? ((head[0] & 3) << 8 | head[1]) + 1 : (head[0] & 0x1F) + 1;
+  const long long first = block + (long_command ? 2 : 1);
+  if (head[0] != kBlockEnd && command == kLiteral && first + length < rom.size() &&
+      rom.ReadByte(Position(first + length)) == kBlockEnd) {
+    return {first, length / kTownMapTileBytes};
+  }
+  return {block + kKnownHeader, kTownMapTileCount};
 }
 
-std::vector<TilePixels> ReadTownMapTiles(const RomFile& rom, const RomLayout& layout, int count) {
+std::vector<TilePixels> ReadTownMapTiles(const RomFile& rom, const RomLayout& layout) {
   constexpr int kSide = 8;
-  const RomBytes bytes =
-      rom.ReadBytes(Position(TownMapTilesOffset(layout)), count * kTownMapTileBytes);
+  const auto [first, count] = TownMapTiles(rom, layout);
+  const RomBytes bytes = rom.ReadBytes(Position(first), count * kTownMapTileBytes);
   std::vector<TilePixels> tiles(static_cast<std::size_t>(count));
   for (std::size_t t = 0; t < tiles.size(); ++t) {
     for (int y = 0; y < kSide; ++y) {

@@ -61,7 +61,8 @@ std::optional<PokedexEntryBytes> ReadPokedexEntry(const RomFile& rom, const RomL
 // ---- The starter balls.
 
 std::array<int, kStarterCount> ReadStarters(const RomFile& rom, const RomLayout& layout);
-// The three gift bytes, in one write over their span.
+// The three gift bytes, and each ball's picture, cry and name bytes that held
+// the same species as its gift, in one write over their span.
 void WriteStarters(RomFile& rom, const RomLayout& layout,
                    const std::array<std::uint8_t, kStarterCount>& species);
 
@@ -81,10 +82,17 @@ std::vector<EvosAttacksLists> ReadEvosAttacks(const RomFile& rom, const RomLayou
 
 // A tile's 64 pixels, row by row: 2 x (first byte's bit) + second byte's bit.
 using TilePixels = std::array<std::uint8_t, 64>;
-// The 0-based offset of the first tile.
-long long TownMapTilesOffset(const RomLayout& layout);
-// `count` tiles from the first one (zeros past the file's end).
-std::vector<TilePixels> ReadTownMapTiles(const RomFile& rom, const RomLayout& layout, int count);
+// Where the tiles lie in their compressed block and how many there are.
+struct TownMapTileRun {
+  long long offset = 0;  // 0-based offset of the first tile
+  int count = 0;
+};
+// A block that is one literal run, then its end byte, holds its run's length
+// / 16 tiles, right after the header; any other block is taken as the games'
+// 48 tiles after a two-byte header.
+TownMapTileRun TownMapTiles(const RomFile& rom, const RomLayout& layout);
+// The tiles of the block (zeros past the file's end).
+std::vector<TilePixels> ReadTownMapTiles(const RomFile& rom, const RomLayout& layout);
 // The 0-based offset of map 0 (Johto) or 1 (Kanto).
 long long TownMapOffset(const RomLayout& layout, int map);
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Item name editor in a real terminal: browse, rename item 1 within its
-# length and check the fill bytes and the kept 0x50.
+# length and check that the later names moved up and the list kept its end.
 # usage: items_test.sh GSEDIT_BINARY MAKE_SAMPLE_ROM_BINARY
 source "$(dirname "$0")/lib.sh"
 
@@ -33,7 +33,10 @@ wait_for "Are you sure you want to change this item? (Y/N)"
 keys y
 quit
 
-# G E M, 0x4E to the old length, and the name's 0x50 where it was.
-expect_bytes $NAME "86 84 8c 4e 4e 4e 50"
-expect_changes_within "$ORIGINAL" "$ROM" $CREDIT_FIRST $CREDIT_LAST $NAME $((NAME + 5))
+# G E M and its 0x50, BLUE STONE right behind it; the last name (HM07) three
+# bytes up, three 0x50 after it, and the list's end where it was.
+LIST_END=0x1B08DE
+expect_bytes $NAME "86 84 8c 50 81 8b 94 84 7f 92 93 8e 8d 84 50"
+expect_bytes $((LIST_END - 8)) "87 8c f6 fd 50 50 50 50 00"
+expect_changes_within "$ORIGINAL" "$ROM" $CREDIT_FIRST $CREDIT_LAST $NAME $((LIST_END - 1))
 echo "PASS"

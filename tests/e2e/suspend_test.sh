@@ -114,7 +114,9 @@ wait_for '$'
 run_in_shell 'echo status=$?'
 wait_for "status=0"
 expect_bytes 0x1800F6 "7b"
-expect_changes_within "$ORIGINAL" "$ROM" $CREDIT_FIRST $CREDIT_LAST 0x1800F6 0x1800F6
+# The first ball's picture, cry and name follow its gift.
+expect_changes_within "$ORIGINAL" "$ROM" $CREDIT_FIRST $CREDIT_LAST 0x1800E4 0x1800E4 \
+  0x1800E6 0x1800E6 0x1800F1 0x1800F1 0x1800F6 0x1800F6
 tm kill-pane -t "$PANE"
 
 step "with SIGTSTP ignored at start, Ctrl+Z does nothing"

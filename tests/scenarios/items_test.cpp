@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "editors/editors.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
@@ -12,6 +14,7 @@ namespace gsedit::testing {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using fixture::Cat;
 using fixture::GameText;
 
 constexpr std::size_t kItemOne = fixture::kItemNamesOffset;  // item 1's name, "MARBLE" in the synthetic image
@@ -76,13 +79,53 @@ TEST(ItemEditorTest, KeysPressedWhileTheBrowserWaitsAllCount) {
   EXPECT_EQ(s.host.At("item 4").Trimmed(5), std::string(29, ' ') + "IRON STONE");
 }
 
+// The names of a list as the game finds them: name k after the k-th 0x50
+// from the list's start. Also the offset just past the last name's 0x50.
+struct GameList {
+  std::vector<Bytes> names;  // [1..256]
+  std::size_t end = 0;
+};
+
+GameList CountNames(const Bytes& image, std::size_t start) {
+  GameList list{{Bytes{}}, start};
+  for (int k = 1; k <= fixture::kItemNameCount; ++k) {
+    Bytes name;
+    while (image[list.end] != 0x50) name.push_back(image[list.end++]);
+    ++list.end;
+    list.names.push_back(name);
+  }
+  return list;
+}
+
+// After item `item` became `name`: every other name unchanged (found by
+// counting), `freed` bytes of 0x50 after the last name up to the list's old
+// end, and nothing changed before the name or past the list.
+void ExpectList(const Scenario& s, const fixture::RomFacts& facts, int item, const Bytes& name,
+                std::size_t freed) {
+  const Bytes now = s.Bytes();
+  const GameList list = CountNames(now, facts.item_names_offset);
+  for (int k = 1; k <= fixture::kItemNameCount; ++k) {
+    const auto at = static_cast<std::size_t>(k);
+    ASSERT_EQ(list.names[at], k == item ? name : facts.item_name_bytes[at]) << "name " << k;
+  }
+  EXPECT_EQ(list.end + freed, facts.item_names_end);
+  EXPECT_EQ(Slice(now, list.end, freed), Bytes(freed, 0x50));
+  const std::size_t first = facts.item_names[static_cast<std::size_t>(item)];
+  EXPECT_TRUE(Unexpected(s, now, {{first, facts.item_names_end - 1}}).empty());
+  EXPECT_EQ(std::count(now.begin() + static_cast<std::ptrdiff_t>(first),
+                       now.begin() + static_cast<std::ptrdiff_t>(facts.item_names_end), 0x4E),
+            0);
+}
+
 struct ItemCase {
   const char* what;
   int item;
   std::vector<std::string> keys;  // on the edit screen, before Enter
   std::string field;              // row 10 from column 10, before Enter
   char answer;
-  Bytes block;  // expected at the name's offset; empty: nothing changes
+  bool written;
+  Bytes name;         // the name's bytes afterwards
+  std::size_t freed;  // bytes the later names move up
 };
 
 std::vector<std::string> Keys(int backspaces, std::string typed) {
@@ -93,30 +136,37 @@ std::vector<std::string> Keys(int backspaces, std::string typed) {
 
 TEST(ItemEditorTest, EditsWithinTheOldLength) {
   const std::vector<ItemCase> cases{
-      {"six characters take six", 1, Keys(0, "XY"), "MARBLE", 'Y', {}},
-      {"two removed, two typed", 1, Keys(2, "XYZ"), "MARBXY", 'y', GameText("MARBXY")},
-      {"renamed to three letters",
-       1,
-       Keys(6, "c-t"),
-       "c-t",
-       'Y',
-       {0xA2, 0xE3, 0xB3, 0x4E, 0x4E, 0x4E}},
-      {"every letter removed", 1, Keys(9, ""), "", 'Y', Bytes(6, 0x4E)},
+      {"six characters take six", 1, Keys(0, "XY"), "MARBLE", 'Y', false, {}, 0},
+      {"two removed, two typed", 1, Keys(2, "XYZ"), "MARBXY", 'y', true, GameText("MARBXY"), 0},
+      {"renamed to three letters", 1, Keys(6, "c-t"), "c-t", 'Y', true, {0xA2, 0xE3, 0xB3}, 3},
+      {"every letter removed", 1, Keys(9, ""), "", 'Y', true, {}, 6},
       // Delete, the key the screen names, removes letters as Backspace does.
       {"Delete removes the last letter",
        1,
        {keys::kDelete, keys::kDelete, keys::kBackspace, keys::kDelete, "S", "H"},
        "MASH",
        'Y',
-       {0x8C, 0x80, 0x92, 0x87, 0x4E, 0x4E}},
-      {"Delete on an empty field", 1, {7, keys::kDelete}, "", 'Y', Bytes(6, 0x4E)},
-      {"a typed blank", 1, Keys(3, " ."), "MAR .", 'Y', {0x8C, 0x80, 0x91, 0x7F, 0xE8, 0x4E}},
-      {"N writes nothing", 1, Keys(6, "CAT"), "CAT", 'n', {}},
+       true,
+       {0x8C, 0x80, 0x92, 0x87},
+       2},
+      {"Delete on an empty field", 1, {7, keys::kDelete}, "", 'Y', true, {}, 6},
+      {"a typed blank", 1, Keys(3, " ."), "MAR .", 'Y', true, {0x8C, 0x80, 0x91, 0x7F, 0xE8}, 1},
+      {"N writes nothing", 1, Keys(6, "CAT"), "CAT", 'n', false, {}, 0},
       // Codes without a text of their own stay as stored while untouched.
-      {"the apostrophe kept", 82, Keys(4, "HORN"), "MOLE#S HORN", 'Y', GameText("MOLE'S HORN")},
-      {"the POKe code kept", 5, Keys(3, "ALL"), "\xE7 ALL", 'Y', {0x54, 0x7F, 0x80, 0x8B, 0x8B}},
-      {"digits kept", 57, Keys(0, ""), "PASS ####", 'Y', {}},
-      {"a blank kept", 2, Keys(0, ""), "BLUE STONE", 'Y', {}},
+      {"the apostrophe kept", 82, Keys(4, "HORN"), "MOLE#S HORN", 'Y', true,
+       GameText("MOLE'S HORN"), 0},
+      {"the POKe code kept",
+       5,
+       Keys(3, "ALL"),
+       "\xE7 ALL",
+       'Y',
+       true,
+       {0x54, 0x7F, 0x80, 0x8B, 0x8B},
+       0},
+      {"digits kept", 57, Keys(0, ""), "PASS ####", 'Y', false, {}, 0},
+      {"a blank kept", 2, Keys(0, ""), "BLUE STONE", 'Y', false, {}, 0},
+      // The last item: the TMs and HMs behind it move up.
+      {"item 190 shortened", 190, Keys(4, ""), "DUSK", 'Y', true, GameText("DUSK"), 4},
   };
   for (const ItemCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -138,44 +188,80 @@ TEST(ItemEditorTest, EditsWithinTheOldLength) {
     EXPECT_EQ(s.host.At("question").Trimmed(17),
               " Are you sure you want to change this item? (Y/N)");
 
-    const Bytes now = s.Bytes();
-    const std::size_t at = Facts().item_names[static_cast<std::size_t>(c.item)];
-    const std::size_t length = Facts().item_name_bytes[static_cast<std::size_t>(c.item)].size();
-    if (c.block.empty()) {
-      EXPECT_TRUE(Unexpected(s, now, {}).empty());
+    if (!c.written) {
+      EXPECT_TRUE(Unexpected(s, s.Bytes(), {}).empty());
     } else {
-      EXPECT_EQ(Slice(now, at, c.block.size()), c.block);
-      EXPECT_EQ(now[at + length], 0x50);
-      EXPECT_TRUE(Unexpected(s, now, {{at, at + length - 1}}).empty());
+      ExpectList(s, Facts(), c.item, c.name, c.freed);
     }
   }
 }
 
-TEST(ItemEditorTest, ARenamedNameKeepsItsFillAndItsShorterBudget) {
-  Scenario first(fixture::BuildSyntheticRom());
-  first.host.Key("3").Key(keys::kSpace).Type("\b\b\b\b\b\bCAT").Key(keys::kEnter).Key("Y");
-  ASSERT_TRUE(RunToQuit(first));
-
-  Scenario again(first.Bytes());
-  again.host.Key("3")
-      .Idle(1)
-      .Mark("browser")
-      .Key(keys::kSpace)
-      .Type("SX")
-      .Mark("field")
-      .Key(keys::kBackspace)
-      .Type("LLY")
-      .Mark("refilled")
-      .Key(keys::kEnter)
-      .Key("Y");
-  ASSERT_TRUE(RunToQuit(again));
-  EXPECT_EQ(again.host.At("browser").Trimmed(5), std::string(29, ' ') + "CAT");
-  EXPECT_EQ(again.host.At("field").Trimmed(10), std::string(9, ' ') + "CAT\xDB");
-  EXPECT_EQ(again.host.At("refilled").Trimmed(10), std::string(9, ' ') + "CAL\xDB");
-  EXPECT_EQ(Slice(again.Bytes(), kItemOne, 7), (Bytes{0x82, 0x80, 0x8B, 0x4E, 0x4E, 0x4E, 0x50}));
+// MARBLE renamed to CAT: BLUE STONE follows CAT's 0x50, and the last name
+// (HM07) ends three bytes early, three 0x50 behind it.
+TEST(ItemEditorTest, AShorterNameMovesTheLaterNamesUp) {
+  Scenario s(fixture::BuildSyntheticRom());
+  s.host.Key("3").Key(keys::kSpace).Type("\b\b\b\b\b\bCAT").Key(keys::kEnter).Key("Y");
+  ASSERT_TRUE(RunToQuit(s));
+  const Bytes now = s.Bytes();
+  EXPECT_EQ(Slice(now, kItemOne, 15), (Bytes{0x82, 0x80, 0x93, 0x50, 0x81, 0x8B, 0x94, 0x84, 0x7F,
+                                             0x92, 0x93, 0x8E, 0x8D, 0x84, 0x50}));
+  ASSERT_EQ(Facts().item_names_end, 0x1B08DEu);
+  EXPECT_EQ(Slice(now, 0x1B08D6, 9), (Bytes{0x87, 0x8C, 0xF6, 0xFD, 0x50, 0x50, 0x50, 0x50, 0x00}));
+  EXPECT_TRUE(Unexpected(s, now, {{kItemOne, 0x1B08DD}}).empty());
 }
 
-TEST(ItemEditorTest, ACodeShownAsTwoCharactersNeverLetsTheBlockReachThe0x50) {
+// A name left padded with 0x4E (as older versions of this program wrote
+// them): the filler counts towards the budget and is won back, but never
+// past 12 characters, the most the game copies.
+TEST(ItemEditorTest, OldFillerIsWonBackUpToTwelveCharacters) {
+  struct Case {
+    const char* what;
+    Bytes first;   // item 1's stored bytes
+    Bytes second;  // item 2's, so that both together keep their length
+    std::string typed;
+    std::string field;  // the edit field before Enter
+    Bytes name;         // item 1 afterwards
+    std::size_t freed;
+  };
+  const Bytes cat_filled = {0x82, 0x80, 0x93, 0x4E, 0x4E, 0x4E};
+  Bytes cat_long = {0x82, 0x80, 0x93};
+  cat_long.resize(13, 0x4E);
+  const std::vector<Case> cases{
+      {"three bytes of filler", cat_filled, GameText("BLUE STONE"), "TLEX", "CATTLE",
+       GameText("CATTLE"), 0},
+      {"nothing typed", cat_filled, GameText("BLUE STONE"), "", "CAT", GameText("CAT"), 3},
+      {"ten bytes of filler", cat_long, GameText("RED"), "ABCDEFGHIJKL", "CATABCDEFGHI",
+       GameText("CATABCDEFGHI"), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes image = fixture::BuildSyntheticRom();
+    const Bytes two = Cat(Cat(Cat(c.first, {0x50}), c.second), {0x50});
+    ASSERT_EQ(two.size(), Facts().item_names[3] - kItemOne);
+    std::copy(two.begin(), two.end(), image.begin() + static_cast<std::ptrdiff_t>(kItemOne));
+    Scenario s(image);
+    s.host.Key("3").Idle(1).Mark("browser").Key(keys::kSpace).Type(c.typed).Mark("field");
+    s.host.Key(keys::kEnter).Key("Y");
+    ASSERT_TRUE(RunToQuit(s));
+    EXPECT_EQ(s.host.At("browser").Trimmed(5), std::string(29, ' ') + "CAT");
+    EXPECT_EQ(s.host.At("field").Trimmed(10), std::string(9, ' ') + c.field + "\xDB");
+    const Bytes now = s.Bytes();
+    const GameList list = CountNames(now, kItemOne);
+    EXPECT_EQ(list.names[1], c.name);
+    EXPECT_EQ(list.names[2], c.second);
+    for (int k = 3; k <= fixture::kItemNameCount; ++k)
+      ASSERT_EQ(list.names[static_cast<std::size_t>(k)],
+                Facts().item_name_bytes[static_cast<std::size_t>(k)])
+          << k;
+    EXPECT_EQ(list.end + c.freed, Facts().item_names_end);
+    EXPECT_EQ(Slice(now, list.end, c.freed), Bytes(c.freed, 0x50));
+    EXPECT_TRUE(OutsideRanges(DiffOffsets(image, now),
+                              {kCreditPatchRange, {kItemOne, Facts().item_names_end - 1}})
+                    .empty());
+  }
+}
+
+TEST(ItemEditorTest, ACodeShownAsTwoCharactersNeverLetsTheNameOutgrowItsBytes) {
   // Item 3 ("GOLD STONE", ten bytes) with its blank replaced by 0x51, which
   // shows as two line ends: eleven characters over ten bytes.
   Bytes image = fixture::BuildSyntheticRom();
@@ -185,11 +271,12 @@ TEST(ItemEditorTest, ACodeShownAsTwoCharactersNeverLetsTheBlockReachThe0x50) {
   struct Case {
     std::vector<std::string> keys;
     Bytes name;
+    std::size_t freed;
   };
   const std::vector<Case> cases{
-      {Keys(0, "X"), {0x86, 0x8E, 0x8B, 0x83, 0x51, 0x92, 0x93, 0x8E, 0x8D, 0x84}},
-      {Keys(1, "X"), {0x86, 0x8E, 0x8B, 0x83, 0x51, 0x92, 0x93, 0x8E, 0x8D, 0x4E}},
-      {Keys(6, "ABCD"), {0x86, 0x8E, 0x8B, 0x83, 0x55, 0x80, 0x81, 0x82, 0x83, 0x4E}},
+      {Keys(0, "X"), {0x86, 0x8E, 0x8B, 0x83, 0x51, 0x92, 0x93, 0x8E, 0x8D, 0x84}, 0},
+      {Keys(1, "X"), {0x86, 0x8E, 0x8B, 0x83, 0x51, 0x92, 0x93, 0x8E, 0x8D}, 1},
+      {Keys(6, "ABCD"), {0x86, 0x8E, 0x8B, 0x83, 0x55, 0x80, 0x81, 0x82, 0x83}, 1},
   };
   for (const Case& c : cases) {
     Scenario s(image);
@@ -198,14 +285,50 @@ TEST(ItemEditorTest, ACodeShownAsTwoCharactersNeverLetsTheBlockReachThe0x50) {
     s.host.Key(keys::kEnter).Key("Y");
     ASSERT_TRUE(RunToQuit(s));
     const Bytes now = s.Bytes();
-    EXPECT_EQ(Slice(now, at, 11), [&] {
-      Bytes b = c.name;
-      b.push_back(0x50);
-      return b;
-    }());
-    EXPECT_TRUE(Unexpected(s, now, {{at, at + 9}}).empty());
+    const GameList list = CountNames(now, kItemOne);
+    EXPECT_EQ(list.names[3], c.name);
+    for (int k = 4; k <= fixture::kItemNameCount; ++k)
+      ASSERT_EQ(list.names[static_cast<std::size_t>(k)],
+                Facts().item_name_bytes[static_cast<std::size_t>(k)])
+          << k;
+    EXPECT_EQ(list.end + c.freed, Facts().item_names_end);
+    EXPECT_TRUE(OutsideRanges(DiffOffsets(image, now),
+                              {kCreditPatchRange, {at, Facts().item_names_end - 1}})
+                    .empty());
   }
 }
+
+// The game's own case: ESCAPE ROPE renamed ROPE on Gold's and Crystal's
+// lists (Crystal's is followed by code). The browser, which finds names by
+// counting too, shows the new name and the next one in their new places.
+class ItemListLayoutTest : public ::testing::TestWithParam<fixture::Layout> {};
+
+TEST_P(ItemListLayoutTest, EscapeRopeBecomesRope) {
+  const fixture::RomFacts& facts = fixture::SyntheticRomFacts(GetParam());
+  ASSERT_EQ(facts.item_name_bytes[19], GameText("ESCAPE ROPE"));
+  Scenario s(fixture::BuildSyntheticRom({.layout = GetParam()}));
+  s.host.Key("3");
+  for (int i = 1; i < 19; ++i) s.host.Key(keys::kRight);
+  s.host.Key(keys::kSpace);
+  for (int i = 0; i < 11; ++i) s.host.Key(keys::kBackspace);
+  s.host.Type("ROPE").Key(keys::kEnter).Key("Y").Key("3");
+  for (int i = 1; i < 19; ++i) s.host.Key(keys::kRight);
+  s.host.Idle(1)
+      .Mark("19")
+      .Key(keys::kRight)
+      .Idle(1)
+      .Mark("20")
+      .Key(keys::kSpace)
+      .Key(keys::kEnter)
+      .Key("N");
+  ASSERT_TRUE(RunToQuit(s));
+  EXPECT_EQ(s.host.At("19").Trimmed(5), std::string(29, ' ') + "ROPE");
+  EXPECT_EQ(s.host.At("20").Trimmed(5), std::string(29, ' ') + "DUSK SEED");
+  ExpectList(s, facts, 19, GameText("ROPE"), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(GoldAndCrystal, ItemListLayoutTest,
+                         ::testing::Values(fixture::Layout::kGold, fixture::Layout::kCrystal));
 
 // The answer's echo and "done!", which the main menu wipes at once, seen with
 // the editor alone.

@@ -79,16 +79,23 @@ TEST_P(LayoutTest, AnItemNameIsChangedInPlace) {
   EXPECT_EQ(s.Bytes()[last], 0x80);  // A
 }
 
-TEST_P(LayoutTest, TheStartersAreTheGiftBytes) {
+TEST_P(LayoutTest, TheStartersAreEachBallsSpeciesBytes) {
   Scenario s(Image());
   s.host.Key("4").Mark("current").Key("Y").Line("1").Line("2").Line("3").Key("Y");
   ASSERT_TRUE(RunToQuit(s));
   EXPECT_EQ(s.host.At("current").Trimmed(3),
             "Current starting Pok\x82mon are numbers 155 158 and 152!");
-  const auto& balls = facts().starter_balls;
-  EXPECT_EQ(Changed(s), (std::vector<std::size_t>{balls[0].gift, balls[1].gift, balls[2].gift}));
+  std::vector<std::size_t> species_bytes;
+  Bytes written;
   const Bytes now = s.Bytes();
-  EXPECT_EQ((Bytes{now[balls[0].gift], now[balls[1].gift], now[balls[2].gift]}), (Bytes{1, 2, 3}));
+  for (const fixture::StarterBall& ball : facts().starter_balls) {
+    for (std::size_t at : {ball.picture, ball.cry, ball.name, ball.gift}) {
+      species_bytes.push_back(at);
+      written.push_back(now[at]);
+    }
+  }
+  EXPECT_EQ(Changed(s), species_bytes);
+  EXPECT_EQ(written, (Bytes{1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3}));
 }
 
 TEST_P(LayoutTest, TheLevelUpEditorShowsAndSavesTheRealLists) {

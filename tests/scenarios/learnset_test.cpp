@@ -237,10 +237,13 @@ TEST(LearnsetEditorTest, LevelsAndAttacksWrapAndAreSaved) {
       {"level Right", 1, 3, {keys::kRight}, 6, "4   BONE SLAM", 4},
       {"level 100 Right", 150, 27, {keys::kRight}, 18, "-   MUD TOSS", 1},
       {"level 100 Left", 150, 27, {keys::kLeft}, 18, "99  MUD TOSS", 99},
-      {"attack 1 Left", 250, 2, {keys::kLeft}, 5, "-   FIRE TAIL", 250},
-      {"attack 250 Right", 250, 2, {keys::kLeft, keys::kRight}, 5, "-   QUICK JAB", 1},
-      {"attack 251 Right", 215, 6, {keys::kRight}, 7, "14  QUICK JAB", 1},
-      {"attack 251 Left", 215, 6, {keys::kLeft}, 7, "14  FIRE TAIL", 250},
+      {"attack 1 Left", 250, 2, {keys::kLeft}, 5, "-   BEAT UP", 251},
+      {"attack 251 Right", 250, 2, {keys::kLeft, keys::kRight}, 5, "-   QUICK JAB", 1},
+      {"attack 250 Right", 250, 2, {keys::kLeft, keys::kLeft, keys::kRight}, 5, "-   BEAT UP", 251},
+      {"attack 33 Right to 251", 1, 2, std::vector<std::string>(218, keys::kRight), 5,
+       "-   BEAT UP", 251},
+      {"Pokemon 215's attack 251 Right", 215, 6, {keys::kRight}, 7, "14  QUICK JAB", 1},
+      {"Pokemon 215's attack 251 Left", 215, 6, {keys::kLeft}, 7, "14  FIRE TAIL", 250},
       {"attack Left", 1, 2, {keys::kLeft}, 5, "-   LEAF PUNCH", 32},
   };
   for (const EditCase& c : cases) {
@@ -264,15 +267,30 @@ TEST(LearnsetEditorTest, LevelsAndAttacksWrapAndAreSaved) {
   }
 }
 
-TEST(LearnsetEditorTest, AnAttack251ReadFromTheImageShowsNoName) {
+TEST(LearnsetEditorTest, TheLastAttackReadFromTheImageShowsItsName) {
   EditorRun run;
   GoTo(run.host, 215);
   run.host.Mark("215").Key(keys::kEsc);
   ASSERT_TRUE(run.Run());
   ExpectRows(run.host.At("215"), 2, {"Pokemon name: GLIMWING", "Number:  215", ""});
   ExpectRows(run.host.At("215"), 5,
-             {"-   BONE STORM", "7   QUICK BIND", "14", "15  MIND ROAR", "17  DOUBLE DRAIN",
-              "20  QUICK JAB", ""});
+             {"-   BONE STORM", "7   QUICK BIND", "14  BEAT UP", "15  MIND ROAR",
+              "17  DOUBLE DRAIN", "20  QUICK JAB", ""});
+}
+
+// Every game has 251 attacks: Pokemon 215's third pair teaches the last one,
+// found through each layout's names.
+TEST(LearnsetEditorTest, TheLastAttackIsNamedOnEveryLayout) {
+  for (const fixture::Layout layout :
+       {fixture::Layout::kGold, fixture::Layout::kCrystal, fixture::Layout::kShiftedGold}) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    WholeRun run(fixture::BuildSyntheticRom({.layout = layout}));
+    GoTo(run.host, 215);
+    run.host.Mark("215");
+    ASSERT_EQ(run.Finish(), kExitOk);
+    EXPECT_EQ(run.host.At("215").Trimmed(7), "14  BEAT UP");
+    EXPECT_EQ(run.scenario.UnexpectedChanges(), std::vector<std::size_t>{});
+  }
 }
 
 TEST(LearnsetEditorTest, APokemonWithNoPairsLetsOnlyTheNumberBeSelected) {
@@ -318,7 +336,7 @@ std::vector<std::string> ExpectedScreen(int n) {
       const int level = list[2 * p];
       row = level == 1 ? "-" : std::to_string(level);
       const int attack = list[2 * p + 1];
-      const std::string name = attack <= 250 ? Shown(facts.attack_name_bytes[attack]) : "";
+      const std::string name = attack <= 251 ? Shown(facts.attack_name_bytes[attack]) : "";
       if (!name.empty()) row += std::string(4 - row.size(), ' ') + name;
     }
     rows.push_back(row);
@@ -364,13 +382,13 @@ TEST(LearnsetEditorTest, ChangesToThreePokemonAreSavedTogether) {
   Press(run.host, keys::kUp, 6);
   Press(run.host, keys::kRight, 35);  // to 250
   Press(run.host, keys::kDown, 2);
-  run.host.Key(keys::kLeft).Mark("250");  // attack 1 -> 250
+  run.host.Key(keys::kLeft).Mark("250");  // attack 1 -> 251
   Press(run.host, keys::kUp, 2);
   Press(run.host, keys::kLeft, 249);  // back to 1
   run.host.Mark("1");
   ASSERT_EQ(run.Finish(), kExitOk);
 
-  EXPECT_EQ(run.host.At("250").Trimmed(5), "-   FIRE TAIL");
+  EXPECT_EQ(run.host.At("250").Trimmed(5), "-   BEAT UP");
   EXPECT_EQ(run.host.At("1").Trimmed(5), "2   TACKLE");  // the edit is kept while browsing
   EXPECT_EQ(run.host.At("menu").Trimmed(15), "Please make a selection");
   const std::size_t level = EntryOffset(1, 1);
@@ -382,7 +400,7 @@ TEST(LearnsetEditorTest, ChangesToThreePokemonAreSavedTogether) {
   const Bytes now = run.scenario.Bytes();
   EXPECT_EQ(now[level], 2);
   EXPECT_EQ(now[attack251], 1);
-  EXPECT_EQ(now[attack1], 250);
+  EXPECT_EQ(now[attack1], 251);
 }
 
 TEST(LearnsetEditorTest, EscAtOnceLeavesTheFileAsItWas) {

@@ -194,10 +194,7 @@ TEST(PropertyTest, RegionsFoundByWalkingMatchTheSyntheticImage) {
       at += line.size() + 1;  // its line or page end
     }
   }
-  for (int k = 1; k <= 190; ++k) {
-    const std::size_t first = facts.item_names[static_cast<std::size_t>(k)];
-    for (std::size_t i = 0; i < facts.item_name_bytes[static_cast<std::size_t>(k)].size(); ++i) items[first + i] = true;
-  }
+  for (std::size_t i = facts.item_names[1]; i < facts.item_names_end; ++i) items[i] = true;
   expect_exactly(Editor::kEvolution, evolutions, "evolution lists");
   expect_exactly(Editor::kLearnset, learnsets, "level-up lists");
   expect_exactly(Editor::kItems, items, "item names");

@@ -92,11 +92,13 @@ TEST(SharingPatch, TheTestsOwnAppliersRebuildTheFileFromTheOriginal) {
                                   now[kStarterOffsets[2]]}),
               (std::array<int, 3>{1, 2, 3}))
         << c.patch;
-    EXPECT_TRUE(s.UnexpectedChanges({{kStarterOffsets[0], kStarterOffsets[0]},
-                                     {kStarterOffsets[1], kStarterOffsets[1]},
-                                     {kStarterOffsets[2], kStarterOffsets[2]}})
-                    .empty())
-        << c.patch;
+    // Each ball's picture, cry and name follow its gift.
+    std::vector<ByteRange> starters;
+    for (const fixture::StarterBall& ball : fixture::SyntheticRomFacts().starter_balls) {
+      for (std::size_t at : {ball.picture, ball.cry, ball.name, ball.gift})
+        starters.push_back({at, at});
+    }
+    EXPECT_TRUE(s.UnexpectedChanges(starters).empty()) << c.patch;
     const Bytes patch = ReadFileBytes(s.dir().File(c.patch));
     ASSERT_FALSE(patch.empty()) << c.patch;
     EXPECT_EQ(Apply(c.patch, s.original(), patch), now) << c.patch;

@@ -120,6 +120,51 @@ TEST(StarterEditorTest, NoAtEitherQuestionWritesNothing) {
   }
 }
 
+// Each ball shows the Pokemon's picture, plays its cry and prints its name
+// from bytes of its own before it gives it: all four follow the new starter,
+// except a byte that a hack had set apart from the gift.
+class StarterBallsTest : public ::testing::TestWithParam<fixture::Layout> {};
+
+TEST_P(StarterBallsTest, PictureCryNameAndGiftFollowTheNewStarter) {
+  const fixture::RomFacts& facts = fixture::SyntheticRomFacts(GetParam());
+  const auto& balls = facts.starter_balls;
+  struct Case {
+    const char* what;
+    int picture_of_second;  // the second ball's picture byte before the run; 0: as built
+    std::vector<std::uint8_t> written;  // each ball's picture, cry, name and gift afterwards
+  };
+  const std::vector<Case> cases{
+      {"as built", 0, {25, 25, 25, 25, 1, 1, 1, 1, 4, 4, 4, 4}},
+      {"a picture set apart", 7, {25, 25, 25, 25, 7, 1, 1, 1, 4, 4, 4, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> image = fixture::BuildSyntheticRom({.layout = GetParam()});
+    ASSERT_EQ((std::vector<std::uint8_t>{image[balls[1].picture], image[balls[1].cry],
+                                         image[balls[1].name], image[balls[1].gift]}),
+              (std::vector<std::uint8_t>{158, 158, 158, 158}));
+    if (c.picture_of_second != 0)
+      image[balls[1].picture] = static_cast<std::uint8_t>(c.picture_of_second);
+    Scenario s(image);
+    s.host.Key("4").Key("Y").Line("25").Line("1").Line("4").Key("Y");
+    ASSERT_TRUE(RunToQuit(s));
+    const auto now = s.Bytes();
+    std::vector<std::uint8_t> written;
+    std::vector<ByteRange> species_bytes{kCreditPatchRange};
+    for (const fixture::StarterBall& ball : balls) {
+      for (std::size_t at : {ball.picture, ball.cry, ball.name, ball.gift}) {
+        written.push_back(now[at]);
+        species_bytes.push_back({at, at});
+      }
+    }
+    EXPECT_EQ(written, c.written);
+    EXPECT_TRUE(OutsideRanges(DiffOffsets(image, now), species_bytes).empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(GoldAndCrystal, StarterBallsTest,
+                         ::testing::Values(fixture::Layout::kGold, fixture::Layout::kCrystal));
+
 // The last lines, which the main menu wipes at once, seen with the editor alone.
 TEST(StarterEditorTest, TheAnswersAreEchoedAndDoneClosesTheLine) {
   {

@@ -433,19 +433,93 @@ TEST(TownMapEditor, TheSelectedTileLastsAcrossMenuVisitsOfAWholeRun) {
 
 TEST(TownMapEditor, MapBytesBeyondTheLoadedTilesShowAPlaceholder) {
   Bytes image = Synthetic();
-  image[kFirstMap + 1] = 0x33;  // the first number past the 51 tiles
+  image[kFirstMap + 1] = 0x33;
   image[kFirstMap + 2] = 0xFE;
-  image[kFirstMap + 3] = 50;  // the last tile read: other data, drawn as a tile
+  // Past the block's 48 tiles: its end byte and other data.
+  image[kFirstMap + 3] = 48;
+  image[kFirstMap + 4] = 49;
+  image[kFirstMap + 5] = 50;
+  image[kFirstMap + 6] = 47;  // the last tile
   TownMapRun run(image);
   ASSERT_FALSE(run.Visit());
   const Tile placeholder = ShownBlock(run.console, 8, 0);
-  EXPECT_EQ(ShownBlock(run.console, 16, 0), placeholder);
+  for (int cell : {2, 3, 4, 5})
+    EXPECT_EQ(ShownBlock(run.console, 8 * cell, 0), placeholder) << cell;
   for (int t = 0; t < 51; ++t)
     EXPECT_NE(placeholder, DecodeTile(image, t)) << "looks like tile " << t;
   int lit = 0;
   for (std::uint8_t p : placeholder) lit += p != 0;
   EXPECT_GT(lit, 8) << "visible";
-  EXPECT_EQ(ShownBlock(run.console, 24, 0), DecodeTile(image, 50));
+  EXPECT_EQ(ShownBlock(run.console, 48, 0), DecodeTile(image, 47));
+}
+
+// The tile count comes from the compressed block's header where the block is
+// one literal run: its length / 16. Any other block is taken as 48 tiles
+// after a two-byte header. Tiles past the count are drawn as the placeholder,
+// in the Tools window, under "Selected" and on the map.
+TEST(TownMapEditor, TheBlockHeaderSaysHowManyTilesThereAre) {
+  struct Case {
+    const char* what;
+    fixture::Layout layout;
+    Bytes header;          // written at the block's start
+    std::size_t end_byte;  // offset from the block's start of a byte set to 0xFF; 0: none
+    std::size_t first;     // offset from the block's start of tile 0
+    int count;
+  };
+  const std::vector<Case> cases{
+      {"Gold's block", fixture::Layout::kGold, {0xE2, 0xFF}, 0, 2, 48},
+      {"Crystal's block", fixture::Layout::kCrystal, {0xE2, 0xFF}, 0, 2, 48},
+      {"a long run of 24 tiles", fixture::Layout::kGold, {0xE1, 0x7F}, 2 + 384, 2, 24},
+      {"a short run of one tile", fixture::Layout::kCrystal, {0x0F}, 1 + 16, 1, 1},
+      {"a run not followed by the end", fixture::Layout::kGold, {0xE1, 0x7F}, 0, 2, 48},
+      {"a repeat command", fixture::Layout::kGold, {0x22}, 0, 2, 48},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fixture::RomFacts& facts = fixture::SyntheticRomFacts(c.layout);
+    Bytes image = fixture::BuildSyntheticRom({.layout = c.layout});
+    const std::size_t block = facts.town_map_block;
+    std::copy(c.header.begin(), c.header.end(), image.begin() + static_cast<std::ptrdiff_t>(block));
+    if (c.end_byte != 0) image[block + c.end_byte] = 0xFF;
+    // The first map's first cells: the last tile, the first past the count, tile 50.
+    const std::size_t map = facts.first_map_offset;
+    image[map] = static_cast<std::uint8_t>(c.count - 1);
+    image[map + 1] = static_cast<std::uint8_t>(c.count);
+    image[map + 2] = 50;
+    image[map + 3] = 0xFE;
+    TownMapRun run(image);
+    run.session.layout = KnownLayout(c.layout == fixture::Layout::kCrystal ? GameVersion::kCrystal
+                                                                           : GameVersion::kGold);
+    // Select the last tool (tile 43) so that "Selected" shows it.
+    run.Keys(kLeft);
+    run.Keys(kDown, 7).Key(keys::kSpace);
+    ASSERT_FALSE(run.Visit());
+    const Tile placeholder = ShownBlock(run.console, 24, 0);
+    EXPECT_EQ(ShownBlock(run.console, 8, 0), c.count <= 50 ? placeholder : Tile{});
+    EXPECT_EQ(ShownBlock(run.console, 16, 0), placeholder);
+    const auto tile = [&](int t) {
+      Tile decoded{};
+      static constexpr std::array<std::uint8_t, 4> kShade = {0, 7, 8, 15};
+      for (int y = 0; y < 8; ++y) {
+        const std::size_t at =
+            block + c.first + 16 * static_cast<std::size_t>(t) + 2 * static_cast<std::size_t>(y);
+        for (int x = 0; x < 8; ++x) {
+          const int bit = 7 - x;
+          decoded[static_cast<std::size_t>(8 * y + x)] = kShade[static_cast<std::size_t>(
+              2 * ((image[at] >> bit) & 1) + ((image[at + 1] >> bit) & 1))];
+        }
+      }
+      return decoded;
+    };
+    EXPECT_TRUE(SameTile(ShownBlock(run.console, 0, 0), tile(c.count - 1)));
+    for (int t = 0; t < 44; ++t) {
+      const Tile shown = ShownBlock(run.console, 264 + 8 * (t / 9 + 1), 8 + 8 * (t % 9 + 1));
+      EXPECT_TRUE(SameTile(shown, t < c.count ? tile(t) : placeholder)) << "Tools tile " << t;
+    }
+    EXPECT_EQ(ShownBlock(run.console, 260, 125), c.count > 43 ? tile(43) : placeholder)
+        << "selected";
+    EXPECT_EQ(run.Changes(), std::vector<std::size_t>{});
+  }
 }
 
 TEST(TownMapEditor, AMapWithoutItsEndByteIsDrawnForTwentyFiveRows) {

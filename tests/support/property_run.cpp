@@ -26,7 +26,7 @@ constexpr std::size_t kNameRecordsFirst = fixture::kPokemonNamesOffset;  // Poke
 constexpr std::size_t kNameRecordsLast =  // last byte of Pokemon 251's name
     fixture::kPokemonNamesOffset + fixture::kPokemonNameLength * fixture::kPokemonCount - 1;
 constexpr std::size_t kItemNames = fixture::kItemNamesOffset;       // 0x50-ended item names, item 1 first
-constexpr int kEditableItems = 190;
+constexpr int kItemNameCount = fixture::kItemNameCount;
 constexpr std::size_t kPokedexScan = fixture::kPokedexOffset;     // the entry scan starts here
 constexpr int kPokedexEntries = 251;
 constexpr std::array<std::size_t, 3> kStarterSlots = fixture::kStarterOffsets;
@@ -45,14 +45,14 @@ void Allow(std::vector<bool>& mask, std::size_t first, std::size_t last) {
 }
 
 void AllowItems(std::vector<bool>& mask, const Bytes& image) {
-  // Each name's bytes, never its 0x50: later names must keep their places.
+  // The whole list, to the 0x50 of its last name: a shorter name moves the
+  // later ones up. Nothing after the list.
   std::size_t at = kItemNames;
-  for (int item = 1; item <= kEditableItems && at < image.size(); ++item) {
-    const std::size_t start = at;
+  for (int item = 1; item <= kItemNameCount && at < image.size(); ++item) {
     while (at < image.size() && image[at] != kEnd) ++at;
-    if (at > start) Allow(mask, start, at - 1);
     ++at;
   }
+  if (at > kItemNames) Allow(mask, kItemNames, at - 1);
 }
 
 void AllowPokedex(std::vector<bool>& mask, const Bytes& image) {
@@ -261,6 +261,10 @@ std::vector<bool> EditorMask(Editor editor, const std::vector<std::uint8_t>& ima
     case Editor::kItems: AllowItems(mask, image); break;
     case Editor::kStarters:
       for (std::size_t slot : kStarterSlots) Allow(mask, slot, slot);
+      // The synthetic balls' picture, cry and name follow the gift.
+      for (const fixture::StarterBall& ball : fixture::SyntheticRomFacts().starter_balls) {
+        for (std::size_t at : {ball.picture, ball.cry, ball.name}) Allow(mask, at, at);
+      }
       break;
     case Editor::kLearnset: AllowWalk(mask, image, kLearnRecords, false); break;
     case Editor::kTownMap:

@@ -89,6 +89,10 @@ Bytes ItemName(int n) {
       return GameText("MARBLE");
     case 5:
       return Cat({kPoke}, GameText(" ORB"));
+    case 19:
+      return GameText("ESCAPE ROPE");  // with item 20, as long as two made-up names
+    case 20:
+      return GameText("DUSK SEED");
     case 30:
       return GameText("ODD BOX?");
     case 44:
@@ -134,6 +138,8 @@ Bytes AttackName(int n) {
       return GameText("CONVERT2");
     case 200:
       return GameText("U-TURNER");
+    case 251:
+      return GameText("BEAT UP");  // the last attack, learnt by Pokemon 215
     default:
       break;
   }

@@ -290,6 +290,15 @@ TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
          Ball(b, 0x9040, 158);
        },
        Table::kStarters, 0x1800F6, false},
+      // A hack's ball whose picture is set apart from the gift still counts.
+      {"starters: a picture set apart",
+       [](Bytes& b) {
+         Ball(b, 0x9000, 155);
+         Ball(b, 0x9040, 158);
+         Ball(b, 0x9080, 152);
+         b[0x9041] = 7;
+       },
+       Table::kStarters, 0x900A, true},
       {"starters: a gift of another species",
        [](Bytes& b) {
          Ball(b, 0x9000, 155);

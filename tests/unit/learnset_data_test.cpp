@@ -78,7 +78,7 @@ const Bytes kAfterRecords = {0x07, 0x00, 0x05, 0x06, 0x00, 0x33};
 struct Image {
   Bytes bytes = Bytes(kImageSize, 0);
   std::vector<std::string> pokemon{252};
-  std::vector<std::string> attacks{252};  // 1..251; 251 is in the ROM but not read
+  std::vector<std::string> attacks{252};  // 1..251
   std::vector<Record> records{252};
   // Offset of entry k (1-based) of each attack part, as written.
   std::vector<std::vector<std::size_t>> entry_offset{252};
@@ -180,24 +180,24 @@ TEST(LearnsetNames, PokemonNamesFromTheTenByteRecords) {
   for (int n = 252; n <= 255; ++n) EXPECT_EQ(names[n], "") << n;
 }
 
-TEST(LearnsetNames, AttackNamesEndAtTheir0x50AndOnly250AreRead) {
+TEST(LearnsetNames, AttackNamesEndAtTheir0x50AndAll251AreRead) {
   Image image;
   Loaded rom(image.Build());
   const auto& names = rom.data.attack_names;
-  for (int a = 1; a <= 250; ++a) ASSERT_EQ(names[a], Decoded(DefaultAttackName(a))) << a;
+  for (int a = 1; a <= 251; ++a) ASSERT_EQ(names[a], Decoded(DefaultAttackName(a))) << a;
   EXPECT_EQ(names[0], "");
-  for (int a = 251; a <= 255; ++a) EXPECT_EQ(names[a], "") << a;
+  for (int a = 252; a <= 255; ++a) EXPECT_EQ(names[a], "") << a;
 }
 
 TEST(LearnsetNames, ReloadingEmptiesWhatAnEarlierLoadLeft) {
   Image image;
   Loaded rom(image.Build());
   rom.data.pokemon_names[0] = "junk";
-  rom.data.attack_names[251] = "junk";
+  rom.data.attack_names[252] = "junk";
   rom.data.LoadPokemonNames();
   rom.data.LoadAttackNames();
   EXPECT_EQ(rom.data.pokemon_names[0], "");
-  EXPECT_EQ(rom.data.attack_names[251], "");
+  EXPECT_EQ(rom.data.attack_names[252], "");
   EXPECT_EQ(rom.data.attack_names[1], Decoded(DefaultAttackName(1)));
 }
 
