@@ -90,18 +90,37 @@ std::string ByteCount(long long count) {
 std::string FreeSpaceText(const LearnsetData& data, ListEdit refused) {
   std::string text = "Free space: ";
   switch (data.area.room) {
-    case ListsRoom::kFree: text += ByteCount(data.FreeSpace()); break;
-    case ListsRoom::kOtherData: text += ByteCount(data.FreeSpace()) + " (other data follows the lists)"; break;
-    case ListsRoom::kNotPacked: text += "none (the lists are not packed in order)"; break;
-    case ListsRoom::kNoPointerTable: text += "none (no pointer table leads to the lists)"; break;
+    case ListsRoom::kFree:
+      text += ByteCount(data.FreeSpace());
+      break;
+    case ListsRoom::kOtherData:
+      text += ByteCount(data.FreeSpace()) + " (other data follows the lists)";
+      break;
+    case ListsRoom::kNotPacked:
+      text += "none (the lists are not packed in order)";
+      break;
+    case ListsRoom::kNoPointerTable:
+      text += "none (no pointer table leads to the lists)";
+      break;
   }
   switch (refused) {
-    case ListEdit::kDone: break;
-    case ListEdit::kNoRoom: text += ": no room for another pair"; break;
-    case ListEdit::kListFull: text += ": a list holds at most 15 pairs"; break;
-    case ListEdit::kUnfinishedPair: text += ": this pair has no attack to copy"; break;
-    case ListEdit::kLastPair: text += ": a list keeps at least one pair"; break;
-    case ListEdit::kNotMovable: text += ": the lists cannot be moved"; break;
+    case ListEdit::kDone:
+      break;
+    case ListEdit::kNoRoom:
+      text += ": no room for another pair";
+      break;
+    case ListEdit::kListFull:
+      text += ": a list holds at most 15 pairs";
+      break;
+    case ListEdit::kUnfinishedPair:
+      text += ": this pair has no attack to copy";
+      break;
+    case ListEdit::kLastPair:
+      text += ": a list keeps at least one pair";
+      break;
+    case ListEdit::kNotMovable:
+      text += ": the lists cannot be moved";
+      break;
   }
   return text;
 }
@@ -109,7 +128,10 @@ std::string FreeSpaceText(const LearnsetData& data, ListEdit refused) {
 void DrawFreeSpace(Console& console, const LearnsetData& data, ListEdit refused) {
   const std::string text = FreeSpaceText(data, refused);
   console.MoveCursor(kFreeSpaceRow, 1);
-  console.PrintText(text + std::string(kFreeSpaceWidth - std::min<int>(kFreeSpaceWidth, static_cast<int>(text.size())), ' '));
+  console.PrintText(
+      text +
+      std::string(kFreeSpaceWidth - std::min<int>(kFreeSpaceWidth, static_cast<int>(text.size())),
+                  ' '));
 }
 
 }  // namespace

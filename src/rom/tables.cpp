@@ -146,7 +146,8 @@ EvosAttacksArea MeasureEvosAttacks(const RomFile& rom, const RomLayout& layout,
   const int bank = static_cast<int>(table / kBankSize);
   for (int n = 1; n <= kPokemonCount; ++n) {
     const long long list = lists[static_cast<std::size_t>(n)].evolutions.offset;
-    if (list / kBankSize != bank || BankedOffset(bank, ReadWord(rom, table + 2LL * (n - 1))) != list)
+    if (list / kBankSize != bank ||
+        BankedOffset(bank, ReadWord(rom, table + 2LL * (n - 1))) != list)
       return area;
   }
   area.room = ListsRoom::kNotPacked;
@@ -166,7 +167,8 @@ EvosAttacksArea MeasureEvosAttacks(const RomFile& rom, const RomLayout& layout,
   if (area.first < table_end && table < area.bank_end) return area;
   area.room = ListsRoom::kOtherData;
   if (rom.size() < area.bank_end) return area;
-  const RomBytes after = rom.ReadBytes(Position(area.end), static_cast<int>(area.bank_end - area.end));
+  const RomBytes after =
+      rom.ReadBytes(Position(area.end), static_cast<int>(area.bank_end - area.end));
   if (std::any_of(after.begin(), after.end(), [](std::uint8_t b) { return b != 0; })) return area;
   area.room = ListsRoom::kFree;
   area.free = area.bank_end - area.end;

@@ -21,9 +21,9 @@ using fixture::Layout;
 
 constexpr std::uint8_t kRed = 0x04;
 constexpr int kFreeSpaceRow = 22;
-constexpr std::size_t kBankEnd = 0x44000;         // one past bank 0x10, the lists' bank
-constexpr std::size_t kBank10Base = 0x3C000;      // offset - address in bank 0x10
-constexpr std::size_t kPointerTableBytes = 502;   // 251 two-byte addresses
+constexpr std::size_t kBankEnd = 0x44000;        // one past bank 0x10, the lists' bank
+constexpr std::size_t kBank10Base = 0x3C000;     // offset - address in bank 0x10
+constexpr std::size_t kPointerTableBytes = 502;  // 251 two-byte addresses
 
 const char* LayoutName(Layout layout) { return layout == Layout::kCrystal ? "Crystal" : "Gold"; }
 
@@ -84,10 +84,10 @@ Lists AsLoaded(const fixture::RomFacts& facts, int n) {
 struct ListsCase {
   Layout layout;
   const char* what;
-  std::vector<std::string> keys;                // after "5", on Pokemon 1 with the number selected
-  std::vector<std::pair<int, Bytes>> changed;   // Pokemon and its new level-up list
-  std::vector<std::pair<int, int>> shifts;      // from this Pokemon on, lists move by so many bytes
-  int net;                                      // bytes the lists grew by
+  std::vector<std::string> keys;               // after "5", on Pokemon 1 with the number selected
+  std::vector<std::pair<int, Bytes>> changed;  // Pokemon and its new level-up list
+  std::vector<std::pair<int, int>> shifts;     // from this Pokemon on, lists move by so many bytes
+  int net;                                     // bytes the lists grew by
 };
 
 Bytes Without(Bytes bytes, std::size_t at, std::size_t count) {
@@ -117,26 +117,38 @@ std::vector<ListsCase> MovingCases() {
     const Bytes& p250 = facts.species[250].learnset_bytes;
     const Bytes& p3 = facts.species[3].learnset_bytes;
     // Pokemon 1: a copy of its first pair; Pokemon 200: its second pair gone.
-    cases.push_back({layout, "insert on 1, delete on 200",
-                     Keys({{keys::kDown, 1}, {keys::kInsert, 1}, {keys::kUp, 3},
-                           {keys::kLeft, 52}, {keys::kDown, 3}, {keys::kDelete, 1}}),
+    cases.push_back({layout,
+                     "insert on 1, delete on 200",
+                     Keys({{keys::kDown, 1},
+                           {keys::kInsert, 1},
+                           {keys::kUp, 3},
+                           {keys::kLeft, 52},
+                           {keys::kDown, 3},
+                           {keys::kDelete, 1}}),
                      {{1, With(first, 2, {0x01, 0x21})}, {200, Without(p200, 2, 2)}},
                      {{2, 2}, {201, 0}},
                      0});
     // Pokemon 250: its first pair gone; only Pokemon 251's lists move.
-    cases.push_back({layout, "delete on 250",
+    cases.push_back({layout,
+                     "delete on 250",
                      Keys({{keys::kLeft, 2}, {keys::kDown, 1}, {keys::kDelete, 1}}),
                      {{250, Without(p250, 0, 2)}},
                      {{251, -2}},
                      -2});
     // A copy of Pokemon 3's seventh pair; Pokemon 201 has no pairs, Insert
     // on the number gives it (1, 1).
-    cases.push_back({layout, "insert on the empty 201 and on 3",
-                     Keys({{keys::kRight, 2}, {keys::kDown, 13}, {keys::kInsert, 1}, {keys::kUp, 15},
-                           {keys::kLeft, 53}, {keys::kInsert, 1}}),
-                     {{3, With(p3, 14, Bytes(p3.begin() + 12, p3.begin() + 14))}, {201, {0x01, 0x01}}},
-                     {{4, 2}, {202, 4}},
-                     4});
+    cases.push_back(
+        {layout,
+         "insert on the empty 201 and on 3",
+         Keys({{keys::kRight, 2},
+               {keys::kDown, 13},
+               {keys::kInsert, 1},
+               {keys::kUp, 15},
+               {keys::kLeft, 53},
+               {keys::kInsert, 1}}),
+         {{3, With(p3, 14, Bytes(p3.begin() + 12, p3.begin() + 14))}, {201, {0x01, 0x01}}},
+         {{4, 2}, {202, 4}},
+         4});
   }
   return cases;
 }
@@ -163,7 +175,8 @@ TEST(LongerListsTest, InsertAndDeletePackTheListsAgainAndRewriteThePointers) {
     int shift = 0;
     std::size_t next_shift = 0;
     for (int n = 1; n <= 251; ++n) {
-      if (next_shift < c.shifts.size() && c.shifts[next_shift].first == n) shift = c.shifts[next_shift++].second;
+      if (next_shift < c.shifts.size() && c.shifts[next_shift].first == n)
+        shift = c.shifts[next_shift++].second;
       SCOPED_TRACE("Pokemon " + std::to_string(n));
       const std::size_t place = facts.species[n].evolution + static_cast<std::size_t>(shift);
       ASSERT_EQ(static_cast<std::size_t>(Word(now, facts.evolution_pointers + 2 * (n - 1))),
@@ -175,8 +188,9 @@ TEST(LongerListsTest, InsertAndDeletePackTheListsAgainAndRewriteThePointers) {
     for (int n = 1; n <= 251; ++n) ASSERT_EQ(walked[n], expected[n]) << "walk, Pokemon " << n;
     EXPECT_EQ(end, facts.evolution_region_end + static_cast<std::size_t>(c.net));
     for (std::size_t at = end; at < kBankEnd; ++at) ASSERT_EQ(now[at], 0) << at;
-    EXPECT_EQ(s.UnexpectedChanges({{facts.evolution_pointers, facts.evolution_pointers + kPointerTableBytes - 1},
-                                   {facts.evolution_lists, kBankEnd - 1}}),
+    EXPECT_EQ(s.UnexpectedChanges(
+                  {{facts.evolution_pointers, facts.evolution_pointers + kPointerTableBytes - 1},
+                   {facts.evolution_lists, kBankEnd - 1}}),
               std::vector<std::size_t>{});
   }
 }
@@ -205,7 +219,8 @@ TEST(LongerListsTest, TheScreenShowsTheNewPairSelectedAndTheFreeSpace) {
     const Snapshot& inserted = s.host.At("inserted");
     for (int row = 5; row <= 8; ++row) {
       EXPECT_EQ(inserted.Trimmed(row),
-                (std::vector<std::string>{"-   TACKLE", "3   BONE SLAM", "3   BONE SLAM", "6   QUICK BEAM"}[row - 5]));
+                (std::vector<std::string>{"-   TACKLE", "3   BONE SLAM", "3   BONE SLAM",
+                                          "6   QUICK BEAM"}[row - 5]));
     }
     EXPECT_EQ(inserted.Trimmed(16), "38  STAR SLASH");
     EXPECT_EQ(inserted.Attr(7, 1), kRed);
@@ -276,7 +291,8 @@ Bytes WithListsOutOfStep() {
   Bytes image = fixture::BuildSyntheticRom();
   const auto at = static_cast<std::ptrdiff_t>(facts.species[150].learnset);
   image.insert(image.begin() + at, {60, 7});
-  image.erase(image.begin() + static_cast<std::ptrdiff_t>(kBankEnd), image.begin() + static_cast<std::ptrdiff_t>(kBankEnd + 2));
+  image.erase(image.begin() + static_cast<std::ptrdiff_t>(kBankEnd),
+              image.begin() + static_cast<std::ptrdiff_t>(kBankEnd + 2));
   return image;
 }
 
@@ -286,33 +302,56 @@ TEST(LongerListsTest, RefusedInsertsAndDeletesSayWhyAndWriteNothing) {
   struct Case {
     const char* what;
     Bytes image;
-    std::vector<std::string> keys;  // after "5"
-    std::string before, after;      // the free space row
+    std::vector<std::string> keys;   // after "5"
+    std::string before, after;       // the free space row
     std::vector<std::string> pairs;  // rows 5 on afterwards
-    bool written = false;           // an Insert or a Delete before the refused one was saved
+    bool written = false;            // an Insert or a Delete before the refused one was saved
   };
   const std::vector<std::string> first_pairs = {"-   TACKLE", "3   BONE SLAM", "6   QUICK BEAM"};
   const std::vector<Case> cases = {
-      {"Gold: zeros up to one byte before the bank's end", WithOtherDataAtTheBanksEnd(Layout::kGold),
-       {keys::kDown, keys::kInsert}, "Free space: 0 bytes (other data follows the lists)",
-       "Free space: 0 bytes (other data follows the lists): no room for another pair", first_pairs},
-      {"Crystal: zeros up to one byte before the bank's end", WithOtherDataAtTheBanksEnd(Layout::kCrystal),
-       {keys::kInsert}, "Free space: 0 bytes (other data follows the lists)",
-       "Free space: 0 bytes (other data follows the lists): no room for another pair", first_pairs},
-      {"Gold: one byte left", WithLastListLonger(Layout::kGold, 420), {keys::kDown, keys::kInsert},
-       "Free space: 1 byte", "Free space: 1 byte: no room for another pair", first_pairs},
-      {"Crystal: no byte left", WithLastListLonger(Layout::kCrystal, 466), {keys::kDown, keys::kDown, keys::kInsert},
-       "Free space: 0 bytes", "Free space: 0 bytes: no room for another pair", first_pairs},
-      {"the pointers lead into the middle of the lists", WithListsOutOfStep(), {keys::kDown, keys::kDelete},
+      {"Gold: zeros up to one byte before the bank's end",
+       WithOtherDataAtTheBanksEnd(Layout::kGold),
+       {keys::kDown, keys::kInsert},
+       "Free space: 0 bytes (other data follows the lists)",
+       "Free space: 0 bytes (other data follows the lists): no room for another pair",
+       first_pairs},
+      {"Crystal: zeros up to one byte before the bank's end",
+       WithOtherDataAtTheBanksEnd(Layout::kCrystal),
+       {keys::kInsert},
+       "Free space: 0 bytes (other data follows the lists)",
+       "Free space: 0 bytes (other data follows the lists): no room for another pair",
+       first_pairs},
+      {"Gold: one byte left",
+       WithLastListLonger(Layout::kGold, 420),
+       {keys::kDown, keys::kInsert},
+       "Free space: 1 byte",
+       "Free space: 1 byte: no room for another pair",
+       first_pairs},
+      {"Crystal: no byte left",
+       WithLastListLonger(Layout::kCrystal, 466),
+       {keys::kDown, keys::kDown, keys::kInsert},
+       "Free space: 0 bytes",
+       "Free space: 0 bytes: no room for another pair",
+       first_pairs},
+      {"the pointers lead into the middle of the lists",
+       WithListsOutOfStep(),
+       {keys::kDown, keys::kDelete},
        "Free space: none (the lists are not packed in order)",
-       "Free space: none (the lists are not packed in order): the lists cannot be moved", first_pairs},
-      {"fifteen pairs", fixture::BuildSyntheticRom(),
+       "Free space: none (the lists are not packed in order): the lists cannot be moved",
+       first_pairs},
+      {"fifteen pairs",
+       fixture::BuildSyntheticRom(),
        Keys({{keys::kLeft, 102}, {keys::kDown, 1}, {keys::kInsert, 1}, {keys::kInsert, 1}}),
-       "Free space: 841 bytes", "Free space: 839 bytes: a list holds at most 15 pairs",
-       {"-   IRON DANCE", "-   IRON DANCE", "5   ROCK STORM"}, true},
-      {"one pair left", fixture::BuildSyntheticRom(),
+       "Free space: 841 bytes",
+       "Free space: 839 bytes: a list holds at most 15 pairs",
+       {"-   IRON DANCE", "-   IRON DANCE", "5   ROCK STORM"},
+       true},
+      {"one pair left",
+       fixture::BuildSyntheticRom(),
        Keys({{keys::kRight, 200}, {keys::kInsert, 1}, {keys::kDelete, 1}}),
-       "Free space: 841 bytes", "Free space: 839 bytes: a list keeps at least one pair", {"-   QUICK JAB", ""},
+       "Free space: 841 bytes",
+       "Free space: 839 bytes: a list keeps at least one pair",
+       {"-   QUICK JAB", ""},
        true},
   };
   for (const Case& c : cases) {
@@ -326,7 +365,8 @@ TEST(LongerListsTest, RefusedInsertsAndDeletesSayWhyAndWriteNothing) {
     EXPECT_EQ(s.host.At("before").Trimmed(kFreeSpaceRow), c.before);
     EXPECT_EQ(s.host.At("after").Trimmed(kFreeSpaceRow), c.after);
     for (std::size_t i = 0; i < c.pairs.size(); ++i)
-      EXPECT_EQ(s.host.At("after").Trimmed(5 + static_cast<int>(i)), c.pairs[i]) << "pair " << i + 1;
+      EXPECT_EQ(s.host.At("after").Trimmed(5 + static_cast<int>(i)), c.pairs[i])
+          << "pair " << i + 1;
     // The reason stays until the next key.
     EXPECT_EQ(s.host.At("next key").Trimmed(kFreeSpaceRow).find(':', 12), std::string::npos);
     if (!c.written) {
@@ -343,7 +383,12 @@ TEST(LongerListsTest, TheEvolutionEditorSeesTheSameListsAfterTheyMoved) {
     const Bytes original = fixture::BuildSyntheticRom({.layout = layout});
     Scenario moved(original);
     // Two more pairs for Pokemon 1: every later list moves by four bytes.
-    moved.host.Key("5").Key(keys::kDown).Key(keys::kInsert).Key(keys::kInsert).Key(keys::kEsc).Key("Q");
+    moved.host.Key("5")
+        .Key(keys::kDown)
+        .Key(keys::kInsert)
+        .Key(keys::kInsert)
+        .Key(keys::kEsc)
+        .Key("Q");
     ASSERT_EQ(moved.Run(), kExitOk);
     ASSERT_NE(moved.UnexpectedChanges(), std::vector<std::size_t>{});
 

@@ -114,10 +114,12 @@ std::string Hex(std::size_t value) {
 // The level-up editor packs the lists again when one grew or shrank: the
 // pointer table, the lists and the zeros after them up to the bank's end
 // change, and nothing else may.
-const std::size_t kEvolutionPointers = fixture::SyntheticRomFacts().evolution_pointers;  // bank 0x10
+const std::size_t kEvolutionPointers =
+    fixture::SyntheticRomFacts().evolution_pointers;  // bank 0x10
 constexpr std::size_t kPointerBytes = 2 * kPokemon;
 constexpr std::size_t kListsBankEnd = fixture::kEvolutionBankEnd;
-constexpr std::size_t kListsBankBase = kListsBankEnd - 0x8000;  // offset of address 0x0000 in bank 0x10
+constexpr std::size_t kListsBankBase =
+    kListsBankEnd - 0x8000;  // offset of address 0x0000 in bank 0x10
 
 std::size_t ListPlace(const Bytes& image, int n) {
   const std::size_t at = kEvolutionPointers + 2 * static_cast<std::size_t>(n - 1);
@@ -128,7 +130,8 @@ std::size_t ListPlace(const Bytes& image, int n) {
 // last list grew or shrank).
 bool ListsMoved(const Bytes& before, const Bytes& after) {
   if (before.size() < kListsBankEnd || after.size() < before.size()) return false;
-  if (!std::equal(before.begin() + kEvolutionPointers, before.begin() + kEvolutionPointers + kPointerBytes,
+  if (!std::equal(before.begin() + kEvolutionPointers,
+                  before.begin() + kEvolutionPointers + kPointerBytes,
                   after.begin() + kEvolutionPointers))
     return true;
   for (std::size_t at = std::min(ListPlace(before, 1), kListsBankEnd); at < kListsBankEnd; ++at) {
@@ -168,7 +171,8 @@ void CheckMovedLists(const std::string& what, const Bytes& before, const Bytes& 
       return;
     }
     if (UpToZero(after, at) != UpToZero(before, old_at)) {
-      failures.push_back(what + ": Pokemon " + std::to_string(n) + "'s evolution list changed as the lists moved");
+      failures.push_back(what + ": Pokemon " + std::to_string(n) +
+                         "'s evolution list changed as the lists moved");
     }
     UpToZero(after, at);
     next = at;
@@ -369,7 +373,8 @@ RunReport RunChecked(const std::vector<std::uint8_t>& image, const std::vector<s
     } else {
       const Editor editor = visit->editor;
       if (editor == Editor::kLearnset && ListsMoved(before, now)) {
-        checker.Check(what + ", the lists moved", before, now, [&] { return MovedListsMask(before); });
+        checker.Check(what + ", the lists moved", before, now,
+                      [&] { return MovedListsMask(before); });
         CheckMovedLists(what, before, now, report.failures);
       } else {
         checker.Check(what, before, now, [&] { return EditorMask(editor, before); });
@@ -572,9 +577,9 @@ class ScriptMaker {
   }
 
   void Learnset() {
-    const std::vector<std::string> moves{keys::kUp,    keys::kDown,   keys::kDown,  keys::kLeft,
-                                         keys::kRight, keys::kRight,  keys::kRight, keys::kInsert,
-                                         keys::kDelete};
+    const std::vector<std::string> moves{keys::kUp,    keys::kDown,   keys::kDown,
+                                         keys::kLeft,  keys::kRight,  keys::kRight,
+                                         keys::kRight, keys::kInsert, keys::kDelete};
     Arrows(40, moves);
     Noise(2);
     Key(keys::kEsc);
