@@ -334,7 +334,8 @@ TEST(LearnsetLists, InsertAndDeleteOnlyWhereThereIsRoomAndWholePairs) {
             (Bytes{0xB3, 0x69, 0xBA, 0x69, 0xC0, 0x69}));
   const std::size_t end = image.walk_end - 2;  // one past Pokemon 251's list, as built
   EXPECT_EQ(now[end - 1], 0x00);
-  EXPECT_EQ(Bytes(now.begin() + static_cast<std::ptrdiff_t>(end), now.begin() + static_cast<std::ptrdiff_t>(end + 6)),
+  EXPECT_EQ(Bytes(now.begin() + static_cast<std::ptrdiff_t>(end),
+                  now.begin() + static_cast<std::ptrdiff_t>(end + 6)),
             kAfterRecords);
   for (int n = 3; n <= 251; ++n) {
     const std::size_t was = image.entry_offset[n].size() > 1 ? image.entry_offset[n][1] : 0;
