@@ -32,9 +32,9 @@ std::string Usage(const std::string& program) {
 std::string Help(const std::string& program) {
   return Usage(program) +
          "\n"
-         "Edits a Pokemon Gold or Silver (Game Boy Color) ROM image in place: Pokemon\n"
-         "names, Pokedex texts, item names, the starting Pokemon, the attacks learnt\n"
-         "by level, the two town maps and the evolutions.\n"
+         "Edits a Pokemon Gold, Silver or Crystal (Game Boy Color) ROM image in place:\n"
+         "Pokemon names, Pokedex texts, item names, the starting Pokemon, the attacks\n"
+         "learnt by level, the two town maps and the evolutions.\n"
          "\n"
          "Without FILE, lists the current folder to pick the image from (arrow keys,\n"
          "Enter); with FILE, opens that image directly. Needs a terminal of at least\n"

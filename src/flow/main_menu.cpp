@@ -63,7 +63,9 @@ void MenuReset(Session& session) {
   session.code_to_text = BuildCodeToText();
   session.console.EnterTextMode();
   session.console.ClearScreen();
-  WriteCreditPatch(session.rom);
+  // Crystal lays its copyright tiles out in its own way.
+  WriteCreditPatch(session.rom,
+                   session.version == GameVersion::kCrystal ? CrystalCredit() : GsEditCredit());
   // Every change an editor made is on the disk once the menu is back.
   session.rom.Sync();
 }

@@ -40,8 +40,7 @@ std::string Padded(std::string text, std::size_t width) {
 
 std::string Place(const TablePlace& place) {
   if (place.offset < 0) return Padded("none", 10) + "no known offset";
-  return Padded(Hex(place.offset), 10) +
-         (place.found ? "found through the code" : "known offset");
+  return Padded(Hex(place.offset), 10) + (place.found ? "found through the code" : "known offset");
 }
 
 // Reads the whole file; false with errno set when it cannot be read.

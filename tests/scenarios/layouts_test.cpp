@@ -26,10 +26,14 @@ class LayoutTest : public ::testing::TestWithParam<Layout> {
 
 std::string LayoutName(const ::testing::TestParamInfo<Layout>& info) {
   switch (info.param) {
-    case Layout::kGold: return "Gold";
-    case Layout::kSilver: return "Silver";
-    case Layout::kCrystal: return "Crystal";
-    case Layout::kShiftedGold: return "ShiftedGold";
+    case Layout::kGold:
+      return "Gold";
+    case Layout::kSilver:
+      return "Silver";
+    case Layout::kCrystal:
+      return "Crystal";
+    case Layout::kShiftedGold:
+      return "ShiftedGold";
   }
   return "";
 }
@@ -84,8 +88,7 @@ TEST_P(LayoutTest, TheStartersAreTheGiftBytes) {
   const auto& balls = facts().starter_balls;
   EXPECT_EQ(Changed(s), (std::vector<std::size_t>{balls[0].gift, balls[1].gift, balls[2].gift}));
   const Bytes now = s.Bytes();
-  EXPECT_EQ((Bytes{now[balls[0].gift], now[balls[1].gift], now[balls[2].gift]}),
-            (Bytes{1, 2, 3}));
+  EXPECT_EQ((Bytes{now[balls[0].gift], now[balls[1].gift], now[balls[2].gift]}), (Bytes{1, 2, 3}));
 }
 
 TEST_P(LayoutTest, TheLevelUpEditorShowsAndSavesTheRealLists) {
@@ -136,6 +139,23 @@ TEST_P(LayoutTest, TownMapPlacementsGoIntoBothMaps) {
 INSTANTIATE_TEST_SUITE_P(EveryLayout, LayoutTest,
                          ::testing::Values(Layout::kGold, Layout::kCrystal, Layout::kShiftedGold),
                          LayoutName);
+
+// Another language is unknown; after Y the tables the code leads to are used.
+TEST(LayoutUnknown, AGermanCrystalAfterYesRenamesAtTheRecordItsCodePointsAt) {
+  Bytes image = fixture::BuildSyntheticRom({.layout = Layout::kCrystal});
+  image[0x142] = 'D';
+  Scenario s(image);
+  s.host.Key("Y").Key(keys::kSpace).Mark("menu").Key("1").Line("25").Key("Y");
+  for (int i = 0; i < 10; ++i) s.host.Key(keys::kBackspace);
+  s.host.Type("ZAP").Key(keys::kEnter).Key("Y").Key(keys::kSpace);
+  ASSERT_TRUE(RunToQuit(s));
+  EXPECT_EQ(s.host.At("menu").Trimmed(3), "This rom has been detected as UNKNOWN");
+  const std::size_t record = 0x53384 + 240;  // Crystal's Pokemon 25
+  const Bytes now = s.Bytes();
+  EXPECT_EQ(Bytes(now.begin() + record, now.begin() + record + 10),
+            (Bytes{0x99, 0x80, 0x8F, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50}));
+  EXPECT_TRUE(OutsideRanges(Changed(s), {{record, record + 9}}).empty());
+}
 
 TEST(LayoutBanner, CrystalIsNamedOnTheMenu) {
   Scenario s(fixture::BuildSyntheticRom({.layout = Layout::kCrystal}));
