@@ -71,6 +71,8 @@ ListEdit LearnsetData::DeletePair(int n, int p) {
   if (length <= 2) return ListEdit::kLastPair;
   // An unfinished last pair gives up its one byte.
   length -= std::min(2, length - (2 * p - 2));
+  if (row.size() < static_cast<std::size_t>(2 * p + 1))
+    row.resize(static_cast<std::size_t>(2 * p + 1), 0);
   row.erase(row.begin() + 2 * p - 1, row.begin() + 2 * p + 1);
   row.resize(row.size() + 2, 0);
   return ListEdit::kDone;
