@@ -25,7 +25,16 @@ constexpr std::size_t kBankEnd = 0x44000;        // one past bank 0x10, the list
 constexpr std::size_t kBank10Base = 0x3C000;     // offset - address in bank 0x10
 constexpr std::size_t kPointerTableBytes = 502;  // 251 two-byte addresses
 
-const char* LayoutName(Layout layout) { return layout == Layout::kCrystal ? "Crystal" : "Gold"; }
+const char* LayoutName(Layout layout) {
+  switch (layout) {
+    case Layout::kCrystal:
+      return "Crystal";
+    case Layout::kShiftedGold:
+      return "shifted Gold";
+    default:
+      return "Gold";
+  }
+}
 
 void Press(ScriptedHost& host, const std::string& key, int times) {
   for (int i = 0; i < times; ++i) host.Key(key);
@@ -110,7 +119,7 @@ std::vector<std::string> Keys(std::initializer_list<std::pair<std::string, int>>
 
 std::vector<ListsCase> MovingCases() {
   std::vector<ListsCase> cases;
-  for (Layout layout : {Layout::kGold, Layout::kCrystal}) {
+  for (Layout layout : {Layout::kGold, Layout::kCrystal, Layout::kShiftedGold}) {
     const fixture::RomFacts& facts = fixture::SyntheticRomFacts(layout);
     const Bytes& first = facts.species[1].learnset_bytes;
     const Bytes& p200 = facts.species[200].learnset_bytes;
@@ -298,7 +307,7 @@ Bytes WithListsOutOfStep() {
 
 // Refused Inserts and Deletes say why on the free space row, leave the
 // screen's pairs as they were and write nothing.
-TEST(LongerListsTest, RefusedInsertsAndDeletesSayWhyAndWriteNothing) {
+TEST(LongerListsTest, RefusedInsertsAndDeletesSayWhyAndChangeNothing) {
   struct Case {
     const char* what;
     Bytes image;
