@@ -70,6 +70,7 @@ inline const std::string kEsc{"\x1b"};
 inline const std::string kTab{"\t"};
 inline const std::string kBackspace{"\b"};
 inline const std::string kSpace{" "};
+inline const std::string kInsert{'\0', 'R'};
 inline const std::string kDelete{'\0', 'S'};
 }  // namespace keys
 

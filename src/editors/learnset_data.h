@@ -1,7 +1,9 @@
 #pragma once
 // The data side of the level-up attack editor: the Pokemon names, the attack
-// names and every Pokemon's (level, attack) list, read from the ROM and the
-// changed bytes written back to the very places they came from.
+// names and every Pokemon's (level, attack) list, read from the ROM. Lists
+// that kept their lengths go back to the very places they came from; when one
+// grew or shrank, every list is packed again into the room the lists and the
+// free space after them take, with the pointer table to match.
 
 #include <array>
 #include <string>
@@ -19,6 +21,16 @@ inline constexpr int kLearnsetAttacks = kMoveCount;
 // Entries of a LearnTable row the screen can show: 15 (level, attack) pairs.
 inline constexpr int kLearnRowEntries = 30;
 
+// What an Insert or a Delete did.
+enum class ListEdit {
+  kDone,
+  kNoRoom,          // Insert: less than a pair's two bytes of free space
+  kListFull,        // Insert: the list has the 15 pairs the screen shows
+  kUnfinishedPair,  // Insert: the pair has a level but no attack to copy
+  kLastPair,        // Delete: a list keeps at least one pair
+  kNotMovable,      // the lists cannot be packed again (see ListsRoom)
+};
+
 struct LearnsetData {
   explicit LearnsetData(RomFile& rom_file, const RomLayout& rom_layout = KnownLayout(GameVersion::kGold))
       : rom(rom_file), layout(rom_layout) {}
@@ -31,10 +43,20 @@ struct LearnsetData {
   // Entry k of row n, 0 where the row has no such entry.
   int Entry(int n, int k) const;
 
+  // Adds a copy of pair p (from 1) of Pokemon n's list right after it; p = 0
+  // adds the pair (level 1, attack 1) before the first one.
+  ListEdit InsertPair(int n, int p);
+  // Removes pair p (from 1) of Pokemon n's list.
+  ListEdit DeletePair(int n, int p);
+  // Bytes free after the lists: the free space found at loading, plus what
+  // the lists gave up, less what they took since.
+  long long FreeSpace() const;
+
   RomFile& rom;
   RomLayout layout;
-  // The lists as the last LoadLearnTable read them.
+  // The lists as the last LoadLearnTable read them, and where they lie.
   std::vector<EvosAttacksLists> loaded;
+  EvosAttacksArea area;
   // Entry n: the shown name of Pokemon n (1..251); the rest stay empty.
   std::array<std::string, 256> pokemon_names;
   // Entry n: the shown name of attack n (1..251); 0 and 252..255 stay empty.
@@ -44,6 +66,9 @@ struct LearnsetData {
   // A row has at least kLearnRowEntries + 1 entries; a longer attack part is
   // held whole so that saving writes back exactly what was read.
   std::vector<std::vector<int>> learn_table;
+  // Entry n: how many entries of row n are Pokemon n's list (the bytes of its
+  // attack part, odd when the last level has no attack).
+  std::vector<int> lengths;
 };
 
 }  // namespace gsedit

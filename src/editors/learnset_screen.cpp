@@ -1,6 +1,8 @@
 // The level-up attack editor: one Pokemon at a time with its (level, attack)
-// pairs; the arrows change them, Esc writes every list back.
+// pairs; the arrows change them, Insert and Delete add and remove pairs, Esc
+// writes every list back.
 
+#include <algorithm>
 #include <string>
 
 #include "editors/editors.h"
@@ -16,6 +18,8 @@ constexpr int kFirstPairRow = 5;
 constexpr int kAttackColumn = 5;
 constexpr int kPairs = kLearnRowEntries / 2;
 constexpr int kHighestLevel = 99;
+constexpr int kFreeSpaceRow = 22;
+constexpr int kFreeSpaceWidth = 79;  // blanks erase a longer earlier text
 
 // Keeps a stepped value in 1..highest: past one end it comes in at the other.
 int Wrap(int value, int highest) {
@@ -77,6 +81,59 @@ int DrawScreen(Console& console, const LearnsetData& data, int m, int s) {
   return last;
 }
 
+std::string ByteCount(long long count) {
+  return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
+// The free space after the lists, and why the last Insert or Delete was
+// refused.
+std::string FreeSpaceText(const LearnsetData& data, ListEdit refused) {
+  std::string text = "Free space: ";
+  switch (data.area.room) {
+    case ListsRoom::kFree:
+      text += ByteCount(data.FreeSpace());
+      break;
+    case ListsRoom::kOtherData:
+      text += ByteCount(data.FreeSpace()) + " (other data follows the lists)";
+      break;
+    case ListsRoom::kNotPacked:
+      text += "none (the lists are not packed in order)";
+      break;
+    case ListsRoom::kNoPointerTable:
+      text += "none (no pointer table leads to the lists)";
+      break;
+  }
+  switch (refused) {
+    case ListEdit::kDone:
+      break;
+    case ListEdit::kNoRoom:
+      text += ": no room for another pair";
+      break;
+    case ListEdit::kListFull:
+      text += ": a list holds at most 15 pairs";
+      break;
+    case ListEdit::kUnfinishedPair:
+      text += ": this pair has no attack to copy";
+      break;
+    case ListEdit::kLastPair:
+      text += ": a list keeps at least one pair";
+      break;
+    case ListEdit::kNotMovable:
+      text += ": the lists cannot be moved";
+      break;
+  }
+  return text;
+}
+
+void DrawFreeSpace(Console& console, const LearnsetData& data, ListEdit refused) {
+  const std::string text = FreeSpaceText(data, refused);
+  console.MoveCursor(kFreeSpaceRow, 1);
+  console.PrintText(
+      text +
+      std::string(kFreeSpaceWidth - std::min<int>(kFreeSpaceWidth, static_cast<int>(text.size())),
+                  ' '));
+}
+
 }  // namespace
 
 void LearnsetEditor(Session& session) {
@@ -99,9 +156,12 @@ void LearnsetEditor(Session& session) {
 
   int m = 1;
   int s = 0;  // every visit starts on the Pokemon number
+  ListEdit refused = ListEdit::kDone;
   for (;;) {
     const int last = DrawScreen(console, data, m, s);
+    DrawFreeSpace(console, data, refused);
     const std::string key = console.PollKey();
+    if (!key.empty()) refused = ListEdit::kDone;
     if (key == keys::kUp) --s;
     if (key == keys::kDown) ++s;
     if (s < 0) s = last;
@@ -112,6 +172,15 @@ void LearnsetEditor(Session& session) {
     } else if (d != 0) {
       int& entry = data.learn_table[m][s];
       entry = Wrap(entry + d, s % 2 == 1 ? kHighestLevel : kLearnsetAttacks);
+    }
+    const int pair = (s + 1) / 2;
+    if (key == keys::kInsert) {
+      refused = data.InsertPair(m, pair);
+      if (refused == ListEdit::kDone) s = 2 * pair + 1;  // the new pair's level
+    } else if (key == keys::kDelete && pair > 0) {
+      refused = data.DeletePair(m, pair);
+      const int pairs = (data.lengths[static_cast<std::size_t>(m)] + 1) / 2;
+      if (refused == ListEdit::kDone) s = 2 * std::min(pair, pairs) - 1;
     }
     console.MoveCursor(20, 1);
     console.PrintLine("Press Esc to save and quit");

@@ -175,6 +175,9 @@ const std::vector<SavePath>& SavePaths() {
       {"starters", 0x1800F6, 0x180174,
        Join({{"4", "Y"}, Typed("1"), {kEnter}, Typed("2"), {kEnter}, Typed("3"), {kEnter, "Y", "Q"}})},
       {"level-up attacks", 0x429B5, 0x43E57, {"5", kDown, kRight, kEsc, "Q"}},
+      // Pokemon 1's first pair inserted again: the pointer table and every
+      // list after it change.
+      {"level-up lists moved", 0x427BD, 0x43FFF, {"5", kDown, kInsert, kEsc, "Q"}},
       // Tile 28 picked and put on the map's first cell.
       {"town map", 0x91F52, 0x920BA,
        {"6", kRight, kRight, kRight, kDown, kSpace, kTab, kSpace, kEsc, "Q"}},
@@ -597,7 +600,7 @@ TEST_F(FileFaultsTest, TheNextEditorShowsWhatAnotherProgramChangedAtTheMenu) {
 TEST_F(FileFaultsTest, AFailureOrKillAtAnyWriteOfAChangeLeavesAllOfItOrNone) {
   // Whatever write of the change fails or is cut off by the end of the
   // process, the file holds the old bytes or the whole change.
-  for (const char* name : {"starters", "level-up attacks", "evolutions"}) {
+  for (const char* name : {"starters", "level-up attacks", "level-up lists moved", "evolutions"}) {
     const SavePath& path = Path(name);
     const auto region = [&](const std::vector<std::uint8_t>& bytes) {
       return std::vector<std::uint8_t>(bytes.begin() + path.first, bytes.begin() + path.last + 1);

@@ -147,7 +147,9 @@ TEST(LearnsetEditorTest, LoadsWithItsTextsAndPausesThenShowsPokemon1) {
   ExpectRows(first, 5, kPokemon1Pairs);
   ExpectBlank(first, 16, 19);
   EXPECT_EQ(first.Trimmed(20), "Press Esc to save and quit");
-  ExpectBlank(first, 21, 25);
+  ExpectBlank(first, 21, 21);
+  EXPECT_EQ(first.Trimmed(22), "Free space: 841 bytes");
+  ExpectBlank(first, 23, 25);
   // The number is selected; everything else is grey.
   EXPECT_EQ(first.Attr(3, 1), kGrey);
   EXPECT_EQ(first.Attr(3, 9), kRed);

@@ -111,6 +111,80 @@ std::string Hex(std::size_t value) {
   return buffer;
 }
 
+// The level-up editor packs the lists again when one grew or shrank: the
+// pointer table, the lists and the zeros after them up to the bank's end
+// change, and nothing else may.
+const std::size_t kEvolutionPointers =
+    fixture::SyntheticRomFacts().evolution_pointers;  // bank 0x10
+constexpr std::size_t kPointerBytes = 2 * kPokemon;
+constexpr std::size_t kListsBankEnd = fixture::kEvolutionBankEnd;
+constexpr std::size_t kListsBankBase =
+    kListsBankEnd - 0x8000;  // offset of address 0x0000 in bank 0x10
+
+std::size_t ListPlace(const Bytes& image, int n) {
+  const std::size_t at = kEvolutionPointers + 2 * static_cast<std::size_t>(n - 1);
+  return kListsBankBase + (image[at] | image[at + 1] << 8);
+}
+
+// The pointers changed, or a zero of the lists' bank appeared or went (the
+// last list grew or shrank).
+bool ListsMoved(const Bytes& before, const Bytes& after) {
+  if (before.size() < kListsBankEnd || after.size() < before.size()) return false;
+  if (!std::equal(before.begin() + kEvolutionPointers,
+                  before.begin() + kEvolutionPointers + kPointerBytes,
+                  after.begin() + kEvolutionPointers))
+    return true;
+  for (std::size_t at = std::min(ListPlace(before, 1), kListsBankEnd); at < kListsBankEnd; ++at) {
+    if ((before[at] == 0) != (after[at] == 0)) return true;
+  }
+  return false;
+}
+
+// The bytes from `at` up to the next zero; `at` passes the zero.
+Bytes UpToZero(const Bytes& image, std::size_t& at) {
+  Bytes out;
+  while (at < image.size() && image[at] != 0) out.push_back(image[at++]);
+  ++at;
+  return out;
+}
+
+std::vector<bool> MovedListsMask(const Bytes& before) {
+  std::vector<bool> mask(std::max(before.size(), kImageSize), false);
+  AllowWalk(mask, before, kLearnRecords, false);
+  Allow(mask, kEvolutionPointers, kEvolutionPointers + kPointerBytes - 1);
+  Allow(mask, ListPlace(before, 1), kListsBankEnd - 1);
+  return mask;
+}
+
+// After the lists moved: every evolution list reached through the new
+// pointers is the one the old pointers reached, the lists follow one another
+// from the first list's place, and zeros fill the bank after the last one.
+void CheckMovedLists(const std::string& what, const Bytes& before, const Bytes& after,
+                     std::vector<std::string>& failures) {
+  std::size_t next = ListPlace(before, 1);
+  for (int n = 1; n <= kPokemon; ++n) {
+    std::size_t old_at = ListPlace(before, n);
+    std::size_t at = ListPlace(after, n);
+    if (at != next) {
+      failures.push_back(what + ": Pokemon " + std::to_string(n) + "'s lists at " + Hex(at) +
+                         ", not right after the lists before them (" + Hex(next) + ")");
+      return;
+    }
+    if (UpToZero(after, at) != UpToZero(before, old_at)) {
+      failures.push_back(what + ": Pokemon " + std::to_string(n) +
+                         "'s evolution list changed as the lists moved");
+    }
+    UpToZero(after, at);
+    next = at;
+  }
+  for (std::size_t at = next; at < kListsBankEnd && at < after.size(); ++at) {
+    if (after[at] != 0) {
+      failures.push_back(what + ": " + Hex(at) + " after the last list is not zero");
+      return;
+    }
+  }
+}
+
 // The scripted frontend, watching which main menu key the program consumes
 // and how each editor visit ended.
 class WatchedHost : public ScriptedHost {
@@ -302,7 +376,13 @@ RunReport RunChecked(const std::vector<std::uint8_t>& image, const std::vector<s
       checker.Check(what + ", left with N", before, now, {});
     } else {
       const Editor editor = visit->editor;
-      checker.Check(what, before, now, [&] { return EditorMask(editor, before); });
+      if (editor == Editor::kLearnset && ListsMoved(before, now)) {
+        checker.Check(what + ", the lists moved", before, now,
+                      [&] { return MovedListsMask(before); });
+        CheckMovedLists(what, before, now, report.failures);
+      } else {
+        checker.Check(what, before, now, [&] { return EditorMask(editor, before); });
+      }
     }
     report.visits.push_back(*visit);
     visit.reset();
@@ -501,8 +581,9 @@ class ScriptMaker {
   }
 
   void Learnset() {
-    const std::vector<std::string> moves{keys::kUp, keys::kDown, keys::kDown, keys::kLeft,
-                                         keys::kRight, keys::kRight, keys::kRight};
+    const std::vector<std::string> moves{keys::kUp,    keys::kDown,   keys::kDown,
+                                         keys::kLeft,  keys::kRight,  keys::kRight,
+                                         keys::kRight, keys::kInsert, keys::kDelete};
     Arrows(40, moves);
     Noise(2);
     Key(keys::kEsc);

@@ -26,6 +26,7 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t kNames = fixture::kPokemonNamesOffset;    // Pokemon 1's name record
 constexpr std::size_t kAttacks = fixture::kAttackNamesOffset;  // attack 1's name
 constexpr std::size_t kLists = fixture::kEvolutionOffset;     // Pokemon 1's evolution list
+constexpr std::size_t kPointers = 0x427BD;  // 251 addresses in bank 0x10, right before kLists
 constexpr std::size_t kImageSize = 0x1B2000;
 
 // Capitals, small letters and blanks in the game's code.
@@ -83,6 +84,7 @@ struct Image {
   // Offset of entry k (1-based) of each attack part, as written.
   std::vector<std::vector<std::size_t>> entry_offset{252};
   std::size_t walk_end = 0;  // one past the walk's last byte
+  bool pointers = false;     // the pointer table at 0x427BD, leading to each record
 
   Image() {
     for (int n = 1; n <= 251; ++n) pokemon[n] = DefaultPokemonName(n);
@@ -106,6 +108,11 @@ struct Image {
     }
     at = kLists;
     for (int n = 1; n <= 251; ++n) {
+      if (pointers) {
+        const std::size_t entry = kPointers + 2 * static_cast<std::size_t>(n - 1);
+        bytes[entry] = static_cast<std::uint8_t>(at & 0xFF);
+        bytes[entry + 1] = static_cast<std::uint8_t>((at - 0x3C000) >> 8);
+      }
       for (std::uint8_t b : records[n].evolutions) bytes[at++] = b;
       bytes[at++] = 0;
       entry_offset[n].assign(1, 0);
@@ -293,6 +300,63 @@ TEST(LearnsetTable, AnEntryPastTheEndOfAListIsNotWritten) {
   rom.data.learn_table[4][5] = 0x20;
   rom.data.SaveLearnTable();
   EXPECT_EQ(rom.FileNow(), original);
+}
+
+// Insert and Delete on a small image whose lists are followed by other data
+// (no free space) and whose pointer table leads to them.
+TEST(LearnsetLists, InsertAndDeleteOnlyWhereThereIsRoomAndWholePairs) {
+  Image image;
+  image.pointers = true;
+  image.records[2] = {{}, {0x01, 0x03, 0x09}};  // the last level has no attack
+  const Bytes original = image.Build();
+  Loaded rom(original);
+  ASSERT_EQ(rom.data.area.room, ListsRoom::kOtherData);
+  EXPECT_EQ(rom.data.FreeSpace(), 0);
+  EXPECT_EQ(rom.data.InsertPair(1, 1), ListEdit::kNoRoom);
+  EXPECT_EQ(rom.data.InsertPair(2, 2), ListEdit::kUnfinishedPair);
+  EXPECT_EQ(rom.data.DeletePair(2, 2), ListEdit::kDone);  // one byte given up
+  EXPECT_EQ(rom.data.FreeSpace(), 1);
+  EXPECT_EQ(rom.data.InsertPair(2, 1), ListEdit::kNoRoom);
+  EXPECT_EQ(rom.data.DeletePair(2, 1), ListEdit::kLastPair);
+  EXPECT_EQ(rom.data.DeletePair(1, 1), ListEdit::kDone);  // (01 21) gone, (07 2D) left
+  EXPECT_EQ(rom.data.FreeSpace(), 3);
+  EXPECT_EQ(rom.data.InsertPair(2, 1), ListEdit::kDone);  // (01 03) twice
+  EXPECT_EQ(rom.data.FreeSpace(), 1);
+  rom.data.SaveLearnTable();
+
+  const Bytes now = rom.FileNow();
+  // Pokemon 1 keeps its place, Pokemon 2 starts two bytes earlier, every
+  // later one a byte earlier; the byte given up is zero, the other data stays.
+  EXPECT_EQ(Bytes(now.begin() + 0x429B3, now.begin() + 0x429C3),
+            (Bytes{0x01, 0x10, 0x02, 0x00, 0x07, 0x2D, 0x00, 0x00, 0x01, 0x03, 0x01, 0x03, 0x00,
+                   0x01, 0x0D, 0x04}));
+  EXPECT_EQ(Bytes(now.begin() + kPointers, now.begin() + kPointers + 6),
+            (Bytes{0xB3, 0x69, 0xBA, 0x69, 0xC0, 0x69}));
+  const std::size_t end = image.walk_end - 2;  // one past Pokemon 251's list, as built
+  EXPECT_EQ(now[end - 1], 0x00);
+  EXPECT_EQ(Bytes(now.begin() + static_cast<std::ptrdiff_t>(end),
+                  now.begin() + static_cast<std::ptrdiff_t>(end + 6)),
+            kAfterRecords);
+  for (int n = 3; n <= 251; ++n) {
+    const std::size_t was = image.entry_offset[n].size() > 1 ? image.entry_offset[n][1] : 0;
+    if (was != 0) {
+      ASSERT_EQ(now[was - 1], image.records[n].attacks[0]) << "Pokemon " << n;
+    }
+  }
+  // Loaded again: the lists as edited.
+  rom.data.LoadLearnTable();
+  ExpectRow(rom.data, 1, {0x07, 0x2D});
+  ExpectRow(rom.data, 2, {0x01, 0x03, 0x01, 0x03});
+  ExpectRow(rom.data, 251, image.records[251].attacks);
+}
+
+TEST(LearnsetLists, WithoutAPointerTableNothingIsInsertedOrDeleted) {
+  Image image;
+  Loaded rom(image.Build());
+  EXPECT_EQ(rom.data.area.room, ListsRoom::kNoPointerTable);
+  EXPECT_EQ(rom.data.InsertPair(1, 0), ListEdit::kNotMovable);
+  EXPECT_EQ(rom.data.DeletePair(1, 1), ListEdit::kNotMovable);
+  ExpectRow(rom.data, 1, {0x01, 0x21, 0x07, 0x2D});
 }
 
 struct ShortFileCase {
