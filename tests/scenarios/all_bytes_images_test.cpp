@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "support/property_run.h"
+#include "support/scripted_host.h"
 
 namespace gsedit::testing {
 namespace {
@@ -27,18 +28,6 @@ struct EditorVisit {
   // For an image without a 0x50, where no Pokedex entry is found, if different.
   std::vector<std::string> keys_without_ends = {};
 };
-
-std::vector<std::string> Typed(std::string_view text) {
-  std::vector<std::string> keys;
-  for (char c : text) keys.emplace_back(1, c);
-  return keys;
-}
-
-std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> keys;
-  for (const auto& part : parts) keys.insert(keys.end(), part.begin(), part.end());
-  return keys;
-}
 
 const std::vector<EditorVisit>& Visits() {
   static const std::vector<EditorVisit> visits{

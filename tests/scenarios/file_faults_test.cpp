@@ -91,18 +91,6 @@ namespace {
 
 using namespace gsedit::keys;
 
-std::vector<std::string> Typed(std::string_view text) {
-  std::vector<std::string> keys;
-  for (char c : text) keys.emplace_back(1, c);
-  return keys;
-}
-
-std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> keys;
-  for (const auto& part : parts) keys.insert(keys.end(), part.begin(), part.end());
-  return keys;
-}
-
 // The whole screen as text, rows joined by newlines.
 std::string ScreenText(const Snapshot& s) {
   std::string text;

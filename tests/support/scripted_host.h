@@ -4,6 +4,7 @@
 // polling, it ends the run by throwing ScriptEnded, so no test can hang.
 
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -78,5 +79,19 @@ class ScriptedHost : public Host {
   int idle_used_ = 0;
   bool gap_ = false;  // one empty poll after every key, as between real key presses
 };
+
+// One key per character of text.
+inline std::vector<std::string> Typed(std::string_view text) {
+  std::vector<std::string> keys;
+  for (char c : text) keys.emplace_back(1, c);
+  return keys;
+}
+
+// Key lists one after another.
+inline std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> keys;
+  for (const auto& part : parts) keys.insert(keys.end(), part.begin(), part.end());
+  return keys;
+}
 
 }  // namespace gsedit::testing
