@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editors/editors.h"
+#include "editors/read_only.h"
 #include "editors/prompts.h"
 #include "rom/tables.h"
 #include "text/encode.h"
@@ -109,6 +110,7 @@ void EditItem(Session& session, const ItemName& name) {
 
   console.MoveCursor(kQuestionRow, kQuestionColumn);
   if (AskYesNo(console, "Are you sure you want to change this item? (Y/N)") == 'N') return;
+  if (!MayWrite(session)) return;
 
   TakeAltBlankOutOfSearch(session.code_to_text, TextVariant::kItems);
   if (budget > 0) {

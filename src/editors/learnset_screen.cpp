@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editors/editors.h"
+#include "editors/read_only.h"
 #include "editors/learnset_data.h"
 
 namespace gsedit {
@@ -119,6 +120,10 @@ void LearnsetEditor(Session& session) {
   }
 
   console.ClearScreen();
+  if (!MayWrite(session)) {
+    console.ClearScreen();
+    return;
+  }
   console.PrintText("Saving...");
   data.SaveLearnTable();
   console.PrintLine("done.");

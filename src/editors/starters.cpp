@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editors/editors.h"
+#include "editors/read_only.h"
 #include "editors/prompts.h"
 #include "rom/tables.h"
 
@@ -39,7 +40,7 @@ void StarterEditor(Session& session) {
   }
 
   console.PrintLine();
-  if (AskYesNo(console, "Are you sure? (Y/N)") == 'N') return;
+  if (AskYesNo(console, "Are you sure? (Y/N)") == 'N' || !MayWrite(session)) return;
 
   console.PrintLine();
   console.PrintText("Changing...");
