@@ -171,6 +171,17 @@ std::string RecordText(const Side& side, const Bytes& record) {
   }
 }
 
+// A level-up list as its (level, attack) pairs; an odd last byte is a pair
+// of its own.
+std::vector<Bytes> Pairs(const Bytes& list) {
+  std::vector<Bytes> pairs;
+  for (std::size_t i = 0; i < list.size(); i += 2) {
+    pairs.emplace_back(list.begin() + static_cast<long>(i),
+                       list.begin() + static_cast<long>(std::min(i + 2, list.size())));
+  }
+  return pairs;
+}
+
 class Differ {
  public:
   Differ(const Side& old_side, const Side& new_side) : a_(old_side), b_(new_side) {
@@ -184,6 +195,8 @@ class Differ {
     Pokedex();
     Starters();
     Lists();
+    Pointers("Pok\u00E9dex pointers", Table::kPokedexDataPointerTable);
+    Pointers("evolution and level-up pointers", Table::kEvosAttacksPointers);
     TownMaps();
     Copyright();
     Checksums();
@@ -282,25 +295,7 @@ class Differ {
       Claim(new_list.attacks);
       const std::string subject = b_.PokemonName(n);
 
-      const Bytes& old_pairs = old_list.attacks.bytes;
-      const Bytes& new_pairs = new_list.attacks.bytes;
-      const std::size_t pairs = (std::max(old_pairs.size(), new_pairs.size()) + 1) / 2;
-      for (std::size_t p = 0; p < pairs; ++p) {
-        const auto pair = [p](const Side& side, const Bytes& bytes) -> std::string {
-          const std::size_t at = 2 * p;
-          if (at >= bytes.size()) return "(none)";
-          const std::string level = std::to_string(bytes[at]);
-          if (at + 1 >= bytes.size()) return level;
-          return level + " " + side.MoveName(bytes[at + 1]);
-        };
-        const auto same = [&](std::size_t i) {
-          return (i < old_pairs.size()) == (i < new_pairs.size()) &&
-                 (i >= old_pairs.size() || old_pairs[i] == new_pairs[i]);
-        };
-        if (same(2 * p) && same(2 * p + 1)) continue;
-        Line(subject + " level-up " + std::to_string(p + 1) + ": " + pair(a_, old_pairs) + " -> " +
-             pair(b_, new_pairs));
-      }
+      LevelUpLines(subject, Pairs(old_list.attacks.bytes), Pairs(new_list.attacks.bytes));
 
       std::vector<Bytes> old_records = Records(old_list.evolutions.bytes);
       std::vector<Bytes> new_records = Records(new_list.evolutions.bytes);
@@ -317,14 +312,87 @@ class Differ {
     for (std::string& line : evolution_lines) Line(std::move(line));
   }
 
+  std::string PairText(const Side& side, const Bytes& pair) const {
+    std::string text = std::to_string(pair[0]);
+    if (pair.size() > 1) text += " " + side.MoveName(pair[1]);
+    return text;
+  }
+
+  // The pairs matched by a longest common run of pairs; between two matches
+  // the removed pairs meet the added ones one by one, so a pair put in or
+  // taken out is one line and does not shift every later one.
+  void LevelUpLines(const std::string& subject, const std::vector<Bytes>& old_pairs,
+                    const std::vector<Bytes>& new_pairs) {
+    const std::size_t m = old_pairs.size();
+    const std::size_t n = new_pairs.size();
+    std::vector<std::vector<int>> common(m + 1, std::vector<int>(n + 1, 0));
+    for (std::size_t i = m; i-- > 0;) {
+      for (std::size_t j = n; j-- > 0;) {
+        common[i][j] = old_pairs[i] == new_pairs[j]
+                           ? common[i + 1][j + 1] + 1
+                           : std::max(common[i + 1][j], common[i][j + 1]);
+      }
+    }
+    std::size_t i = 0, j = 0;
+    while (i < m || j < n) {
+      if (i < m && j < n && old_pairs[i] == new_pairs[j]) {
+        ++i;
+        ++j;
+        continue;
+      }
+      std::size_t removed_end = i, added_end = j;
+      while (removed_end < m || added_end < n) {
+        if (removed_end < m && added_end < n && old_pairs[removed_end] == new_pairs[added_end] &&
+            common[removed_end][added_end] == common[i][j]) {
+          break;
+        }
+        if (added_end < n &&
+            (removed_end == m || common[removed_end][added_end + 1] >=
+                                     common[removed_end + 1][added_end])) {
+          ++added_end;
+        } else {
+          ++removed_end;
+        }
+      }
+      for (; i < removed_end || j < added_end;) {
+        const bool from_old = i < removed_end;
+        const bool to_new = j < added_end;
+        Line(subject + " level-up " + std::to_string((to_new ? j : i) + 1) + ": " +
+             (from_old ? PairText(a_, old_pairs[i]) : "(none)") + " -> " +
+             (to_new ? PairText(b_, new_pairs[j]) : "(none)"));
+        if (from_old) ++i;
+        if (to_new) ++j;
+      }
+    }
+  }
+
+  // A pointer table: how many of its 251 addresses changed, on one line.
+  void Pointers(const std::string& what, Table table) {
+    const long long old_at = a_.layout.Offset(table);
+    const long long new_at = b_.layout.Offset(table);
+    if (old_at < 0 || new_at < 0) return;
+    Claim(old_at, 2 * kPokemonCount);
+    Claim(new_at, 2 * kPokemonCount);
+    int changed = 0;
+    for (int k = 0; k < 2 * kPokemonCount; k += 2) {
+      changed += a_.Byte(old_at + k) != b_.Byte(new_at + k) ||
+                 a_.Byte(old_at + k + 1) != b_.Byte(new_at + k + 1);
+    }
+    if (changed > 0) {
+      Line(what + ": " + std::to_string(changed) + " of " + std::to_string(kPokemonCount) +
+           " addresses");
+    }
+  }
+
   void TownMaps() {
     static constexpr std::array<const char*, 2> kMaps = {"Johto", "Kanto"};
     for (int map = 0; map < 2; ++map) {
       const long long old_at = TownMapOffset(a_.layout, map);
       const long long new_at = TownMapOffset(b_.layout, map);
       if (old_at < 0 || new_at < 0) continue;
-      Claim(old_at, kTownMapCells);
-      Claim(new_at, kTownMapCells);
+      // The cells and the 0xFF after them.
+      Claim(old_at, kTownMapCells + 1);
+      Claim(new_at, kTownMapCells + 1);
       for (int cell = 0; cell < kTownMapCells; ++cell) {
         const int old_tile = a_.Byte(old_at + cell);
         const int new_tile = b_.Byte(new_at + cell);
@@ -333,6 +401,26 @@ class Differ {
              std::to_string(cell % kMapColumns + 1) + ", " +
              std::to_string(cell / kMapColumns + 1) + "): tile " + std::to_string(old_tile) +
              " -> " + std::to_string(new_tile));
+      }
+    }
+    // The tile block: a two-byte head, the tiles, a closing 0xFF.
+    const long long old_block = a_.layout.Offset(Table::kTownMapGFX);
+    const long long new_block = b_.layout.Offset(Table::kTownMapGFX);
+    if (old_block < 0 || new_block < 0) return;
+    constexpr int kTileBlockBytes = kTownMapTileCount * kTownMapTileBytes;
+    Claim(old_block, 2 + kTileBlockBytes + 1);
+    Claim(new_block, 2 + kTileBlockBytes + 1);
+    const long long old_tiles = TownMapTilesOffset(a_.layout);
+    const long long new_tiles = TownMapTilesOffset(b_.layout);
+    for (int t = 0; t < kTownMapTileCount; ++t) {
+      int changed = 0;
+      for (int k = 0; k < kTownMapTileBytes; ++k) {
+        const long long at = t * kTownMapTileBytes + k;
+        changed += a_.Byte(old_tiles + at) != b_.Byte(new_tiles + at);
+      }
+      if (changed > 0) {
+        Line("town map tile " + std::to_string(t) + ": " + std::to_string(changed) +
+             (changed == 1 ? " byte" : " bytes"));
       }
     }
   }
