@@ -1,0 +1,190 @@
+// gsedit --diff on synthetic images: one change in each table told in the
+// game's terms, bytes outside every table as runs, and the troubles.
+
+#include "flow/rom_diff.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "flow/credit_patch.h"
+#include "rom/checksum.h"
+#include "support/scenario.h"
+#include "support/synthetic_rom.h"
+
+namespace gsedit::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using fixture::GameText;
+using fixture::Layout;
+
+void Put(Bytes& image, std::size_t at, const Bytes& bytes) {
+  std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<long>(at));
+}
+
+std::vector<std::string> Diff(const TempDir& dir, const Bytes& old_image, const Bytes& new_image) {
+  WriteFileBytes(dir.File("old.gbc"), old_image);
+  WriteFileBytes(dir.File("new.gbc"), new_image);
+  RomFile old_rom, new_rom;
+  old_rom.Open(dir.File("old.gbc"), RomAccess::kReadOnly);
+  new_rom.Open(dir.File("new.gbc"), RomAccess::kReadOnly);
+  return DiffImages(old_rom, new_rom);
+}
+
+// One change in every table the program knows, and one byte outside them.
+Bytes EditEveryTable(Layout layout, Bytes image) {
+  const fixture::RomFacts& facts = fixture::SyntheticRomFacts(layout);
+  Bytes name = GameText("SPARKY");
+  name.resize(fixture::kPokemonNameLength, 0x50);
+  Put(image, facts.pokemon_names_offset + 24 * fixture::kPokemonNameLength, name);
+  // The item editor's form: the new name, the old length filled with 0x4E.
+  Bytes item = GameText("ROPE");
+  item.resize(facts.item_name_bytes[19].size(), 0x4E);
+  Put(image, facts.item_names[19], item);
+  const fixture::PokedexEntry& dex = facts.pokedex[1];
+  image[dex.text + dex.lines[0].size() + 1] = GameText("Z")[0];  // line 2's first letter
+  image[facts.starter_balls[0].gift] = 25;
+  image[facts.species[1].learnset] = 2;                 // Pokemon 1's first level
+  image[facts.species[1].evolution + 1] = 20;           // its first evolution's level
+  image[facts.first_map_offset + 2 * 20 + 4] = 3;       // Johto (5, 3)
+  image[0x1FF000] ^= 0xFF;
+  image[0x1FF001] ^= 0xFF;
+  for (const PatchByte& write : layout == Layout::kCrystal ? BuildCreditPatch(CrystalCredit())
+                                                           : CreditPatch()) {
+    image[static_cast<std::size_t>(write.position - 1)] = write.value;
+  }
+  RecomputeChecksums(image);
+  return image;
+}
+
+TEST(RomDiff, OneLinePerChangeInTheGamesTerms) {
+  struct Case {
+    Layout layout;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {Layout::kGold,
+       {
+        "Pokémon 25 name: FENDER -> SPARKY",
+        "item 19 name: STAR SHARD -> ROPE",
+        "Pokédex 1, line 2: its tail glows. -> Zts tail glows.",
+        "starter 1: 155 KELSLOT -> 25 SPARKY",
+        "BRAMBLIN level-up 1: 1 TACKLE -> 2 TACKLE",
+        "BRAMBLIN evolution 1: level 16 CINBLIN -> level 20 CINBLIN",
+        "Johto map (5, 3): tile 17 -> 3",
+        "copyright tiles: 272 bytes (the gsedit credit)",
+        "checksums: global 0xEED6 -> 0xB836",
+        "checksums: Stadium CRC 0xA7C8 -> 0x0E61",
+        "checksums: Stadium half-bank 33 0x959C -> 0x95A1",
+        "checksums: Stadium half-bank 72 0x0CF3 -> 0x0CE5",
+        "checksums: Stadium half-bank 114 0xAB7A -> 0x74E6",
+        "checksums: Stadium half-bank 192 0x1914 -> 0x1892",
+        "checksums: Stadium half-bank 208 0x9D58 -> 0x9D49",
+        "checksums: Stadium half-bank 216 0xB3A0 -> 0xB26A",
+        "checksums: Stadium half-bank 255 0xEC5A -> 0xEEBB",
+        "other bytes: 0x1FF000-0x1FF001 (2 bytes)",
+       }},
+      {Layout::kCrystal,
+       {
+        "Pokémon 25 name: FENDER -> SPARKY",
+        "item 19 name: STAR SHARD -> ROPE",
+        "Pokédex 1, line 2: its tail glows. -> Zts tail glows.",
+        "starter 1: 155 KELSLOT -> 25 SPARKY",
+        "BRAMBLIN level-up 1: 1 TACKLE -> 2 TACKLE",
+        "BRAMBLIN evolution 1: level 16 CINBLIN -> level 20 CINBLIN",
+        "Johto map (5, 3): tile 17 -> 3",
+        "copyright tiles: 288 bytes (the gsedit credit)",
+        "checksums: global 0xDC2B -> 0x97C9",
+        "checksums: Stadium CRC 0x506F -> 0x2DD9",
+        "checksums: Stadium half-bank 33 0x48CE -> 0x48D3",
+        "checksums: Stadium half-bank 41 0xBB2D -> 0xBB53",
+        "checksums: Stadium half-bank 60 0x191A -> 0x1898",
+        "checksums: Stadium half-bank 73 0x1713 -> 0x1705",
+        "checksums: Stadium half-bank 114 0xABF6 -> 0x6812",
+        "checksums: Stadium half-bank 192 0xB0F6 -> 0xB0E7",
+        "checksums: Stadium half-bank 228 0x4AE6 -> 0x498A",
+        "checksums: Stadium half-bank 255 0xE25F -> 0xE364",
+        "other bytes: 0x1FF000-0x1FF001 (2 bytes)",
+       }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const Bytes image = fixture::BuildSyntheticRom({.layout = c.layout});
+    const std::vector<std::string> lines = Diff(dir, image, EditEveryTable(c.layout, image));
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+TEST(RomDiff, TablesAreComparedWhereEachImageKeepsThem) {
+  TempDir dir;
+  const Bytes gold = fixture::BuildSyntheticRom();
+  EXPECT_EQ(Diff(dir, gold, gold), std::vector<std::string>{});
+  // The hack's names and lists moved: only what the game sees differently is told.
+  const std::vector<std::string> lines =
+      Diff(dir, gold, fixture::BuildSyntheticRom({.layout = Layout::kShiftedGold}));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+            (std::vector<std::string>{
+                "item 20 name: DUSK SHARD -> DUSK SHARDS",
+                "BRAMBLIN level-up 2: (none) -> 2 QUICK JAB",
+                "evolution and level-up pointers: 250 of 251 addresses",
+            }));
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("name: FENDER"), std::string::npos) << line;
+    EXPECT_EQ(line.find("level-up 3"), std::string::npos) << line;
+  }
+}
+
+TEST(RomDiff, ExitStatusAndTroubles) {
+  TempDir dir;
+  const Bytes gold = fixture::BuildSyntheticRom();
+  Bytes changed = gold;
+  changed[0x1FF000] ^= 1;
+  WriteFileBytes(dir.File("gold.gbc"), gold);
+  WriteFileBytes(dir.File("changed.gbc"), changed);
+  WriteFileBytes(dir.File("silver.gbc"), fixture::BuildSyntheticRom({.layout = Layout::kSilver}));
+  WriteFileBytes(dir.File("blue.gbc"), fixture::BuildSyntheticRom({.title = "POKEMON_BLUE"}));
+  struct Case {
+    std::string old_name, new_name;
+    int status;
+    std::string out, err;
+  };
+  const std::vector<Case> cases = {
+      {"gold.gbc", "gold.gbc", 0, "", ""},
+      {"gold.gbc", "changed.gbc", 1, "other bytes: 0x1FF000 (1 byte)\n", ""},
+      {"missing.gbc", "gold.gbc", 2, "",
+       "gsedit: missing.gbc: cannot open for reading: No such file or directory\n"},
+      {"gold.gbc", ".", 2, "", "gsedit: .: not a regular file\n"},
+      {"gold.gbc", "silver.gbc", 2, "",
+       "gsedit: images of different games: gold.gbc holds Pok\u00E9mon Gold, silver.gbc "
+       "Pok\u00E9mon Silver\n"},
+      {"blue.gbc", "gold.gbc", 2, "",
+       "gsedit: blue.gbc: not an image of Pok\u00E9mon Gold, Silver or Crystal\n"},
+  };
+  const std::string here = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.old_name + " " + c.new_name);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int status = PrintRomDiff(c.old_name, c.new_name);
+    std::fflush(stdout);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(out, c.out);
+    EXPECT_EQ(err, c.err);
+  }
+  std::filesystem::current_path(here);
+  // Nothing was written.
+  EXPECT_EQ(ReadFileBytes(dir.File("gold.gbc")), gold);
+  EXPECT_EQ(ReadFileBytes(dir.File("changed.gbc")), changed);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("missing.gbc")));
+}
+
+}  // namespace
+}  // namespace gsedit::testing
