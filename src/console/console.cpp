@@ -120,12 +120,12 @@ void Console::ControlOrGlyph(std::uint8_t c) {
   const int width = Width();
   const int last = Rows() - 1;
   switch (c) {
-    case 7:
+    case control::kBell:
       ++bells_;
       return;
-    case 21:  // function-key label line: not shown
+    case control::kHideKeyLabels:  // not shown
       return;
-    case 8:
+    case control::kBackspace:
       // Just past the last column (a full row, the wrap still to come), the
       // cell one to the left is the last column's.
       if (column_ > width) {
@@ -140,23 +140,23 @@ void Console::ControlOrGlyph(std::uint8_t c) {
         --column_;
       }
       return;
-    case 9:
+    case control::kTab:
       do {
         PutGlyph(kBlank);
       } while ((column_ - 1) % 8 != 0 && column_ <= width);
       return;
-    case 10:
-    case 13:
+    case control::kLineFeed:
+    case control::kReturn:
       NewLine();
       return;
-    case 11:
+    case control::kHome:
       row_ = 1;
       column_ = 1;
       return;
-    case 12:
+    case control::kFormFeed:
       ClearScreen();
       return;
-    case 28:
+    case control::kCursorRight:
       if (column_ >= width) {
         column_ = 1;
         if (row_ < last) ++row_;
@@ -164,7 +164,7 @@ void Console::ControlOrGlyph(std::uint8_t c) {
         ++column_;
       }
       return;
-    case 29:
+    case control::kCursorLeft:
       if (column_ > width) column_ = width;
       if (column_ > 1) {
         --column_;
@@ -173,10 +173,10 @@ void Console::ControlOrGlyph(std::uint8_t c) {
         column_ = width;
       }
       return;
-    case 30:
+    case control::kCursorUp:
       if (row_ > 1 && row_ <= last) --row_;
       return;
-    case 31:
+    case control::kCursorDown:
       if (row_ < last) ++row_;
       return;
     default:
@@ -229,15 +229,15 @@ std::string Console::EditLine(std::string_view prompt) {
     const std::string key = PollKey();
     if (key.empty() || key[0] == '\0') continue;
     const auto c = static_cast<std::uint8_t>(key[0]);
-    if (c == 13) {
+    if (c == control::kReturn) {
       NewLine();
       return line;
     }
-    if (c == 8 || c == 127) {
+    if (c == control::kBackspace || c == control::kDelete) {
       if (line.empty()) continue;
       line.pop_back();
       if (column_ > 1) {
-        ControlOrGlyph(8);
+        ControlOrGlyph(control::kBackspace);
       } else if (row_ > 1) {  // the typed text had wrapped onto this row
         --row_;
         column_ = Width();

@@ -42,6 +42,24 @@ inline constexpr int kExitSignal = 128;    // plus the signal number
 
 // Key values as PollKey returns them: empty, one character, or character 0
 // followed by the scan code.
+// The control characters that printing obeys (a PC console's), and the two a
+// typed line's editing takes as rubout.
+namespace control {
+inline constexpr std::uint8_t kBell = 7;            // counted, not shown
+inline constexpr std::uint8_t kBackspace = 8;       // back one cell, blanking it
+inline constexpr std::uint8_t kTab = 9;             // blanks to the next multiple of 8
+inline constexpr std::uint8_t kLineFeed = 10;       // new line
+inline constexpr std::uint8_t kHome = 11;           // cursor to row 1, column 1
+inline constexpr std::uint8_t kFormFeed = 12;       // clear the screen
+inline constexpr std::uint8_t kReturn = 13;         // new line; ends a typed line
+inline constexpr std::uint8_t kHideKeyLabels = 21;  // the function-key label line
+inline constexpr std::uint8_t kCursorRight = 28;
+inline constexpr std::uint8_t kCursorLeft = 29;
+inline constexpr std::uint8_t kCursorUp = 30;
+inline constexpr std::uint8_t kCursorDown = 31;
+inline constexpr std::uint8_t kDelete = 127;
+}  // namespace control
+
 namespace keys {
 inline const std::string kUp{'\0', 'H'};
 inline const std::string kDown{'\0', 'P'};

@@ -35,9 +35,9 @@ std::string Usage(const std::string& program) {
 std::string Help(const std::string& program) {
   return Usage(program) +
          "\n"
-         "Edits a Pokemon Gold or Silver (Game Boy Color) ROM image in place: Pokemon\n"
-         "names, Pokedex texts, item names, the starting Pokemon, the attacks learnt\n"
-         "by level, the two town maps and the evolutions.\n"
+         "Edits a Pokemon Gold, Silver or Crystal (Game Boy Color) ROM image in place:\n"
+         "Pokemon names, Pokedex texts, item names, the starting Pokemon, the attacks\n"
+         "learnt by level, the two town maps and the evolutions.\n"
          "\n"
          "Without FILE, lists the current folder to pick the image from (arrow keys,\n"
          "Enter); with FILE, opens that image directly. Needs a terminal of at least\n"
@@ -47,10 +47,6 @@ std::string Help(const std::string& program) {
          "the main menu writes gsedit's credit into the game's copyright screen.\n"
          "There is no undo: keep a copy of your ROM, or let --backup make one.\n"
          "\n"
-         "  --info               show the game, version and language found in FILE and\n"
-         "                       where each table lies (found through the game's code or\n"
-         "                       taken at the version's known offset); opens no editor,\n"
-         "                       writes nothing\n"
          "  -r, --read-only      open FILE for reading only: the editors show what they\n"
          "                       would write and write nothing, not even the credit; a\n"
          "                       patch of such a run is empty; not with --backup\n"
@@ -62,6 +58,10 @@ std::string Help(const std::string& program) {
          "  --fix-checksums FILE recompute the header and global checksums and the\n"
          "                       Stadium block, write those that changed, print them,\n"
          "                       and exit (no terminal needed)\n"
+         "  --info FILE          show the game, version and language found in FILE and\n"
+         "                       where each table lies (found through the game's code or\n"
+         "                       the version's known offset) and whether each checksum\n"
+         "                       holds; opens no editor, writes nothing\n"
          "  --diff OLD NEW       print what differs between two images of the same game,\n"
          "                       one line per change in the game's terms (names, Pokedex\n"
          "                       lines, starters, level-up attacks, evolutions, map\n"
@@ -85,7 +85,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     return CommandLine{
         CommandLine::Action::kUsageError, {}, program + ": " + what + "\n" + Usage(program)};
   };
-  bool info = false;
   bool diff = false;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
@@ -134,7 +133,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       return {CommandLine::Action::kVersion, {}, program + " " + kVersion + "\n"};
     }
     if (!options_done && arg == "--info") {
-      info = true;
+      result.action = CommandLine::Action::kInfo;
       continue;
     }
     // "-" alone is a file name like any other; every other dash word is an option.
@@ -146,7 +145,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     files.emplace_back(arg);
   }
   if (diff) {
-    if (info || result.action == CommandLine::Action::kFixChecksums || result.options.backup ||
+    if (result.action != CommandLine::Action::kRun || result.options.backup ||
         result.options.patch_path || result.options.read_only) {
       return usage_error("--diff takes two files and no other option");
     }
@@ -168,12 +167,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (result.options.read_only && result.action == CommandLine::Action::kFixChecksums) {
     return usage_error("--read-only and --fix-checksums do not go together");
   }
-  if (info) {
-    if (!result.options.rom_path) return usage_error("--info needs a file");
-    result.action = CommandLine::Action::kInfo;
-  }
   if (result.action == CommandLine::Action::kFixChecksums && !result.options.rom_path) {
     return usage_error("--fix-checksums needs a FILE");
+  }
+  if (result.action == CommandLine::Action::kInfo && !result.options.rom_path) {
+    return usage_error("--info needs a file");
   }
   return result;
 }

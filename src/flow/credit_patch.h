@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rom/layout.h"
 #include "rom/rom_file.h"
 
 namespace gsedit {
@@ -16,7 +17,7 @@ namespace gsedit {
 // Tile graphics of the copyright screen's lettering: 16-byte Game Boy tiles
 // (8 x 8 pixels, two bytes a pixel row, one bit plane each, leftmost pixel in
 // the top bit).
-inline constexpr long long kCreditTilesOffset = 0xE4000;
+inline constexpr long long kCreditTilesOffset = kCopyrightGFXOffset;
 inline constexpr int kTileBytes = 16;
 inline constexpr int kCreditTileCount = 29;  // tiles 0 to 28; Gold's tile 29 is left alone
 

@@ -65,7 +65,9 @@ void MenuReset(Session& session) {
   session.console.ClearScreen();
   // A read-only run writes nothing, the credit neither.
   if (session.rom.read_only()) return;
-  WriteCreditPatch(session.rom);
+  // Crystal lays its copyright tiles out in its own way.
+  WriteCreditPatch(session.rom,
+                   session.version == GameVersion::kCrystal ? CrystalCredit() : GsEditCredit());
   // Every change an editor made is on the disk once the menu is back.
   session.rom.Sync();
 }

@@ -48,8 +48,7 @@ std::string Padded(std::string text, std::size_t width) {
 
 std::string Place(const TablePlace& place) {
   if (place.offset < 0) return Padded("none", 10) + "no known offset";
-  return Padded(Hex(place.offset), 10) +
-         (place.found ? "found through the code" : "known offset");
+  return Padded(Hex(place.offset), 10) + (place.found ? "found through the code" : "known offset");
 }
 
 // Reads the whole file; false with errno set when it cannot be read.
@@ -106,13 +105,13 @@ std::string RomInfoText(const std::string& name, std::span<const std::uint8_t> i
   const auto verdict = [](bool holds, const std::string& stored, const std::string& due) {
     return holds ? stored + " holds\n" : stored + " does not hold (the bytes call for " + due + ")\n";
   };
-  text += "  header (0x14D):          " +
+  text += "  " + Padded("header (0x14D):", 26) +
           verdict(HeaderChecksumHolds(image), Hex4(StoredHeaderChecksum(image), 2),
                   Hex4(HeaderChecksum(image), 2));
-  text += "  global (0x14E):          " +
+  text += "  " + Padded("global (0x14E):", 26) +
           verdict(GlobalChecksumHolds(image), Hex4(StoredGlobalChecksum(image), 4),
                   Hex4(GlobalChecksum(image), 4));
-  text += "  Stadium block (0x1FFDF8): ";
+  text += "  " + Padded("Stadium block (0x1FFDF8):", 26);
   if (!HasStadiumBlock(image)) {
     text += "none\n";
   } else if (StadiumBlockHolds(image)) {

@@ -8,7 +8,7 @@
 namespace gsedit {
 namespace {
 
-constexpr std::string_view kGoldTitle = "POKEMON_GLDA";    // title and the game code's first letter
+constexpr std::string_view kGoldTitle = "POKEMON_GLDA";  // title and the game code's first letter
 constexpr std::string_view kSilverTitle = "POKEMON_SLVA";
 constexpr std::string_view kCrystalTitle = std::string_view("PM_CRYSTAL\0BYTE", 15);
 constexpr char kEnglish = 'E';

@@ -25,32 +25,32 @@ struct KnownOffsets {
 };
 
 constexpr KnownOffsets kGoldSilverOffsets{
-    .pokemon_names = 0x1B0B74,          // PokemonNames, 6C:4B74
-    .item_names = 0x1B0000,             // ItemNames, 6C:4000
-    .move_names = 0x1B1574,             // MoveNames, 6C:5574
-    .pokedex_pointers = -1,             // none: the entries are counted from kPokedexScanStart
+    .pokemon_names = 0x1B0B74,  // PokemonNames, 6C:4B74
+    .item_names = 0x1B0000,     // ItemNames, 6C:4000
+    .move_names = 0x1B1574,     // MoveNames, 6C:5574
+    .pokedex_pointers = -1,     // none: the entries are counted from kPokedexScanStart
     .pokedex_banks = {0x68, 0x69, 0x6A, 0x6B},
-    .evos_attacks_pointers = 0x427BD,   // EvosAttacksPointers, 10:67BD
-    .evos_attacks = 0x429B3,            // EvosAttacks: Pokemon 1's evolution list
-    .town_map_gfx = 0xF8C92,            // TownMapGFX: 0xE2 0xFF, 768 bytes of tiles, 0xFF
-    .johto_map = 0x91F52,               // JohtoMap
-    .kanto_map = 0x920BB,               // KantoMap
-    .copyright_gfx = 0xE4000,           // CopyrightGFX, 39:4000
+    .evos_attacks_pointers = 0x427BD,  // EvosAttacksPointers, 10:67BD
+    .evos_attacks = 0x429B3,           // EvosAttacks: Pokemon 1's evolution list
+    .town_map_gfx = 0xF8C92,           // TownMapGFX: 0xE2 0xFF, 768 bytes of tiles, 0xFF
+    .johto_map = 0x91F52,              // JohtoMap
+    .kanto_map = 0x920BB,              // KantoMap
+    .copyright_gfx = kCopyrightGFXOffset,
     .starter_gifts = {0x1800F6, 0x180138, 0x180174},  // the three balls' givepoke species
 };
 
 constexpr KnownOffsets kCrystalOffsets{
-    .pokemon_names = 0x53384,           // PokemonNames, 14:7384
-    .item_names = 0x1C8000,             // ItemNames, 72:4000
-    .move_names = 0x1C9F29,             // MoveNames, 72:5F29
-    .pokedex_pointers = 0x44378,        // PokedexDataPointerTable, 11:4378
+    .pokemon_names = 0x53384,     // PokemonNames, 14:7384
+    .item_names = 0x1C8000,       // ItemNames, 72:4000
+    .move_names = 0x1C9F29,       // MoveNames, 72:5F29
+    .pokedex_pointers = 0x44378,  // PokedexDataPointerTable, 11:4378
     .pokedex_banks = {0x60, 0x6E, 0x73, 0x74},
-    .evos_attacks_pointers = 0x425B1,   // EvosAttacksPointers, 10:65B1
-    .evos_attacks = 0x427A7,            // EvosAttacks
-    .town_map_gfx = 0xF8BA0,            // TownMapGFX
-    .johto_map = 0x91FFF,               // JohtoMap
-    .kanto_map = 0x92168,               // KantoMap
-    .copyright_gfx = 0xE4000,           // CopyrightGFX
+    .evos_attacks_pointers = 0x425B1,  // EvosAttacksPointers, 10:65B1
+    .evos_attacks = 0x427A7,           // EvosAttacks
+    .town_map_gfx = 0xF8BA0,           // TownMapGFX
+    .johto_map = 0x91FFF,              // JohtoMap
+    .kanto_map = 0x92168,              // KantoMap
+    .copyright_gfx = kCopyrightGFXOffset,
     .starter_gifts = {0x78CA3, 0x78CE5, 0x78D21},
 };
 
@@ -114,13 +114,26 @@ bool MatchesAt(std::span<const std::uint8_t> image, std::size_t at, const Signat
     const int want = sig.bytes[i];
     const int b = image[at + i];
     switch (want) {
-      case kAny: break;
-      case kLo: lo = b; break;
-      case kHi: hi = b; break;
-      case kLo2: lo2 = b; break;
-      case kHi2: hi2 = b; break;
-      case kBank: match.bank = b; break;
-      case kCount: match.count = b; break;
+      case kAny:
+        break;
+      case kLo:
+        lo = b;
+        break;
+      case kHi:
+        hi = b;
+        break;
+      case kLo2:
+        lo2 = b;
+        break;
+      case kHi2:
+        hi2 = b;
+        break;
+      case kBank:
+        match.bank = b;
+        break;
+      case kCount:
+        match.count = b;
+        break;
       default:
         if (b != want) return false;
     }
@@ -248,11 +261,11 @@ void Use(TablePlace& place, std::optional<long long> offset) {
 
 void LocateNames(std::span<const std::uint8_t> image, RomLayout& layout) {
   // The names pointers: eight entries of bank and address, in bank 0.
-  const auto table = OneTarget(FindAll(image, kNamesPointersCode),
-                               [](const Match& m) -> std::optional<long long> {
-                                 if (m.address >= 0x4000) return std::nullopt;
-                                 return m.address;
-                               });
+  const auto table =
+      OneTarget(FindAll(image, kNamesPointersCode), [](const Match& m) -> std::optional<long long> {
+        if (m.address >= 0x4000) return std::nullopt;
+        return m.address;
+      });
   if (!table) return;
   const auto entry = [&](int e) {
     return Banked(At(image, *table + 3 * e), Word(image, *table + 3 * e + 1));
@@ -269,9 +282,8 @@ void LocateNames(std::span<const std::uint8_t> image, RomLayout& layout) {
 void LocatePokedex(std::span<const std::uint8_t> image, RomLayout& layout) {
   constexpr std::size_t kRuleWindow = 16;  // the bank rule follows within these bytes
   const std::vector<Match> matches = FindAll(image, kPokedexPointersCode);
-  const auto table = OneTarget(matches, [](const Match& m) {
-    return Banked(BankOf(m.at), m.address);
-  });
+  const auto table =
+      OneTarget(matches, [](const Match& m) { return Banked(BankOf(m.at), m.address); });
   if (!table || !PointersInBank(image, *table)) return;
   std::optional<std::array<int, 4>> banks;
   const std::size_t from = static_cast<std::size_t>(matches.front().at) + 14;
@@ -296,9 +308,8 @@ void LocatePokedex(std::span<const std::uint8_t> image, RomLayout& layout) {
 }
 
 void LocateEvosAttacks(std::span<const std::uint8_t> image, RomLayout& layout) {
-  const auto table = OneTarget(FindAll(image, kEvosAttacksCode), [](const Match& m) {
-    return Banked(BankOf(m.at), m.address);
-  });
+  const auto table = OneTarget(FindAll(image, kEvosAttacksCode),
+                               [](const Match& m) { return Banked(BankOf(m.at), m.address); });
   if (!table || !PointersRise(image, *table)) return;
   Use(layout[Table::kEvosAttacksPointers], table);
   Use(layout[Table::kEvosAttacks], BankedOffset(BankOf(*table), Word(image, *table)));
@@ -306,8 +317,10 @@ void LocateEvosAttacks(std::span<const std::uint8_t> image, RomLayout& layout) {
 
 void LocateTownMap(std::span<const std::uint8_t> image, RomLayout& layout) {
   const std::vector<Match> maps = FindAll(image, kTownMapsCode);
-  const auto johto = OneTarget(maps, [](const Match& m) { return Banked(BankOf(m.at), m.address); });
-  const auto kanto = OneTarget(maps, [](const Match& m) { return Banked(BankOf(m.at), m.address2); });
+  const auto johto =
+      OneTarget(maps, [](const Match& m) { return Banked(BankOf(m.at), m.address); });
+  const auto kanto =
+      OneTarget(maps, [](const Match& m) { return Banked(BankOf(m.at), m.address2); });
   if (johto && kanto && MapLooksRight(image, *johto) && MapLooksRight(image, *kanto)) {
     Use(layout[Table::kJohtoMap], johto);
     Use(layout[Table::kKantoMap], kanto);
@@ -320,8 +333,9 @@ void LocateTownMap(std::span<const std::uint8_t> image, RomLayout& layout) {
 void LocateCopyright(std::span<const std::uint8_t> image, RomLayout& layout) {
   const auto gfx = OneTarget(FindAll(image, kCopyrightCode), [&](const Match& m) {
     const auto offset = Banked(m.bank, m.address);
-    const bool fits = offset && m.count > 0 &&
-                      *offset + 1LL * m.count * kTownMapTileBytes <= static_cast<long long>(image.size());
+    const bool fits =
+        offset && m.count > 0 &&
+        *offset + 1LL * m.count * kTownMapTileBytes <= static_cast<long long>(image.size());
     return fits ? offset : std::nullopt;
   });
   Use(layout[Table::kCopyrightGFX], gfx);
@@ -356,7 +370,7 @@ std::vector<StarterBall> FindBalls(std::span<const std::uint8_t> image, int pict
 }
 
 void LocateStarters(std::span<const std::uint8_t> image, RomLayout& layout) {
-  std::vector<StarterBall> balls = FindBalls(image, 0x55, 0x83);  // Gold and Silver
+  std::vector<StarterBall> balls = FindBalls(image, 0x55, 0x83);            // Gold and Silver
   if (balls.size() != kStarterCount) balls = FindBalls(image, 0x56, 0x84);  // Crystal
   if (balls.size() != kStarterCount) return;
   for (std::size_t i = 0; i < balls.size(); ++i) layout.starters[i] = balls[i];
@@ -367,17 +381,28 @@ void LocateStarters(std::span<const std::uint8_t> image, RomLayout& layout) {
 
 std::string_view TableName(Table table) {
   switch (table) {
-    case Table::kPokemonNames: return "PokemonNames";
-    case Table::kItemNames: return "ItemNames";
-    case Table::kMoveNames: return "MoveNames";
-    case Table::kPokedexDataPointerTable: return "PokedexDataPointerTable";
-    case Table::kEvosAttacksPointers: return "EvosAttacksPointers";
-    case Table::kEvosAttacks: return "EvosAttacks";
-    case Table::kTownMapGFX: return "TownMapGFX";
-    case Table::kJohtoMap: return "JohtoMap";
-    case Table::kKantoMap: return "KantoMap";
-    case Table::kCopyrightGFX: return "CopyrightGFX";
-    case Table::kStarters: return "StarterGifts";
+    case Table::kPokemonNames:
+      return "PokemonNames";
+    case Table::kItemNames:
+      return "ItemNames";
+    case Table::kMoveNames:
+      return "MoveNames";
+    case Table::kPokedexDataPointerTable:
+      return "PokedexDataPointerTable";
+    case Table::kEvosAttacksPointers:
+      return "EvosAttacksPointers";
+    case Table::kEvosAttacks:
+      return "EvosAttacks";
+    case Table::kTownMapGFX:
+      return "TownMapGFX";
+    case Table::kJohtoMap:
+      return "JohtoMap";
+    case Table::kKantoMap:
+      return "KantoMap";
+    case Table::kCopyrightGFX:
+      return "CopyrightGFX";
+    case Table::kStarters:
+      return "StarterGifts";
   }
   return "";
 }

@@ -15,25 +15,25 @@
 namespace gsedit {
 
 // Counts and codes shared by every version.
-inline constexpr int kPokemonCount = 251;        // Pokemon 1 to 251
-inline constexpr int kPokemonNameLength = 10;    // bytes of one name record, 0x50-filled
-inline constexpr int kItemNameCount = 256;       // items 1 to 190, then the TMs and HMs
-inline constexpr int kLastItem = 190;            // the last name that is an item
-inline constexpr int kMoveCount = 251;           // attack names
-inline constexpr std::uint8_t kTextEnd = 0x50;   // ends a name or a text page
-inline constexpr std::uint8_t kListEnd = 0x00;   // ends an evolution or level-up list
-inline constexpr int kTownMapTileBytes = 16;     // 8 x 8 pixels, two bit planes
-inline constexpr int kTownMapTileCount = 48;     // tiles of the town map block
-inline constexpr int kTownMapCells = 360;        // 20 x 18 tile numbers per map
+inline constexpr int kPokemonCount = 251;          // Pokemon 1 to 251
+inline constexpr int kPokemonNameLength = 10;      // bytes of one name record, 0x50-filled
+inline constexpr int kItemNameCount = 256;         // items 1 to 190, then the TMs and HMs
+inline constexpr int kLastItem = 190;              // the last name that is an item
+inline constexpr int kMoveCount = 251;             // attack names
+inline constexpr std::uint8_t kTextEnd = 0x50;     // ends a name or a text page
+inline constexpr std::uint8_t kListEnd = 0x00;     // ends an evolution or level-up list
+inline constexpr int kTownMapTileBytes = 16;       // 8 x 8 pixels, two bit planes
+inline constexpr int kTownMapTileCount = 48;       // tiles of the town map block
+inline constexpr int kTownMapCells = 360;          // 20 x 18 tile numbers per map
 inline constexpr std::uint8_t kTownMapEnd = 0xFF;  // after a map's last cell
 inline constexpr int kStarterCount = 3;
 
 // The cartridge header.
-inline constexpr long long kTitleOffset = 0x134;     // title, then the game code
-inline constexpr int kTitleLength = 12;              // "POKEMON_GLDA": title and code's first letter
-inline constexpr long long kGameCodeOffset = 0x13F;  // four letters, "AAUE"
-inline constexpr long long kLanguageOffset = 0x142;  // the game code's last letter
-inline constexpr long long kVersionOffset = 0x14C;   // the mask ROM version
+inline constexpr long long kTitleOffset = 0x134;  // title, then the game code
+inline constexpr int kTitleLength = 12;           // "POKEMON_GLDA": title and code's first letter
+inline constexpr long long kGameCodeOffset = 0x13F;    // four letters, "AAUE"
+inline constexpr long long kLanguageOffset = 0x142;    // the game code's last letter
+inline constexpr long long kVersionOffset = 0x14C;     // the mask ROM version
 inline constexpr long long kGameImageSize = 0x200000;  // every version's image is 2 MiB
 
 inline constexpr long long kBankSize = 0x4000;
@@ -42,6 +42,10 @@ inline constexpr long long kBankSize = 0x4000;
 constexpr long long BankedOffset(int bank, int address) {
   return bank == 0 ? address : bank * kBankSize + (address - kBankSize);
 }
+
+// CopyrightGFX, 39:4000: the lettering tiles of the boot copyright screen,
+// at the same place in every version.
+inline constexpr long long kCopyrightGFXOffset = 0xE4000;
 
 // Gold and Silver's Pokedex entries, where no pointer table leads to them,
 // are counted from here: four banks of entries, each from its bank's start.
@@ -58,8 +62,8 @@ enum class Table {
   kTownMapGFX,               // the compressed block of the town map tiles
   kJohtoMap,                 // 360 tile numbers, then 0xFF
   kKantoMap,
-  kCopyrightGFX,             // the lettering tiles of the boot copyright screen
-  kStarters,                 // the first ball's gift species byte
+  kCopyrightGFX,  // the lettering tiles of the boot copyright screen
+  kStarters,      // the first ball's gift species byte
 };
 inline constexpr int kTableCount = 11;
 
@@ -87,7 +91,9 @@ struct RomLayout {
   std::array<int, 4> pokedex_banks{};
   std::array<StarterBall, kStarterCount> starters{};
 
-  const TablePlace& operator[](Table table) const { return places[static_cast<std::size_t>(table)]; }
+  const TablePlace& operator[](Table table) const {
+    return places[static_cast<std::size_t>(table)];
+  }
   TablePlace& operator[](Table table) { return places[static_cast<std::size_t>(table)]; }
   long long Offset(Table table) const { return (*this)[table].offset; }
 };

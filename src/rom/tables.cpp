@@ -164,7 +164,8 @@ void WriteChangedBytes(RomFile& rom, std::vector<std::pair<long long, std::uint8
   const auto [first, last] = std::minmax_element(changes.begin(), changes.end());
   const long long start = first->first;
   RomBytes block = rom.ReadBytes(Position(start), static_cast<int>(last->first - start + 1));
-  for (const auto& [offset, value] : changes) block[static_cast<std::size_t>(offset - start)] = value;
+  for (const auto& [offset, value] : changes)
+    block[static_cast<std::size_t>(offset - start)] = value;
   rom.WriteBytes(Position(start), block);
 }
 

@@ -53,7 +53,8 @@ struct PokedexEntryBytes {
 // nothing when the layout has no pointer table.
 std::optional<long long> PokedexEntryOffset(const RomFile& rom, const RomLayout& layout, int n);
 // Entry n (1 to 251): through the pointer table where the layout has one,
-// else by counting entries from 0x1A0000. Nothing when the file ends first.
+// else by counting entries from kPokedexScanStart. Nothing when the file ends
+// first.
 std::optional<PokedexEntryBytes> ReadPokedexEntry(const RomFile& rom, const RomLayout& layout,
                                                   int n);
 

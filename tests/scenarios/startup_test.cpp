@@ -154,13 +154,21 @@ TEST(Startup, GoldAndSilverGoStraightToTheMenu) {
     std::string title;
     std::size_t size;
     std::string shown;
+    fixture::Layout layout = fixture::Layout::kGold;
+    int revision = 0;  // the version byte 0x14C
   };
-  for (const Case& c : std::vector<Case>{{"POKEMON_GLDA", 0x200000, "Pok\x82mon Gold"},
-                                         {"POKEMON_SLVA", 0x200000, "Pok\x82mon Silver"},
-                                         {"POKEMON_GLDA", 0x400000, "Pok\x82mon Gold"}}) {
+  for (const Case& c : std::vector<Case>{
+           {"POKEMON_GLDA", 0x200000, "Pok\x82mon Gold"},
+           {"POKEMON_SLVA", 0x200000, "Pok\x82mon Silver"},
+           {"POKEMON_GLDA", 0x400000, "Pok\x82mon Gold"},
+           {"", 0x200000, "Pok\x82mon Crystal", fixture::Layout::kCrystal},
+           {"", 0x200000, "Pok\x82mon Crystal", fixture::Layout::kCrystal, 1}}) {
     const std::string& title = c.title;
     const std::string& shown = c.shown;
-    Scenario s(fixture::BuildSyntheticRom({.title = title, .size = c.size}));
+    std::vector<std::uint8_t> image =
+        fixture::BuildSyntheticRom({.layout = c.layout, .title = title, .size = c.size});
+    image[0x14C] = static_cast<std::uint8_t>(c.revision);
+    Scenario s(image);
     s.host.Mark("first").Key("Q");
     EXPECT_EQ(s.Run(), kExitOk);
     EXPECT_EQ(s.host.At("first").Trimmed(1), "ZEB") << title;
@@ -185,13 +193,24 @@ TEST(Startup, UnknownTitlesAskAndYesGoesOnWithAWarning) {
   const std::string gold = "POKEMON_GLDA";
   std::copy(gold.begin(), gold.end() - 1,
             tiny.begin() + 0x134);  // the title does not fit: one byte is cut
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"case differs", fixture::BuildSyntheticRom({.title = "pokemon_glda"}), "Y"},
       {"another game", fixture::BuildSyntheticRom({.title = "POKEMON_BLUE"}), "y"},
       {"under 320 bytes", tiny, "Y"},
       // Writes past the end of a cut-short image would grow it unasked.
       {"Gold title, cut short", fixture::BuildSyntheticRom({.size = 0x180000}), "Y"},
+      {"Crystal, cut short",
+       fixture::BuildSyntheticRom({.layout = fixture::Layout::kCrystal, .size = 0x180000}), "Y"},
   };
+  // Other languages keep the title; their tables lie elsewhere.
+  for (char letter : std::string("DFISJK")) {
+    for (fixture::Layout layout :
+         {fixture::Layout::kGold, fixture::Layout::kSilver, fixture::Layout::kCrystal}) {
+      std::vector<std::uint8_t> image = fixture::BuildSyntheticRom({.layout = layout});
+      image[0x142] = static_cast<std::uint8_t>(letter);
+      cases.push_back({std::string("language ") + letter, image, "Y"});
+    }
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Scenario s(c.image);

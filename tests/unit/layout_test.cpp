@@ -30,7 +30,8 @@ void Fill(Bytes& image, std::size_t at, std::size_t count, std::uint8_t value) {
 void PutPointers(Bytes& image, std::size_t at, int first, int step) {
   for (int n = 0; n < 251; ++n) {
     const int address = first + step * n;
-    Put(image, at + 2 * n, {static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(address >> 8)});
+    Put(image, at + 2 * n,
+        {static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(address >> 8)});
   }
 }
 
@@ -38,17 +39,17 @@ void PutPointers(Bytes& image, std::size_t at, int first, int step) {
 
 // Bank 1, 1:4100: ld hl, 1:5000 -> 251 rising pointers to 1:5200, 1:5202 ...
 void EvosCode(Bytes& image, std::size_t at, int table_lo_hi = 0x5000) {
-  Put(image, at, {0x0E, 0x00, 0x21, static_cast<std::uint8_t>(table_lo_hi),
-                  static_cast<std::uint8_t>(table_lo_hi >> 8), 0x06, 0x00, 0x09, 0x09, 0x2A, 0x66,
-                  0x6F});
+  Put(image, at,
+      {0x0E, 0x00, 0x21, static_cast<std::uint8_t>(table_lo_hi),
+       static_cast<std::uint8_t>(table_lo_hi >> 8), 0x06, 0x00, 0x09, 0x09, 0x2A, 0x66, 0x6F});
 }
 void EvosTable(Bytes& image, std::size_t table = 0x5000) { PutPointers(image, table, 0x5200, 2); }
 
 // Bank 0, 0x100: ld hl, 0x2000 -> the names pointers: Pokemon names at
 // 1:4000, attack names at 1:5000, item names at 1:6000.
 void NamesCode(Bytes& image, std::size_t at, std::uint8_t table_hi = 0x20) {
-  Put(image, at, {0xFA, 0x12, 0x34, 0x3D, 0x5F, 0x16, 0x00, 0x21, 0x00, table_hi, 0x19, 0x19, 0x19,
-                  0x2A});
+  Put(image, at,
+      {0xFA, 0x12, 0x34, 0x3D, 0x5F, 0x16, 0x00, 0x21, 0x00, table_hi, 0x19, 0x19, 0x19, 0x2A});
 }
 void NamesTables(Bytes& image, std::size_t table = 0x2000) {
   Put(image, table, {0x01, 0x00, 0x40, 0x01, 0x00, 0x50, 0x00, 0x00, 0x00, 0x01, 0x00, 0x60});
@@ -85,8 +86,8 @@ void CopyrightCode(Bytes& image, std::size_t at, std::uint8_t lo = 0x00) {
 
 // Bank 1: ld hl, 1:4400 (the Pokedex pointers), then Gold's bank rule: add 2.
 void DexCode(Bytes& image, std::size_t at) {
-  Put(image, at, {0xE5, 0x21, 0x00, 0x44, 0x78, 0x3D, 0x16, 0x00, 0x5F, 0x19, 0x19, 0x5E, 0x23,
-                  0x56, 0x07, 0x07, 0xE6, 0x03, 0xC6, 0x02});
+  Put(image, at, {0xE5, 0x21, 0x00, 0x44, 0x78, 0x3D, 0x16, 0x00, 0x5F, 0x19,
+                  0x19, 0x5E, 0x23, 0x56, 0x07, 0x07, 0xE6, 0x03, 0xC6, 0x02});
 }
 void DexTable(Bytes& image) { PutPointers(image, 0x4400, 0x4000, 0x40); }
 
@@ -106,15 +107,28 @@ struct Case {
 TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
   const std::vector<Case> cases = {
       // Evolution and level-up pointers.
-      {"evos: found", [](Bytes& b) { EvosCode(b, 0x4100); EvosTable(b); },
+      {"evos: found",
+       [](Bytes& b) {
+         EvosCode(b, 0x4100);
+         EvosTable(b);
+       },
        Table::kEvosAttacksPointers, 0x5000, true},
       {"evos: the first list is the first pointer's target",
-       [](Bytes& b) { EvosCode(b, 0x4100); EvosTable(b); }, Table::kEvosAttacks, 0x5200, true},
-      {"evos: no code", [](Bytes& b) { EvosTable(b); }, Table::kEvosAttacksPointers, 0x427BD, false},
+       [](Bytes& b) {
+         EvosCode(b, 0x4100);
+         EvosTable(b);
+       },
+       Table::kEvosAttacks, 0x5200, true},
+      {"evos: no code", [](Bytes& b) { EvosTable(b); }, Table::kEvosAttacksPointers, 0x427BD,
+       false},
       {"evos: no code, first list known", [](Bytes& b) { EvosTable(b); }, Table::kEvosAttacks,
        0x429B3, false},
       {"evos: two matches, one target",
-       [](Bytes& b) { EvosCode(b, 0x4100); EvosCode(b, 0x4180); EvosTable(b); },
+       [](Bytes& b) {
+         EvosCode(b, 0x4100);
+         EvosCode(b, 0x4180);
+         EvosTable(b);
+       },
        Table::kEvosAttacksPointers, 0x5000, true},
       {"evos: two matches, two targets",
        [](Bytes& b) {
@@ -139,12 +153,24 @@ TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
        },
        Table::kEvosAttacks, 0x429B3, false},
       // The names pointers.
-      {"names: Pokemon", [](Bytes& b) { NamesCode(b, 0x100); NamesTables(b); },
+      {"names: Pokemon",
+       [](Bytes& b) {
+         NamesCode(b, 0x100);
+         NamesTables(b);
+       },
        Table::kPokemonNames, 0x4000, true},
-      {"names: attacks", [](Bytes& b) { NamesCode(b, 0x100); NamesTables(b); }, Table::kMoveNames,
-       0x5000, true},
-      {"names: items", [](Bytes& b) { NamesCode(b, 0x100); NamesTables(b); }, Table::kItemNames,
-       0x6000, true},
+      {"names: attacks",
+       [](Bytes& b) {
+         NamesCode(b, 0x100);
+         NamesTables(b);
+       },
+       Table::kMoveNames, 0x5000, true},
+      {"names: items",
+       [](Bytes& b) {
+         NamesCode(b, 0x100);
+         NamesTables(b);
+       },
+       Table::kItemNames, 0x6000, true},
       {"names: no code", [](Bytes& b) { NamesTables(b); }, Table::kPokemonNames, 0x1B0B74, false},
       {"names: two targets",
        [](Bytes& b) {
@@ -176,8 +202,18 @@ TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
        },
        Table::kItemNames, 0x1B0000, false},
       // The town maps and their tiles.
-      {"maps: Johto", [](Bytes& b) { MapsCode(b, 0x4100); Maps(b); }, Table::kJohtoMap, 0x4800, true},
-      {"maps: Kanto", [](Bytes& b) { MapsCode(b, 0x4100); Maps(b); }, Table::kKantoMap, 0x4A00, true},
+      {"maps: Johto",
+       [](Bytes& b) {
+         MapsCode(b, 0x4100);
+         Maps(b);
+       },
+       Table::kJohtoMap, 0x4800, true},
+      {"maps: Kanto",
+       [](Bytes& b) {
+         MapsCode(b, 0x4100);
+         Maps(b);
+       },
+       Table::kKantoMap, 0x4A00, true},
       {"maps: no code", [](Bytes& b) { Maps(b); }, Table::kKantoMap, 0x920BB, false},
       {"maps: Johto without its end byte",
        [](Bytes& b) {
@@ -193,8 +229,12 @@ TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
          b[0x4A00 + 17] = 0xFF;
        },
        Table::kKantoMap, 0x920BB, false},
-      {"tiles: found", [](Bytes& b) { TilesCode(b, 0x8100); TilesBlock(b); }, Table::kTownMapGFX,
-       0x7000, true},
+      {"tiles: found",
+       [](Bytes& b) {
+         TilesCode(b, 0x8100);
+         TilesBlock(b);
+       },
+       Table::kTownMapGFX, 0x7000, true},
       {"tiles: another block header",
        [](Bytes& b) {
          TilesCode(b, 0x8100);
@@ -204,13 +244,23 @@ TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
        Table::kTownMapGFX, 0xF8C92, false},
       // The copyright tiles: the games load them twice.
       {"copyright: twice, one target",
-       [](Bytes& b) { CopyrightCode(b, 0x8100); CopyrightCode(b, 0x8200); }, Table::kCopyrightGFX,
-       0x7800, true},
+       [](Bytes& b) {
+         CopyrightCode(b, 0x8100);
+         CopyrightCode(b, 0x8200);
+       },
+       Table::kCopyrightGFX, 0x7800, true},
       {"copyright: twice, two targets",
-       [](Bytes& b) { CopyrightCode(b, 0x8100); CopyrightCode(b, 0x8200, 0x10); },
+       [](Bytes& b) {
+         CopyrightCode(b, 0x8100);
+         CopyrightCode(b, 0x8200, 0x10);
+       },
        Table::kCopyrightGFX, 0xE4000, false},
       // The Pokedex pointers.
-      {"pokedex: found", [](Bytes& b) { DexCode(b, 0x4100); DexTable(b); },
+      {"pokedex: found",
+       [](Bytes& b) {
+         DexCode(b, 0x4100);
+         DexTable(b);
+       },
        Table::kPokedexDataPointerTable, 0x4400, true},
       {"pokedex: no bank rule after the load",
        [](Bytes& b) {
@@ -228,11 +278,18 @@ TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
        Table::kPokedexDataPointerTable, -1, false},
       // The starter balls.
       {"starters: three balls",
-       [](Bytes& b) { Ball(b, 0x9000, 155); Ball(b, 0x9040, 158); Ball(b, 0x9080, 152); },
+       [](Bytes& b) {
+         Ball(b, 0x9000, 155);
+         Ball(b, 0x9040, 158);
+         Ball(b, 0x9080, 152);
+       },
        Table::kStarters, 0x900A, true},
       {"starters: two balls",
-       [](Bytes& b) { Ball(b, 0x9000, 155); Ball(b, 0x9040, 158); }, Table::kStarters, 0x1800F6,
-       false},
+       [](Bytes& b) {
+         Ball(b, 0x9000, 155);
+         Ball(b, 0x9040, 158);
+       },
+       Table::kStarters, 0x1800F6, false},
       {"starters: a gift of another species",
        [](Bytes& b) {
          Ball(b, 0x9000, 155);
@@ -260,9 +317,9 @@ TEST(LocateLayout, ThePokedexBanksFollowTheRuleTheCodeUses) {
 
   // Crystal's rule reads the four banks from a table beside the code.
   Bytes crystal(kImageSize, 0);
-  Put(crystal, 0x4100, {0xE5, 0x21, 0x00, 0x44, 0x78, 0x3D, 0x16, 0x00, 0x5F, 0x19, 0x19, 0x5E,
-                        0x23, 0x56, 0xD5, 0x07, 0x07, 0xE6, 0x03, 0x21, 0x00, 0x46, 0x16, 0x00,
-                        0x5F, 0x19, 0x46});
+  Put(crystal, 0x4100,
+      {0xE5, 0x21, 0x00, 0x44, 0x78, 0x3D, 0x16, 0x00, 0x5F, 0x19, 0x19, 0x5E, 0x23, 0x56,
+       0xD5, 0x07, 0x07, 0xE6, 0x03, 0x21, 0x00, 0x46, 0x16, 0x00, 0x5F, 0x19, 0x46});
   Put(crystal, 0x4600, {0x04, 0x02, 0x05, 0x03});
   DexTable(crystal);
   const RomLayout layout = LocateLayout(crystal, GameVersion::kCrystal);
@@ -314,7 +371,8 @@ TEST(KnownLayout, EachVersionsOwnOffsets) {
     }
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(layout.starters[i].gift, c.gifts[i]);
   }
-  EXPECT_EQ(KnownLayout(GameVersion::kCrystal).pokedex_banks, (std::array<int, 4>{0x60, 0x6E, 0x73, 0x74}));
+  EXPECT_EQ(KnownLayout(GameVersion::kCrystal).pokedex_banks,
+            (std::array<int, 4>{0x60, 0x6E, 0x73, 0x74}));
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# gsedit --info FILE: the game, version, language and the place of every table
+# with how it was found, printed without writing a byte; exit 1 with a message
+# for a file that cannot be read.
+# usage: info_test.sh GSEDIT_BINARY MAKE_SAMPLE_ROM_BINARY
+source "$(dirname "$0")/lib.sh"
+
+"$MAKE_SAMPLE_ROM" --layout crystal "$WORK/crystal.gbc"
+"$MAKE_SAMPLE_ROM" --layout shifted "$WORK/shifted.gbc"
+cp "$WORK/crystal.gbc" "$WORK/before.gbc"
+
+"$GSEDIT" --info "$WORK/crystal.gbc" >"$WORK/out" || fail "--info on Crystal: exit $?"
+diff -u - "$WORK/out" <<EXPECTED || fail "Crystal report differs"
+File: $WORK/crystal.gbc
+Size: 2097152 bytes
+Game: Pokémon Crystal
+Version: 0
+Language: E
+Tables:
+  PokemonNames             0x53384   found through the code
+  ItemNames                0x1C8000  found through the code
+  MoveNames                0x1C9F29  found through the code
+  PokedexDataPointerTable  0x44378   found through the code
+  EvosAttacksPointers      0x425B1   found through the code
+  EvosAttacks              0x427A7   found through the code
+  TownMapGFX               0xF8BA0   found through the code
+  JohtoMap                 0x91FFF   found through the code
+  KantoMap                 0x92168   found through the code
+  CopyrightGFX             0xE4000   found through the code
+  StarterGifts             0x78CA3   found through the code
+  Pokedex entry banks:      0x60 0x6E 0x73 0x74
+  Starter gift bytes:       0x78CA3 0x78CE5 0x78D21
+Checksums:
+  header (0x14D):           0x24 holds
+  global (0x14E):           0xDC2B holds
+  Stadium block (0x1FFDF8): holds
+EXPECTED
+cmp -s "$WORK/crystal.gbc" "$WORK/before.gbc" || fail "--info changed the file"
+
+# The hack: the names and the town maps moved, the code says where.
+"$GSEDIT" --info "$WORK/shifted.gbc" >"$WORK/out" || fail "--info on the hack: exit $?"
+grep -qx "Game: Pokémon Gold" "$WORK/out" || fail "the hack is not Gold"
+grep -qx "  PokemonNames             0x1B0B75  found through the code" "$WORK/out" || fail "hack names"
+grep -qx "  MoveNames                0x1B1575  found through the code" "$WORK/out" || fail "hack attacks"
+grep -qx "  JohtoMap                 0x91F55   found through the code" "$WORK/out" || fail "hack map"
+
+# A German Gold: unknown, its letter named, the code still followed.
+cp "$WORK/shifted.gbc" "$WORK/german.gbc"
+printf 'D' | dd of="$WORK/german.gbc" bs=1 seek=$((0x142)) conv=notrunc 2>/dev/null
+"$GSEDIT" --info "$WORK/german.gbc" >"$WORK/out" || fail "--info on German: exit $?"
+grep -q "^Game: unknown" "$WORK/out" || fail "German Gold is not unknown"
+grep -qx "Language: D" "$WORK/out" || fail "no language letter D"
+grep -qx "  PokemonNames             0x1B0B75  found through the code" "$WORK/out" || fail "German names"
+
+# A cut image with no code: every table at Gold's known offset.
+head -c 4096 "$WORK/crystal.gbc" >"$WORK/cut.gbc"
+"$GSEDIT" --info "$WORK/cut.gbc" >"$WORK/out" || fail "--info on a cut file: exit $?"
+grep -q "^Game: unknown" "$WORK/out" || fail "a cut Crystal is not unknown"
+grep -qx "  PokemonNames             0x1B0B74  known offset" "$WORK/out" || fail "cut: names"
+grep -qx "  PokedexDataPointerTable  none      no known offset" "$WORK/out" || fail "cut: Pokedex"
+
+set +e
+"$GSEDIT" --info "$WORK/missing.gbc" >"$WORK/out" 2>"$WORK/err"
+missing=$?
+"$GSEDIT" --info "$WORK" >/dev/null 2>"$WORK/dir_err"
+directory=$?
+"$GSEDIT" --info >/dev/null 2>"$WORK/usage"
+usage=$?
+set -e
+[[ $missing == 1 ]] || fail "a missing file: exit $missing"
+grep -qx "gsedit: $WORK/missing.gbc: No such file or directory" "$WORK/err" || fail "missing: $(cat "$WORK/err")"
+[[ ! -s "$WORK/out" ]] || fail "a missing file printed a report"
+[[ $directory == 1 ]] || fail "a directory: exit $directory"
+grep -q "Is a directory" "$WORK/dir_err" || fail "directory: $(cat "$WORK/dir_err")"
+[[ $usage == 2 ]] || fail "--info alone: exit $usage"
+"$GSEDIT" --help | grep -q -- "--info" || fail "--help does not name --info"
+echo ok
