@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/command_line.h"
 #include "flow/credit_patch.h"
 #include "rom/checksum.h"
 #include "support/scenario.h"
@@ -184,6 +185,30 @@ TEST(RomDiff, ExitStatusAndTroubles) {
   EXPECT_EQ(ReadFileBytes(dir.File("gold.gbc")), gold);
   EXPECT_EQ(ReadFileBytes(dir.File("changed.gbc")), changed);
   EXPECT_FALSE(std::filesystem::exists(dir.File("missing.gbc")));
+}
+
+TEST(RomDiff, CommandLine) {
+  struct Case {
+    std::vector<const char*> argv;
+    CommandLine::Action action;
+  };
+  const std::vector<Case> cases = {
+      {{"gsedit", "--diff", "a.gbc", "b.gbc"}, CommandLine::Action::kDiff},
+      {{"gsedit", "a.gbc", "--diff", "b.gbc"}, CommandLine::Action::kDiff},
+      {{"gsedit", "--diff", "a.gbc"}, CommandLine::Action::kUsageError},
+      {{"gsedit", "--diff", "a.gbc", "b.gbc", "c.gbc"}, CommandLine::Action::kUsageError},
+      {{"gsedit", "--diff", "a.gbc", "b.gbc", "--backup"}, CommandLine::Action::kUsageError},
+      {{"gsedit", "--diff", "a.gbc", "b.gbc", "--patch", "p.bps"}, CommandLine::Action::kUsageError},
+      {{"gsedit", "--info", "--diff", "a.gbc", "b.gbc"}, CommandLine::Action::kUsageError},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(static_cast<int>(c.argv.size()), c.argv.data());
+    EXPECT_EQ(line.action, c.action) << c.argv.size() << " " << c.argv.back();
+    if (c.action == CommandLine::Action::kDiff) {
+      EXPECT_EQ(line.diff_old, "a.gbc");
+      EXPECT_EQ(line.diff_new, "b.gbc");
+    }
+  }
 }
 
 }  // namespace
