@@ -40,7 +40,7 @@ status=0
 "$GSEDIT" --diff "$WORK/original.gbc" "$WORK/edited.gbc" >"$WORK/out" 2>"$WORK/err" || status=$?
 [[ $status == 1 ]] || fail "one change: exit $status"
 grep -q "^starter 1: 155 [A-Z]* -> 25 [A-Z]*$" "$WORK/out" || fail "no starter line: $(cat "$WORK/out")"
-grep -q "^checksums: global 0x" "$WORK/out" && fail "the checksums were not changed: $(cat "$WORK/out")"
+grep -q "^checksums: " "$WORK/out" && fail "a checksum line though no stored checksum changed: $(cat "$WORK/out")"
 status=0
 "$GSEDIT" --diff "$WORK/missing.gbc" "$WORK/edited.gbc" >"$WORK/out" 2>"$WORK/err" || status=$?
 [[ $status == 2 && ! -s "$WORK/out" ]] || fail "missing OLD: exit $status"
