@@ -1,7 +1,7 @@
 #include "editors/editors.h"
-#include "editors/read_only.h"
 #include "editors/evolution_browser.h"
 #include "editors/evolution_data.h"
+#include "editors/read_only.h"
 
 namespace gsedit {
 

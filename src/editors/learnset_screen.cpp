@@ -4,8 +4,8 @@
 #include <string>
 
 #include "editors/editors.h"
-#include "editors/read_only.h"
 #include "editors/learnset_data.h"
+#include "editors/read_only.h"
 
 namespace gsedit {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "editors/editors.h"
-#include "editors/read_only.h"
 #include "editors/prompts.h"
+#include "editors/read_only.h"
 #include "rom/tables.h"
 #include "text/encode.h"
 

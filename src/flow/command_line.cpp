@@ -162,7 +162,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   if (!files.empty()) result.options.rom_path = files[0];
   if (result.options.read_only && result.options.backup) {
-    return usage_error("--read-only and --backup do not go together: a read-only run writes nothing");
+    return usage_error(
+        "--read-only and --backup do not go together: a read-only run writes nothing");
   }
   if (result.options.read_only && result.action == CommandLine::Action::kFixChecksums) {
     return usage_error("--read-only and --fix-checksums do not go together");

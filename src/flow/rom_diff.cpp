@@ -116,7 +116,8 @@ std::vector<Bytes> PageLines(const CodeTable& table, const Bytes& page) {
   std::size_t start = 0;
   for (std::size_t i = 0; i <= page.size(); ++i) {
     if (i < page.size() && table[page[i]] != "*") continue;
-    lines.emplace_back(page.begin() + static_cast<long>(start), page.begin() + static_cast<long>(i));
+    lines.emplace_back(page.begin() + static_cast<long>(start),
+                       page.begin() + static_cast<long>(i));
     start = i + 1;
   }
   return lines;
@@ -163,8 +164,8 @@ std::string RecordText(const Side& side, const Bytes& record) {
       return std::string("happiness") + kTimes[record[1]] + " " + target;
     }
     default: {
-      static constexpr std::array<const char*, 4> kStats = {
-          "", "attack > defence", "attack < defence", "attack = defence"};
+      static constexpr std::array<const char*, 4> kStats = {"", "attack > defence",
+                                                            "attack < defence", "attack = defence"};
       if (record[2] < 1 || record[2] > 3) return RawBytes(record);
       return "level " + std::to_string(record[1]) + " " + kStats[record[2]] + " " + target;
     }
@@ -213,7 +214,9 @@ class Differ {
       if (at < claimed_.size()) claimed_[at] = true;
     }
   }
-  void Claim(const EndedText& text) { Claim(text.offset, text.bytes.size() + (text.ended ? 1 : 0)); }
+  void Claim(const EndedText& text) {
+    Claim(text.offset, text.bytes.size() + (text.ended ? 1 : 0));
+  }
 
   void PokemonNames() {
     for (int n = 1; n <= kPokemonCount; ++n) {
@@ -233,9 +236,8 @@ class Differ {
       Claim(new_texts[i]);
       if (old_texts[i].bytes == new_texts[i].bytes) continue;
       const int n = static_cast<int>(i) + 1;
-      Line(what + " " + std::to_string(n) + " name: " +
-           (items ? a_.ItemName(n) : a_.MoveName(n)) + " -> " +
-           (items ? b_.ItemName(n) : b_.MoveName(n)));
+      Line(what + " " + std::to_string(n) + " name: " + (items ? a_.ItemName(n) : a_.MoveName(n)) +
+           " -> " + (items ? b_.ItemName(n) : b_.MoveName(n)));
     }
   }
 
@@ -328,9 +330,8 @@ class Differ {
     std::vector<std::vector<int>> common(m + 1, std::vector<int>(n + 1, 0));
     for (std::size_t i = m; i-- > 0;) {
       for (std::size_t j = n; j-- > 0;) {
-        common[i][j] = old_pairs[i] == new_pairs[j]
-                           ? common[i + 1][j + 1] + 1
-                           : std::max(common[i + 1][j], common[i][j + 1]);
+        common[i][j] = old_pairs[i] == new_pairs[j] ? common[i + 1][j + 1] + 1
+                                                    : std::max(common[i + 1][j], common[i][j + 1]);
       }
     }
     std::size_t i = 0, j = 0;
@@ -346,9 +347,8 @@ class Differ {
             common[removed_end][added_end] == common[i][j]) {
           break;
         }
-        if (added_end < n &&
-            (removed_end == m || common[removed_end][added_end + 1] >=
-                                     common[removed_end + 1][added_end])) {
+        if (added_end < n && (removed_end == m || common[removed_end][added_end + 1] >=
+                                                      common[removed_end + 1][added_end])) {
           ++added_end;
         } else {
           ++removed_end;
@@ -437,8 +437,8 @@ class Differ {
     const long long old_at = a_.layout.Offset(Table::kCopyrightGFX);
     const long long new_at = b_.layout.Offset(Table::kCopyrightGFX);
     if (old_at < 0 || new_at < 0) return;
-    const int tiles = a_.version == GameVersion::kCrystal ? kCrystalCopyrightTiles
-                                                          : kGoldSilverCopyrightTiles;
+    const int tiles =
+        a_.version == GameVersion::kCrystal ? kCrystalCopyrightTiles : kGoldSilverCopyrightTiles;
     const int size = tiles * kTileBytes;
     Claim(old_at, static_cast<std::size_t>(size));
     Claim(new_at, static_cast<std::size_t>(size));
@@ -447,8 +447,8 @@ class Differ {
     if (changed == 0) return;
     const CreditDesign& design =
         a_.version == GameVersion::kCrystal ? CrystalCredit() : GsEditCredit();
-    std::string line = "copyright tiles: " + std::to_string(changed) +
-                       (changed == 1 ? " byte" : " bytes");
+    std::string line =
+        "copyright tiles: " + std::to_string(changed) + (changed == 1 ? " byte" : " bytes");
     if (HoldsCredit(b_, new_at, design)) line += " (the gsedit credit)";
     Line(line);
   }

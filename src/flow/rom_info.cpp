@@ -103,7 +103,8 @@ std::string RomInfoText(const std::string& name, std::span<const std::uint8_t> i
     return text;
   }
   const auto verdict = [](bool holds, const std::string& stored, const std::string& due) {
-    return holds ? stored + " holds\n" : stored + " does not hold (the bytes call for " + due + ")\n";
+    return holds ? stored + " holds\n"
+                 : stored + " does not hold (the bytes call for " + due + ")\n";
   };
   text += "  " + Padded("header (0x14D):", 26) +
           verdict(HeaderChecksumHolds(image), Hex4(StoredHeaderChecksum(image), 2),

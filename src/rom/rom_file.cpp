@@ -83,10 +83,10 @@ int RomFile::OpenLocked() const {
   // Never O_CREAT: a name that does not exist must not leave a file behind.
   // O_NONBLOCK: a named pipe must not hang the open.
   const bool read_only = access_ == RomAccess::kReadOnly;
-  const int fd = ::open(name_.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY |
-                                           O_NONBLOCK);
-  if (fd < 0) Fail(read_only ? "cannot open for reading" : "cannot open for reading and writing",
-                   errno);
+  const int fd =
+      ::open(name_.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0)
+    Fail(read_only ? "cannot open for reading" : "cannot open for reading and writing", errno);
   try {
     struct stat info {};
     if (::fstat(fd, &info) != 0) Fail("cannot read", errno);

@@ -1,8 +1,6 @@
 // gsedit --diff on synthetic images: one change in each table told in the
 // game's terms, bytes outside every table as runs, and the troubles.
 
-#include "flow/rom_diff.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +10,7 @@
 
 #include "flow/command_line.h"
 #include "flow/credit_patch.h"
+#include "flow/rom_diff.h"
 #include "rom/checksum.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
@@ -49,13 +48,13 @@ Bytes EditEveryTable(Layout layout, Bytes image) {
   const fixture::PokedexEntry& dex = facts.pokedex[1];
   image[dex.text + dex.lines[0].size() + 1] = GameText("Z")[0];  // line 2's first letter
   image[facts.starter_balls[0].gift] = 25;
-  image[facts.species[1].learnset] = 2;                 // Pokemon 1's first level
-  image[facts.species[1].evolution + 1] = 20;           // its first evolution's level
-  image[facts.first_map_offset + 2 * 20 + 4] = 3;       // Johto (5, 3)
+  image[facts.species[1].learnset] = 2;            // Pokemon 1's first level
+  image[facts.species[1].evolution + 1] = 20;      // its first evolution's level
+  image[facts.first_map_offset + 2 * 20 + 4] = 3;  // Johto (5, 3)
   image[0x1FF000] ^= 0xFF;
   image[0x1FF001] ^= 0xFF;
-  for (const PatchByte& write : layout == Layout::kCrystal ? BuildCreditPatch(CrystalCredit())
-                                                           : CreditPatch()) {
+  for (const PatchByte& write :
+       layout == Layout::kCrystal ? BuildCreditPatch(CrystalCredit()) : CreditPatch()) {
     image[static_cast<std::size_t>(write.position - 1)] = write.value;
   }
   RecomputeChecksums(image);
@@ -70,46 +69,46 @@ TEST(RomDiff, OneLinePerChangeInTheGamesTerms) {
   const std::vector<Case> cases = {
       {Layout::kGold,
        {
-        "Pokémon 25 name: FENDER -> SPARKY",
-        "item 19 name: STAR SHARD -> ROPE",
-        "Pokédex 1, line 2: its tail glows. -> Zts tail glows.",
-        "starter 1: 155 KELSLOT -> 25 SPARKY",
-        "BRAMBLIN level-up 1: 1 TACKLE -> 2 TACKLE",
-        "BRAMBLIN evolution 1: level 16 CINBLIN -> level 20 CINBLIN",
-        "Johto map (5, 3): tile 17 -> 3",
-        "copyright tiles: 272 bytes (the gsedit credit)",
-        "checksums: global 0xEED6 -> 0xB836",
-        "checksums: Stadium CRC 0xA7C8 -> 0x0E61",
-        "checksums: Stadium half-bank 33 0x959C -> 0x95A1",
-        "checksums: Stadium half-bank 72 0x0CF3 -> 0x0CE5",
-        "checksums: Stadium half-bank 114 0xAB7A -> 0x74E6",
-        "checksums: Stadium half-bank 192 0x1914 -> 0x1892",
-        "checksums: Stadium half-bank 208 0x9D58 -> 0x9D49",
-        "checksums: Stadium half-bank 216 0xB3A0 -> 0xB26A",
-        "checksums: Stadium half-bank 255 0xEC5A -> 0xEEBB",
-        "other bytes: 0x1FF000-0x1FF001 (2 bytes)",
+           "Pokémon 25 name: FENDER -> SPARKY",
+           "item 19 name: STAR SHARD -> ROPE",
+           "Pokédex 1, line 2: its tail glows. -> Zts tail glows.",
+           "starter 1: 155 KELSLOT -> 25 SPARKY",
+           "BRAMBLIN level-up 1: 1 TACKLE -> 2 TACKLE",
+           "BRAMBLIN evolution 1: level 16 CINBLIN -> level 20 CINBLIN",
+           "Johto map (5, 3): tile 17 -> 3",
+           "copyright tiles: 272 bytes (the gsedit credit)",
+           "checksums: global 0xEED6 -> 0xB836",
+           "checksums: Stadium CRC 0xA7C8 -> 0x0E61",
+           "checksums: Stadium half-bank 33 0x959C -> 0x95A1",
+           "checksums: Stadium half-bank 72 0x0CF3 -> 0x0CE5",
+           "checksums: Stadium half-bank 114 0xAB7A -> 0x74E6",
+           "checksums: Stadium half-bank 192 0x1914 -> 0x1892",
+           "checksums: Stadium half-bank 208 0x9D58 -> 0x9D49",
+           "checksums: Stadium half-bank 216 0xB3A0 -> 0xB26A",
+           "checksums: Stadium half-bank 255 0xEC5A -> 0xEEBB",
+           "other bytes: 0x1FF000-0x1FF001 (2 bytes)",
        }},
       {Layout::kCrystal,
        {
-        "Pokémon 25 name: FENDER -> SPARKY",
-        "item 19 name: STAR SHARD -> ROPE",
-        "Pokédex 1, line 2: its tail glows. -> Zts tail glows.",
-        "starter 1: 155 KELSLOT -> 25 SPARKY",
-        "BRAMBLIN level-up 1: 1 TACKLE -> 2 TACKLE",
-        "BRAMBLIN evolution 1: level 16 CINBLIN -> level 20 CINBLIN",
-        "Johto map (5, 3): tile 17 -> 3",
-        "copyright tiles: 288 bytes (the gsedit credit)",
-        "checksums: global 0xDC2B -> 0x97C9",
-        "checksums: Stadium CRC 0x506F -> 0x2DD9",
-        "checksums: Stadium half-bank 33 0x48CE -> 0x48D3",
-        "checksums: Stadium half-bank 41 0xBB2D -> 0xBB53",
-        "checksums: Stadium half-bank 60 0x191A -> 0x1898",
-        "checksums: Stadium half-bank 73 0x1713 -> 0x1705",
-        "checksums: Stadium half-bank 114 0xABF6 -> 0x6812",
-        "checksums: Stadium half-bank 192 0xB0F6 -> 0xB0E7",
-        "checksums: Stadium half-bank 228 0x4AE6 -> 0x498A",
-        "checksums: Stadium half-bank 255 0xE25F -> 0xE364",
-        "other bytes: 0x1FF000-0x1FF001 (2 bytes)",
+           "Pokémon 25 name: FENDER -> SPARKY",
+           "item 19 name: STAR SHARD -> ROPE",
+           "Pokédex 1, line 2: its tail glows. -> Zts tail glows.",
+           "starter 1: 155 KELSLOT -> 25 SPARKY",
+           "BRAMBLIN level-up 1: 1 TACKLE -> 2 TACKLE",
+           "BRAMBLIN evolution 1: level 16 CINBLIN -> level 20 CINBLIN",
+           "Johto map (5, 3): tile 17 -> 3",
+           "copyright tiles: 288 bytes (the gsedit credit)",
+           "checksums: global 0xDC2B -> 0x97C9",
+           "checksums: Stadium CRC 0x506F -> 0x2DD9",
+           "checksums: Stadium half-bank 33 0x48CE -> 0x48D3",
+           "checksums: Stadium half-bank 41 0xBB2D -> 0xBB53",
+           "checksums: Stadium half-bank 60 0x191A -> 0x1898",
+           "checksums: Stadium half-bank 73 0x1713 -> 0x1705",
+           "checksums: Stadium half-bank 114 0xABF6 -> 0x6812",
+           "checksums: Stadium half-bank 192 0xB0F6 -> 0xB0E7",
+           "checksums: Stadium half-bank 228 0x4AE6 -> 0x498A",
+           "checksums: Stadium half-bank 255 0xE25F -> 0xE364",
+           "other bytes: 0x1FF000-0x1FF001 (2 bytes)",
        }},
   };
   for (const Case& c : cases) {
@@ -198,7 +197,8 @@ TEST(RomDiff, CommandLine) {
       {{"gsedit", "--diff", "a.gbc"}, CommandLine::Action::kUsageError},
       {{"gsedit", "--diff", "a.gbc", "b.gbc", "c.gbc"}, CommandLine::Action::kUsageError},
       {{"gsedit", "--diff", "a.gbc", "b.gbc", "--backup"}, CommandLine::Action::kUsageError},
-      {{"gsedit", "--diff", "a.gbc", "b.gbc", "--patch", "p.bps"}, CommandLine::Action::kUsageError},
+      {{"gsedit", "--diff", "a.gbc", "b.gbc", "--patch", "p.bps"},
+       CommandLine::Action::kUsageError},
       {{"gsedit", "--info", "--diff", "a.gbc", "b.gbc"}, CommandLine::Action::kUsageError},
   };
   for (const Case& c : cases) {

@@ -2,8 +2,8 @@
 // with a message on the screen; the file is never written, not even the
 // credit.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,20 +62,22 @@ const std::vector<EditorCase> kEditors = {
      },
      1, 1},
     {"evolutions",
-     [](ScriptedHost& h) { h.Key("7").Key(keys::kRight).Key(keys::kEsc).Mark("told").Key(" "); },
-     1, 1},
+     [](ScriptedHost& h) { h.Key("7").Key(keys::kRight).Key(keys::kEsc).Mark("told").Key(" "); }, 1,
+     1},
 };
 
 TEST(ReadOnly, EveryEditorSaysItWroteNothingAndTheFileStaysByteForByte) {
   for (const fixture::Layout layout : {fixture::Layout::kGold, fixture::Layout::kCrystal}) {
     for (const EditorCase& c : kEditors) {
-      SCOPED_TRACE(std::string(c.editor) + (layout == fixture::Layout::kGold ? " gold" : " crystal"));
+      SCOPED_TRACE(std::string(c.editor) +
+                   (layout == fixture::Layout::kGold ? " gold" : " crystal"));
       Scenario s(fixture::BuildSyntheticRom({.layout = layout}));
       c.script(s.host);
       s.host.Mark("menu").Key("Q");
       ASSERT_EQ(s.Run(ReadOnly()), kExitOk) << s.exit_message();
       const Snapshot& told = s.host.At("told");
-      EXPECT_EQ(told.Row(c.row).substr(static_cast<std::size_t>(c.column - 1), kTold.size()), kTold);
+      EXPECT_EQ(told.Row(c.row).substr(static_cast<std::size_t>(c.column - 1), kTold.size()),
+                kTold);
       // Back as after N: the main menu.
       EXPECT_EQ(s.host.At("menu").Trimmed(5), "What would you like to edit?");
       EXPECT_EQ(s.Bytes(), s.original());
@@ -149,7 +151,8 @@ TEST(ReadOnly, APatchOfTheRunIsEmptyAndABackupIsRefused) {
   ProgramOptions options = ReadOnly();
   options.patch_path = s.dir().File("none.ips");
   EXPECT_EQ(s.Run(options), kExitOk);
-  EXPECT_EQ(ReadFileBytes(s.dir().File("none.ips")), (Bytes{'P', 'A', 'T', 'C', 'H', 'E', 'O', 'F'}));
+  EXPECT_EQ(ReadFileBytes(s.dir().File("none.ips")),
+            (Bytes{'P', 'A', 'T', 'C', 'H', 'E', 'O', 'F'}));
   EXPECT_EQ(s.Bytes(), s.original());
 
   struct Case {
