@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -117,6 +118,42 @@ TEST(RomDiff, OneLinePerChangeInTheGamesTerms) {
     const std::vector<std::string> lines = Diff(dir, image, EditEveryTable(c.layout, image));
     EXPECT_EQ(lines, c.lines);
   }
+}
+
+TEST(RomDiff, EveryEvolutionRecordTypeReadsInWords) {
+  const fixture::RomFacts& facts = fixture::SyntheticRomFacts();
+  const Bytes gold = fixture::BuildSyntheticRom();
+  Bytes changed = gold;
+  // The first record of each type gets Pokemon 1 as its target; the trade
+  // one an item to hold, the happiness one the night, the stats one attack
+  // below defence.
+  std::array<bool, 6> seen{};
+  for (int n = 1; n <= fixture::kPokemonCount; ++n) {
+    const fixture::SpeciesLists& lists = facts.species[static_cast<std::size_t>(n)];
+    for (std::size_t i = 0; i < lists.evolutions.size();) {
+      const int type = lists.evolutions[i];
+      const std::size_t length = type == 5 ? 4 : 3;
+      if (type >= 1 && type <= 5 && !seen[static_cast<std::size_t>(type)]) {
+        seen[static_cast<std::size_t>(type)] = true;
+        changed[lists.evolution + i + length - 1] = 1;
+        if (type == 3) changed[lists.evolution + i + 1] = 7;
+        if (type == 4) changed[lists.evolution + i + 1] = 3;
+        if (type == 5) changed[lists.evolution + i + 2] = 2;
+      }
+      i += length;
+    }
+  }
+  TempDir dir;
+  // Only the record bytes changed: no checksum, no other bytes.
+  EXPECT_EQ(Diff(dir, gold, changed),
+            (std::vector<std::string>{
+                "BRAMBLIN evolution 1: level 16 CINBLIN -> level 16 BRAMBLIN",
+                "FENDER evolution 1: item IRON HERB GLIMDER -> item IRON HERB BRAMBLIN",
+                "ZEPDER evolution 1: happiness BRAMTUFF -> happiness at night BRAMBLIN",
+                "CINLUX evolution 3: trade FENLUX -> trade holding SUN STONE BRAMBLIN",
+                "GLIMZAR evolution 1: level 20 attack > defence BRAMPIP -> level 20 attack < "
+                "defence BRAMBLIN",
+            }));
 }
 
 TEST(RomDiff, TablesAreComparedWhereEachImageKeepsThem) {
