@@ -26,11 +26,16 @@ constexpr const char* kUsage =
 bool ParseLayout(const char* name, gsedit::fixture::Layout& layout) {
   using gsedit::fixture::Layout;
   const std::string n = name;
-  if (n == "gold") layout = Layout::kGold;
-  else if (n == "silver") layout = Layout::kSilver;
-  else if (n == "crystal") layout = Layout::kCrystal;
-  else if (n == "shifted") layout = Layout::kShiftedGold;
-  else return false;
+  if (n == "gold")
+    layout = Layout::kGold;
+  else if (n == "silver")
+    layout = Layout::kSilver;
+  else if (n == "crystal")
+    layout = Layout::kCrystal;
+  else if (n == "shifted")
+    layout = Layout::kShiftedGold;
+  else
+    return false;
   return true;
 }
 

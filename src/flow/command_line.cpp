@@ -85,6 +85,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     return CommandLine{
         CommandLine::Action::kUsageError, {}, program + ": " + what + "\n" + Usage(program)};
   };
+  bool info = false;
   bool diff = false;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
@@ -133,7 +134,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       return {CommandLine::Action::kVersion, {}, program + " " + kVersion + "\n"};
     }
     if (!options_done && arg == "--info") {
-      result.action = CommandLine::Action::kInfo;
+      info = true;
       continue;
     }
     // "-" alone is a file name like any other; every other dash word is an option.
@@ -145,7 +146,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     files.emplace_back(arg);
   }
   if (diff) {
-    if (result.action != CommandLine::Action::kRun || result.options.backup ||
+    if (info || result.action != CommandLine::Action::kRun || result.options.backup ||
         result.options.patch_path || result.options.read_only) {
       return usage_error("--diff takes two files and no other option");
     }
@@ -168,11 +169,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (result.options.read_only && result.action == CommandLine::Action::kFixChecksums) {
     return usage_error("--read-only and --fix-checksums do not go together");
   }
+  // --info only reads, whatever else was asked.
+  if (info) {
+    if (!result.options.rom_path) return usage_error("--info needs a file");
+    result.action = CommandLine::Action::kInfo;
+  }
   if (result.action == CommandLine::Action::kFixChecksums && !result.options.rom_path) {
     return usage_error("--fix-checksums needs a FILE");
-  }
-  if (result.action == CommandLine::Action::kInfo && !result.options.rom_path) {
-    return usage_error("--info needs a file");
   }
   return result;
 }

@@ -56,8 +56,9 @@ step "--fix-checksums runs without a terminal"
 cp "$ROM" "$WORK/fixed.gbc"
 "$GSEDIT" --fix-checksums "$WORK/fixed.gbc" </dev/null >"$WORK/first.txt" || fail "first run failed"
 grep -q "^global checksum (0x14E): 0x" "$WORK/first.txt" || fail "no global checksum line: $(cat "$WORK/first.txt")"
-# The sample carries a valid Stadium block: the edited half-banks' sums and its CRC change too.
-expect_changes_within "$ROM" "$WORK/fixed.gbc" 0x14D 0x14F 0x1FFDF8 0x1FFFFF
+# The sample carries a Stadium block: the edit changed its half-bank sums and CRC too.
+grep -q "^Stadium CRC (0x1FFDFE): 0x" "$WORK/first.txt" || fail "no Stadium CRC line: $(cat "$WORK/first.txt")"
+expect_changes_within "$ROM" "$WORK/fixed.gbc" 0x14D 0x14F 0x1FFDFE 0x1FFFFF
 "$GSEDIT" --fix-checksums "$WORK/fixed.gbc" </dev/null >"$WORK/second.txt" || fail "second run failed"
 [[ "$(cat "$WORK/second.txt")" == "All checksums hold; nothing was written." ]] || fail "second run: $(cat "$WORK/second.txt")"
 

@@ -35,15 +35,15 @@ struct Region {
 };
 // Where the editors read (0-based offsets).
 constexpr Region kRegions[] = {
-    {0x134, 12},       // header title
-    {0x429B3, 0x14A5},  // evolution and level-up lists
-    {0x1A0000, 0x10000},  // Pokedex entries
-    {0x1B0000, 0x956},  // item names
-    {0x1B0B74, 0x9CE},  // Pokemon names
-    {0x1B1574, 0x96E},  // attack names
-    {0xF8C94, 0x330},   // town map tiles
-    {0x91F52, 0x2D3},   // the two town maps
-    {0x180000, 0x200},  // the starter script
+    {gsedit::fixture::kTitleOffset, 12},            // header title
+    {gsedit::fixture::kEvolutionOffset, 0x14A5},    // evolution and level-up lists
+    {gsedit::fixture::kPokedexOffset, 0x10000},     // Pokedex entries
+    {gsedit::fixture::kItemNamesOffset, 0x956},     // item names
+    {gsedit::fixture::kPokemonNamesOffset, 0x9CE},  // Pokemon names
+    {gsedit::fixture::kAttackNamesOffset, 0x96E},   // attack names
+    {gsedit::fixture::kTownMapTilesOffset, 0x330},  // town map tiles
+    {gsedit::fixture::kFirstMapOffset, 0x2D3},      // the two town maps
+    {0x180000, 0x200},                              // the starter script
 };
 
 const Bytes& Synthetic() {

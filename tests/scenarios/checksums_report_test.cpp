@@ -79,7 +79,7 @@ TEST(Checksums, InfoTellsWhetherEachHolds) {
         "  Stadium block (0x1FFDF8): holds"}},
       {"crystal",
        fixture::BuildSyntheticRom({.layout = Layout::kCrystal}),
-       {"  header (0x14D):           0x24 holds", "  global (0x14E):           0xDC2B holds",
+       {"  header (0x14D):           0x24 holds", "  global (0x14E):           0xD402 holds",
         "  Stadium block (0x1FFDF8): holds"}},
       {"one byte changed",
        stale,

@@ -1,15 +1,17 @@
 #include "support/synthetic_rom.h"
 
 #include <algorithm>
+#include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 namespace gsedit::fixture {
 namespace {
 
 // Game codes without a plain-text spelling.
-constexpr std::uint8_t kEnd = 0x50;        // end of a name or page
-constexpr std::uint8_t kLineEnd = 0x4E;    // line end inside a Pokédex page
-constexpr std::uint8_t kPoke = 0x54;       // "POKé"
+constexpr std::uint8_t kEnd = 0x50;      // end of a name or page
+constexpr std::uint8_t kLineEnd = 0x4E;  // line end inside a Pokédex page
+constexpr std::uint8_t kPoke = 0x54;     // "POKé"
 constexpr std::uint8_t kMale = 0xEF;
 constexpr std::uint8_t kFemale = 0xF5;
 constexpr std::uint8_t kApostropheS = 0xD4;  // contraction "'s"
@@ -24,28 +26,42 @@ void Put(Bytes& rom, std::size_t offset, const Bytes& bytes) {
 
 Bytes PokemonName(int n) {
   static constexpr std::array<std::string_view, 21> kHeads{
-      "BRAM", "CIN", "DRO", "FEN", "GLIM", "HAR", "JUN", "KEL", "LUM", "MOR", "NIX",
-      "OBB",  "PEL", "QUIL", "RUS", "SKO", "TAV", "VEX", "WOL", "YAR", "ZEP"};
+      "BRAM", "CIN", "DRO",  "FEN", "GLIM", "HAR", "JUN", "KEL", "LUM", "MOR", "NIX",
+      "OBB",  "PEL", "QUIL", "RUS", "SKO",  "TAV", "VEX", "WOL", "YAR", "ZEP"};
   static constexpr std::array<std::string_view, 12> kTails{
       "BLIN", "DER", "LUX", "MIT", "NOX", "PIP", "RACK", "SLOT", "TUFF", "VOLT", "WING", "ZAR"};
   switch (n) {
     // Ten letters, no 0x50.
-    case 12: return GameText("THORNWHISK");
-    case 45: return GameText("GRUMBLEPAW");
-    case 99: return GameText("SNAPDRAGGO");
-    case 140: return GameText("FLICKERFIN");
-    case 177: return GameText("MOSSBOULDR");
-    case 230: return GameText("QUARTZHORN");
+    case 12:
+      return GameText("THORNWHISK");
+    case 45:
+      return GameText("GRUMBLEPAW");
+    case 99:
+      return GameText("SNAPDRAGGO");
+    case 140:
+      return GameText("FLICKERFIN");
+    case 177:
+      return GameText("MOSSBOULDR");
+    case 230:
+      return GameText("QUARTZHORN");
     // Sign, punctuation and digit codes.
-    case 29: return Cat(GameText("NIBLIN"), {kFemale});
-    case 32: return Cat(GameText("NIBLIN"), {kMale});
-    case 83: return GameText("PLUM'D");
-    case 122: return GameText("DR.FIZZ");
-    case 233: return GameText("COGLET2");
-    case 250: return GameText("ZIP-ZAP");
+    case 29:
+      return Cat(GameText("NIBLIN"), {kFemale});
+    case 32:
+      return Cat(GameText("NIBLIN"), {kMale});
+    case 83:
+      return GameText("PLUM'D");
+    case 122:
+      return GameText("DR.FIZZ");
+    case 233:
+      return GameText("COGLET2");
+    case 250:
+      return GameText("ZIP-ZAP");
     // Letters behind a 0x50: shown by the editors that decode all ten bytes.
-    case 164: return Cat(Cat(GameText("KO"), {kEnd}), GameText("RA"));
-    default: break;
+    case 164:
+      return Cat(Cat(GameText("KO"), {kEnd}), GameText("RA"));
+    default:
+      break;
   }
   const int i = n - 1;
   return GameText(std::string(kHeads[static_cast<std::size_t>(i % 21)]) +
@@ -63,21 +79,30 @@ Bytes FillerRecord(int n) { return NameRecord(GameText(n == 253 ? "EGG" : "?????
 // ---- Item names -------------------------------------------------------------
 
 Bytes ItemName(int n) {
-  static constexpr std::array<std::string_view, 10> kKinds{
-      "RED", "BLUE", "GOLD", "IRON", "SILK", "MOSS", "SUN", "MOON", "STAR", "DUSK"};
+  static constexpr std::array<std::string_view, 10> kKinds{"RED",  "BLUE", "GOLD", "IRON", "SILK",
+                                                           "MOSS", "SUN",  "MOON", "STAR", "DUSK"};
   static constexpr std::array<std::string_view, 19> kThings{
       "STONE", "SHARD", "HERB",  "SEED",   "BELL",  "BAND",  "CHARM", "FANG",  "SCALE", "ORB",
       "DUST",  "LEAF",  "SHELL", "POTION", "TONIC", "BERRY", "FLUTE", "BADGE", "KEY"};
   switch (n) {
-    case 1: return GameText("MARBLE");
-    case 5: return Cat({kPoke}, GameText(" ORB"));
-    case 30: return GameText("ODD BOX?");
-    case 44: return GameText("PART 2");
-    case 57: return GameText("PASS 0134");
-    case 82: return GameText("MOLE'S CLAW");
-    case 120: return GameText("TICKET 5678");
-    case 160: return GameText("GEAR 9");
-    default: break;
+    case 1:
+      return GameText("MARBLE");
+    case 5:
+      return Cat({kPoke}, GameText(" ORB"));
+    case 30:
+      return GameText("ODD BOX?");
+    case 44:
+      return GameText("PART 2");
+    case 57:
+      return GameText("PASS 0134");
+    case 82:
+      return GameText("MOLE'S CLAW");
+    case 120:
+      return GameText("TICKET 5678");
+    case 160:
+      return GameText("GEAR 9");
+    default:
+      break;
   }
   if (n >= 191) {
     const int k = n - 190;  // TM01..TM59, then HM01..HM07
@@ -95,17 +120,22 @@ Bytes ItemName(int n) {
 
 Bytes AttackName(int n) {
   static constexpr std::array<std::string_view, 13> kStyles{
-      "QUICK", "DARK", "FIRE", "ICE", "MUD", "LEAF", "STAR",
+      "QUICK", "DARK", "FIRE", "ICE",  "MUD",  "LEAF",  "STAR",
       "IRON",  "MIND", "BONE", "WAVE", "ROCK", "DOUBLE"};
   static constexpr std::array<std::string_view, 20> kMoves{
-      "JAB",  "KICK", "PUNCH", "SLAM", "FANG",  "BEAM",  "BLAST", "WHIP", "CLAW",  "TOSS",
+      "JAB",  "KICK",  "PUNCH", "SLAM", "FANG", "BEAM",  "BLAST", "WHIP",  "CLAW", "TOSS",
       "SPIN", "DANCE", "STORM", "WALL", "BIND", "SLASH", "ROAR",  "DRAIN", "SHOT", "TAIL"};
   switch (n) {
-    case 33: return GameText("TACKLE");
-    case 77: return GameText("SELF-HEX");
-    case 160: return GameText("CONVERT2");
-    case 200: return GameText("U-TURNER");
-    default: break;
+    case 33:
+      return GameText("TACKLE");
+    case 77:
+      return GameText("SELF-HEX");
+    case 160:
+      return GameText("CONVERT2");
+    case 200:
+      return GameText("U-TURNER");
+    default:
+      break;
   }
   const int i = n - 1;
   return GameText(std::string(kStyles[static_cast<std::size_t>(i % 13)]) + " " +
@@ -119,10 +149,10 @@ constexpr std::size_t kLineLimit = 18;
 // A line of plain words filled up to kLineLimit codes, after an optional lead.
 Bytes DexLine(Bytes lead, unsigned& word) {
   static constexpr std::array<std::string_view, 36> kWords{
-      "it",    "lives", "in",    "deep",  "woods", "and",   "sleeps", "by",    "day",
-      "its",   "tail",  "glows", "when",  "angry", "the",   "wind",   "bears", "seeds",
-      "far",   "away",  "from",  "nest",  "a",     "calm",  "cry",    "can",   "be",
-      "heard", "at",    "night", "hunts", "fish",  "near",  "lakes",  "often", "rests"};
+      "it",    "lives", "in",    "deep",  "woods", "and",  "sleeps", "by",    "day",
+      "its",   "tail",  "glows", "when",  "angry", "the",  "wind",   "bears", "seeds",
+      "far",   "away",  "from",  "nest",  "a",     "calm", "cry",    "can",   "be",
+      "heard", "at",    "night", "hunts", "fish",  "near", "lakes",  "often", "rests"};
   Bytes line = std::move(lead);
   for (;;) {
     const Bytes next = GameText(kWords[word % kWords.size()]);
@@ -132,22 +162,32 @@ Bytes DexLine(Bytes lead, unsigned& word) {
     line.insert(line.end(), next.begin(), next.end());
     ++word;
   }
-  if (line.size() < kLineLimit && word % 3 == 0) line.push_back(GameText(".")[0]);
-  else if (line.size() < kLineLimit && word % 5 == 0) line.push_back(GameText(",")[0]);
+  if (line.size() < kLineLimit && word % 3 == 0)
+    line.push_back(GameText(".")[0]);
+  else if (line.size() < kLineLimit && word % 5 == 0)
+    line.push_back(GameText(",")[0]);
   return line;
 }
 
 // The codes that real entries hold besides the plain text ones.
 Bytes AwkwardLead(int n) {
   switch ((n / 7) % 8) {
-    case 0: return Cat({kPoke}, GameText("MON"));
-    case 1: return GameText("0123");
-    case 2: return GameText("Wow!");
-    case 3: return GameText("foe's");          // the apostrophe 0xE0
-    case 4: return Cat(GameText("It"), {kApostropheS});
-    case 5: return Cat(GameText("can"), {kApostropheT});
-    case 6: return GameText("4567");
-    default: return GameText("89 ft");
+    case 0:
+      return Cat({kPoke}, GameText("MON"));
+    case 1:
+      return GameText("0123");
+    case 2:
+      return GameText("Wow!");
+    case 3:
+      return GameText("foe's");  // the apostrophe 0xE0
+    case 4:
+      return Cat(GameText("It"), {kApostropheS});
+    case 5:
+      return Cat(GameText("can"), {kApostropheT});
+    case 6:
+      return GameText("4567");
+    default:
+      return GameText("89 ft");
   }
 }
 
@@ -173,9 +213,9 @@ PokedexEntry DexEntryText(int n) {
 }
 
 Bytes DexKind(int n) {
-  static constexpr std::array<std::string_view, 12> kKinds{
-      "SEED", "FLAME", "SHELL", "WORM", "MOTH", "BIRD", "MOUSE", "MOLE", "DRAKE", "SPROUT", "FOX",
-      "BAT"};
+  static constexpr std::array<std::string_view, 12> kKinds{"SEED",  "FLAME",  "SHELL", "WORM",
+                                                           "MOTH",  "BIRD",   "MOUSE", "MOLE",
+                                                           "DRAKE", "SPROUT", "FOX",   "BAT"};
   return GameText(kKinds[static_cast<std::size_t>(n * 5 % 12)]);
 }
 
@@ -185,10 +225,14 @@ Bytes DexMeasures(int n) {
     return Bytes{static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>(v >> 8)};
   };
   switch (n) {
-    case 20: return Cat(word(0x0150), word(0x0123));
-    case 100: return Cat(word(0x000B), word(0x0350));
-    case 200: return Cat(word(0x0009), word(0x5001));
-    default: break;
+    case 20:
+      return Cat(word(0x0150), word(0x0123));
+    case 100:
+      return Cat(word(0x000B), word(0x0350));
+    case 200:
+      return Cat(word(0x0009), word(0x5001));
+    default:
+      break;
   }
   const unsigned height = 3 + static_cast<unsigned>(n * 7 % 60);
   unsigned weight = 20 + static_cast<unsigned>(n * 37 % 900);
@@ -212,40 +256,69 @@ Bytes DexEntryBytes(int n, const PokedexEntry& text) {
 
 Bytes Evolutions(int n) {
   switch (n) {
-    case 1: return {0x01, 0x10, 0x02};
-    case 25: return {0x02, 0x18, 0x1A};
-    case 30: return {0x02, 0x19, 0x1F};
-    case 33: return {0x02, 0x19, 0x22};
-    case 35: return {0x02, 0x19, 0x24};
-    case 37: return {0x02, 0x17, 0x26};
-    case 39: return {0x02, 0x19, 0x28};
-    case 42: return {0x04, 0x01, 0xA9};
-    case 44: return {0x01, 0x15, 0x2D, 0x02, 0x1B, 0xB6, 0x03, 0xFF, 0x2E};
-    case 58: return {0x02, 0x17, 0x3B};
-    case 61: return {0x02, 0x18, 0x3E, 0x03, 0x8F, 0xBA, 0x04, 0x01, 0x3C};
-    case 64: return {0x03, 0xFF, 0x41};
-    case 67: return {0x03, 0xFF, 0x44};
-    case 75: return {0x03, 0xFF, 0x4C};
-    case 79: return {0x01, 0x25, 0x50, 0x03, 0x52, 0xC7};
-    case 90: return {0x02, 0x1A, 0x5B};
-    case 93: return {0x03, 0xFF, 0x5E};
-    case 95: return {0x03, 0x8F, 0xD0};
-    case 102: return {0x02, 0x1B, 0x67};
-    case 113: return {0x04, 0x01, 0xF2};
-    case 117: return {0x03, 0x97, 0xE6};
-    case 120: return {0x02, 0x1A, 0x79};
-    case 123: return {0x03, 0x8F, 0xD4};
+    case 1:
+      return {0x01, 0x10, 0x02};
+    case 25:
+      return {0x02, 0x18, 0x1A};
+    case 30:
+      return {0x02, 0x19, 0x1F};
+    case 33:
+      return {0x02, 0x19, 0x22};
+    case 35:
+      return {0x02, 0x19, 0x24};
+    case 37:
+      return {0x02, 0x17, 0x26};
+    case 39:
+      return {0x02, 0x19, 0x28};
+    case 42:
+      return {0x04, 0x01, 0xA9};
+    case 44:
+      return {0x01, 0x15, 0x2D, 0x02, 0x1B, 0xB6, 0x03, 0xFF, 0x2E};
+    case 58:
+      return {0x02, 0x17, 0x3B};
+    case 61:
+      return {0x02, 0x18, 0x3E, 0x03, 0x8F, 0xBA, 0x04, 0x01, 0x3C};
+    case 64:
+      return {0x03, 0xFF, 0x41};
+    case 67:
+      return {0x03, 0xFF, 0x44};
+    case 75:
+      return {0x03, 0xFF, 0x4C};
+    case 79:
+      return {0x01, 0x25, 0x50, 0x03, 0x52, 0xC7};
+    case 90:
+      return {0x02, 0x1A, 0x5B};
+    case 93:
+      return {0x03, 0xFF, 0x5E};
+    case 95:
+      return {0x03, 0x8F, 0xD0};
+    case 102:
+      return {0x02, 0x1B, 0x67};
+    case 113:
+      return {0x04, 0x01, 0xF2};
+    case 117:
+      return {0x03, 0x97, 0xE6};
+    case 120:
+      return {0x02, 0x1A, 0x79};
+    case 123:
+      return {0x03, 0x8F, 0xD4};
     case 133:  // five records, 15 bytes
-      return {0x02, 0x18, 0x86, 0x02, 0x19, 0x87, 0x02, 0x1A, 0x88,
-              0x04, 0x02, 0xC4, 0x04, 0x03, 0xC5};
-    case 137: return {0x03, 0xAC, 0xE9};
-    case 172: return {0x04, 0x01, 0x19};
-    case 173: return {0x04, 0x01, 0x23};
-    case 174: return {0x04, 0x01, 0x27};
-    case 191: return {0x02, 0xBC, 0xC0};
+      return {0x02, 0x18, 0x86, 0x02, 0x19, 0x87, 0x02, 0x1A,
+              0x88, 0x04, 0x02, 0xC4, 0x04, 0x03, 0xC5};
+    case 137:
+      return {0x03, 0xAC, 0xE9};
+    case 172:
+      return {0x04, 0x01, 0x19};
+    case 173:
+      return {0x04, 0x01, 0x23};
+    case 174:
+      return {0x04, 0x01, 0x27};
+    case 191:
+      return {0x02, 0xBC, 0xC0};
     case 236:  // three four-byte records: type 5, level, comparison, target
       return {0x05, 0x14, 0x01, 0x6A, 0x05, 0x14, 0x02, 0x6B, 0x05, 0x14, 0x03, 0xED};
-    default: break;
+    default:
+      break;
   }
   if (n % 3 == 1 && n < kPokemonCount) {
     return {0x01, static_cast<std::uint8_t>(8 + n * 11 % 45), static_cast<std::uint8_t>(n + 1)};
@@ -596,13 +669,12 @@ Bytes CopyrightTiles(int count, unsigned salt) {
 // ---- Other data -------------------------------------------------------------
 
 // Text of the kind that fills the games' other banks (phone calls, signs):
-// letters, line codes 0x4F, 0x51, 0x55, the end 0x57, never a zero byte.
+// letters, line codes 0x4F, 0x51, 0x55, the ends 0x57 and 0x50, never a zero byte.
 void FillText(Bytes& rom, std::size_t from, std::size_t to) {
   static constexpr std::array<std::string_view, 9> kPhrases{
-      "Hi, it's JOEY!",  "My RATTATA is",   "looking sharp!", "Want to battle",
-      "again sometime?", "I found a thing", "by the river.",  "See you!",
-      "Call me later."};
-  static constexpr std::array<std::uint8_t, 4> kBreaks{0x4F, 0x51, 0x55, 0x57};
+      "Hi, it's JOEY!",  "My RATTATA is", "looking sharp!", "Want to battle", "again sometime?",
+      "I found a thing", "by the river.", "See you!",       "Call me later."};
+  static constexpr std::array<std::uint8_t, 5> kBreaks{0x4F, 0x51, 0x55, 0x57, 0x50};
   std::size_t at = from, i = from / 7;
   while (at < to) {
     Bytes phrase = GameText(kPhrases[i % kPhrases.size()]);
@@ -625,11 +697,16 @@ Bytes CodeFiller() {
 Bytes Header(Layout layout) {
   Bytes title;
   switch (layout) {
-    case Layout::kSilver: title = Cat(Bytes(kSilverTitle.begin(), kSilverTitle.end() - 1), {'A', 'A', 'X', 'E', 0x80}); break;
-    case Layout::kCrystal:
-      title = Cat(Bytes(kCrystalTitle.begin(), kCrystalTitle.end()), {0x00, 'B', 'Y', 'T', 'E', 0xC0});
+    case Layout::kSilver:
+      title = Cat(Bytes(kSilverTitle.begin(), kSilverTitle.end() - 1), {'A', 'A', 'X', 'E', 0x80});
       break;
-    default: title = Cat(Bytes(kGoldTitle.begin(), kGoldTitle.end() - 1), {'A', 'A', 'U', 'E', 0x80}); break;
+    case Layout::kCrystal:
+      title =
+          Cat(Bytes(kCrystalTitle.begin(), kCrystalTitle.end()), {0x00, 'B', 'Y', 'T', 'E', 0xC0});
+      break;
+    default:
+      title = Cat(Bytes(kGoldTitle.begin(), kGoldTitle.end() - 1), {'A', 'A', 'U', 'E', 0x80});
+      break;
   }
   // Licensee "01", SGB functions, MBC3 with timer and battery, 2 MiB, 32 KiB
   // of RAM, not Japan, licensee 0x33, version 0.
@@ -750,10 +827,23 @@ Bytes Le(std::size_t offset) { return Le(AddressOf(offset)); }
 // A signature: byte values, -1 for any byte.
 using Pattern = std::vector<int>;
 
+// Offsets of the bytes equal to first, in order.
+std::vector<std::size_t> Occurrences(const Bytes& rom, std::uint8_t first) {
+  std::vector<std::size_t> found;
+  const std::uint8_t* begin = rom.data();
+  const std::uint8_t* end = begin + rom.size();
+  for (const std::uint8_t* p = begin; (p = static_cast<const std::uint8_t*>(std::memchr(
+                                           p, first, static_cast<std::size_t>(end - p))));
+       ++p) {
+    found.push_back(static_cast<std::size_t>(p - begin));
+  }
+  return found;
+}
+
 std::vector<std::size_t> Matches(const Bytes& rom, const Pattern& pattern) {
   std::vector<std::size_t> found;
-  for (std::size_t at = 0; at + pattern.size() <= rom.size(); ++at) {
-    if (rom[at] != pattern[0]) continue;
+  for (const std::size_t at : Occurrences(rom, static_cast<std::uint8_t>(pattern[0]))) {
+    if (at + pattern.size() > rom.size()) break;
     std::size_t k = 1;
     while (k < pattern.size() && (pattern[k] < 0 || rom[at + k] == pattern[k])) ++k;
     if (k == pattern.size()) found.push_back(at);
@@ -765,8 +855,9 @@ std::vector<std::size_t> Matches(const Bytes& rom, const Pattern& pattern) {
 std::vector<std::size_t> BallMatches(const Bytes& rom, bool crystal) {
   const std::uint8_t picture = crystal ? 0x56 : 0x55, cry = crystal ? 0x84 : 0x83;
   std::vector<std::size_t> found;
-  for (std::size_t at = 0; at + 5 <= rom.size(); ++at) {
-    if (rom[at] != picture || rom[at + 2] != cry || rom[at + 4] != 0) continue;
+  for (const std::size_t at : Occurrences(rom, picture)) {
+    if (at + 5 > rom.size()) break;
+    if (rom[at + 2] != cry || rom[at + 4] != 0) continue;
     const std::uint8_t s = rom[at + 1];
     if (rom[at + 3] != s) continue;
     for (std::size_t n = at + 5; n < at + 5 + 40 && n + 1 < rom.size(); ++n) {
@@ -815,7 +906,9 @@ void WritePointingCode(Built& b, Layout layout, const Places& p) {
 
   // The names pointers: (bank, address) of each name list, in bank 0.
   Bytes table;
-  auto entry = [&](std::uint8_t bank, std::uint16_t address) { table = Cat(Cat(table, {bank}), Le(address)); };
+  auto entry = [&](std::uint8_t bank, std::uint16_t address) {
+    table = Cat(Cat(table, {bank}), Le(address));
+  };
   entry(BankOf(p.pokemon_names), AddressOf(p.pokemon_names));
   entry(BankOf(p.attack_names), AddressOf(p.attack_names));
   entry(0, 0);
@@ -826,8 +919,9 @@ void WritePointingCode(Built& b, Layout layout, const Places& p) {
   entry(0, 0);
   Put(b.image, p.names_pointers, table);
   c.names_pointers = p.names_code + 1;
-  PutCode(b, p.names_code, Cat(Cat({0xF5, 0xFA, 0x9F, 0xCF, 0x3D, 0x5F, 0x16, 0x00, 0x21}, Le(p.names_pointers)),
-                               {0x19, 0x19, 0x19, 0x2A, 0xE0, 0x9D, 0x2A, 0x66, 0x6F, 0xF1, 0xC9}));
+  PutCode(b, p.names_code,
+          Cat(Cat({0xF5, 0xFA, 0x9F, 0xCF, 0x3D, 0x5F, 0x16, 0x00, 0x21}, Le(p.names_pointers)),
+              {0x19, 0x19, 0x19, 0x2A, 0xE0, 0x9D, 0x2A, 0x66, 0x6F, 0xF1, 0xC9}));
 
   // The Pokédex: the pointer table and the bank of each entry.
   Bytes pointers;
@@ -850,27 +944,31 @@ void WritePointingCode(Built& b, Layout layout, const Places& p) {
   for (int k = 1; k <= kPokemonCount; ++k) pointers = Cat(pointers, Le(f.species[k].evolution));
   Put(b.image, p.evolution_pointers, pointers);
   c.evolution_pointers = p.evolution_code + 2;
-  PutCode(b, p.evolution_code, Cat(Cat({0x4F, 0xC5, 0x0E, 0x00, 0x21}, Le(p.evolution_pointers)),
-                                   {0x06, 0x00, 0x09, 0x09, 0x2A, 0x66, 0x6F, 0xC1, 0xC9}));
+  PutCode(b, p.evolution_code,
+          Cat(Cat({0x4F, 0xC5, 0x0E, 0x00, 0x21}, Le(p.evolution_pointers)),
+              {0x06, 0x00, 0x09, 0x09, 0x2A, 0x66, 0x6F, 0xC1, 0xC9}));
 
   // The town maps, from code in their bank.
   c.town_maps = p.maps_code + 3;
-  PutCode(b, p.maps_code, Cat(Cat(Cat(Cat({0xFE, 0x01, 0x20, 0x11}, Le(p.first_map)), {0x18, 0x03, 0x11}),
-                                  Le(p.second_map)),
-                              {0x21, 0xA0, 0xC4, 0x1A, 0xFE, 0xFF, 0xC8, 0x22, 0x13, 0x18, 0xF8}));
+  PutCode(b, p.maps_code,
+          Cat(Cat(Cat(Cat({0xFE, 0x01, 0x20, 0x11}, Le(p.first_map)), {0x18, 0x03, 0x11}),
+                  Le(p.second_map)),
+              {0x21, 0xA0, 0xC4, 0x1A, 0xFE, 0xFF, 0xC8, 0x22, 0x13, 0x18, 0xF8}));
 
   // The town map tiles: the compressed block's address and bank.
   c.town_map_tiles = p.tiles_code + 1;
-  PutCode(b, p.tiles_code, Cat(Cat({0xAF, 0x21}, Le(p.tile_block)),
-                               {0x11, 0x00, 0x90, 0x01, 0x30, BankOf(p.tile_block), 0xCD, 0x4B, 0x0E, 0xC9}));
+  PutCode(b, p.tiles_code,
+          Cat(Cat({0xAF, 0x21}, Le(p.tile_block)),
+              {0x11, 0x00, 0x90, 0x01, 0x30, BankOf(p.tile_block), 0xCD, 0x4B, 0x0E, 0xC9}));
 
   // The copyright tiles, loaded by two routines.
   const std::uint8_t count = static_cast<std::uint8_t>(p.copyright_count);
   for (std::size_t i = 0; i < 2; ++i) {
     c.copyright[i] = p.copyright_code[i] + 2;
-    PutCode(b, p.copyright_code[i], Cat(Cat({0xE5, 0xD5, 0x11}, Le(p.copyright)),
-                                        {0x21, 0x00, 0x96, 0x01, count, BankOf(p.copyright), 0xCD,
-                                         static_cast<std::uint8_t>(0x4E + i), 0x0E, 0xD1, 0xE1, 0xC9}));
+    PutCode(b, p.copyright_code[i],
+            Cat(Cat({0xE5, 0xD5, 0x11}, Le(p.copyright)),
+                {0x21, 0x00, 0x96, 0x01, count, BankOf(p.copyright), 0xCD,
+                 static_cast<std::uint8_t>(0x4E + i), 0x0E, 0xD1, 0xE1, 0xC9}));
   }
 }
 
@@ -879,9 +977,33 @@ void WriteBall(Built& b, std::size_t gift, std::uint8_t species, bool crystal, S
   const std::size_t base = gift - 19;
   const std::uint8_t s = species;
   Put(b.image, base,
-      {static_cast<std::uint8_t>(crystal ? 0x56 : 0x55), s, static_cast<std::uint8_t>(crystal ? 0x84 : 0x83), s,
-       0x00, 0x48, 0x4C, 0x6A, 0x5B, 0x53, 0x09, 0x3E, 0x41, 0x40, s, 0x03, 0x4C, 0x8F, 0x2D, s, 0x05,
-       0x00, 0x00, 0x4C, 0xB2, 0x5C, 0x90});
+      {static_cast<std::uint8_t>(crystal ? 0x56 : 0x55),
+       s,
+       static_cast<std::uint8_t>(crystal ? 0x84 : 0x83),
+       s,
+       0x00,
+       0x48,
+       0x4C,
+       0x6A,
+       0x5B,
+       0x53,
+       0x09,
+       0x3E,
+       0x41,
+       0x40,
+       s,
+       0x03,
+       0x4C,
+       0x8F,
+       0x2D,
+       s,
+       0x05,
+       0x00,
+       0x00,
+       0x4C,
+       0xB2,
+       0x5C,
+       0x90});
   ball = {base + 1, base + 3, base + 14, gift};
 }
 
@@ -900,7 +1022,7 @@ Built Build(Layout layout) {
              {0x180000, 0x181695}, {0x1A0000, 0x1B2000}, {0x91E00, 0x91FFF}}) {
       FillText(rom, from, to);
     }
-    f.wrong_offsets = {kPokemonNamesOffset, kItemNamesOffset, kAttackNamesOffset, kPokedexOffset,
+    f.wrong_offsets = {kPokemonNamesOffset, kItemNamesOffset,   kAttackNamesOffset, kPokedexOffset,
                        kStarterOffsets[0],  kStarterOffsets[1], kStarterOffsets[2], kFirstMapOffset,
                        kEvolutionOffset,    kTownMapTilesOffset};
   }
@@ -909,7 +1031,8 @@ Built Build(Layout layout) {
   f.pokemon_names.assign(257, {});
   for (int n = 1; n <= 256; ++n) {
     f.pokemon_names[n] = n <= kPokemonCount ? NameRecord(PokemonName(n)) : FillerRecord(n);
-    Put(rom, p.pokemon_names + kPokemonNameLength * static_cast<std::size_t>(n - 1), f.pokemon_names[n]);
+    Put(rom, p.pokemon_names + kPokemonNameLength * static_cast<std::size_t>(n - 1),
+        f.pokemon_names[n]);
   }
 
   f.item_names_offset = p.item_names;
@@ -939,7 +1062,8 @@ Built Build(Layout layout) {
   }
   f.attack_names_end = at;
   if (crystal) {
-    if (f.item_names_end + CodeFiller().size() > p.attack_names) throw std::logic_error("item names overflow");
+    if (f.item_names_end + CodeFiller().size() > p.attack_names)
+      throw std::logic_error("item names overflow");
     Put(rom, at, CodeFiller());
   }
 
@@ -977,7 +1101,8 @@ Built Build(Layout layout) {
   for (int k = 1; k <= kPokemonCount; ++k) {
     evolutions[k] = Evolutions(k);
     learnsets[k] = Learnset(k);
-    if (k == 1 && layout == Layout::kShiftedGold) learnsets[k].insert(learnsets[k].begin() + 2, {0x02, 0x01});
+    if (k == 1 && layout == Layout::kShiftedGold)
+      learnsets[k].insert(learnsets[k].begin() + 2, {0x02, 0x01});
     total += evolutions[k].size() + learnsets[k].size() + 2;
   }
   if (p.evolution_lists_end != 0) {
@@ -990,7 +1115,7 @@ Built Build(Layout layout) {
       throw std::logic_error("evolution lists do not fit: " + std::to_string(total) + " for " +
                              std::to_string(wanted));
     }
-    for (int k = 2; total < wanted; k = k + 3 > kPokemonCount ? 2 + (k + 3) % 3 : k + 3) {
+    for (int k = 2; total<wanted; k = k + 3> kPokemonCount ? 2 + (k + 3) % 3 : k + 3) {
       if (learnsets[k].empty()) continue;
       learnsets[k].push_back(100);
       learnsets[k].push_back(static_cast<std::uint8_t>(1 + k % 250));
@@ -1019,7 +1144,8 @@ Built Build(Layout layout) {
   f.town_map_tiles = p.tile_block + 2;
   f.town_map_block_end = f.town_map_tiles + 16 * kTownMapRealTiles;
   Put(rom, p.tile_block, {0xE2, 0xFF});
-  for (int t = 0; t < kTownMapRealTiles; ++t) Put(rom, f.town_map_tiles + 16 * static_cast<std::size_t>(t), TileBytes(t));
+  for (int t = 0; t < kTownMapRealTiles; ++t)
+    Put(rom, f.town_map_tiles + 16 * static_cast<std::size_t>(t), TileBytes(t));
   // Other data behind the tiles: the end marker, then unrelated bytes.
   Bytes other(16 * (kTownMapTileCount - kTownMapRealTiles));
   for (std::size_t i = 0; i < other.size(); ++i) other[i] = static_cast<std::uint8_t>(i * 9 + 1);
@@ -1046,24 +1172,28 @@ Built Build(Layout layout) {
 
   // No signature may arise by chance: each occurs where it was written.
   const std::vector<Pattern> signatures = Signatures(layout);
-  const std::array<std::size_t, 5> single{f.code.names_pointers, f.code.pokedex_pointers, f.code.evolution_pointers,
-                                          f.code.town_maps, f.code.town_map_tiles};
+  const std::array<std::size_t, 5> single{f.code.names_pointers, f.code.pokedex_pointers,
+                                          f.code.evolution_pointers, f.code.town_maps,
+                                          f.code.town_map_tiles};
   for (std::size_t i = 0; i < single.size(); ++i) {
     if (Matches(rom, signatures[i]) != std::vector<std::size_t>{single[i]})
       throw std::logic_error("a pointing code signature occurs elsewhere");
   }
-  if (Matches(rom, signatures[5]) != std::vector<std::size_t>{f.code.copyright[0], f.code.copyright[1]})
+  if (Matches(rom, signatures[5]) !=
+      std::vector<std::size_t>{f.code.copyright[0], f.code.copyright[1]})
     throw std::logic_error("the copyright tiles signature occurs elsewhere");
   std::vector<std::size_t> balls;
   for (const StarterBall& ball : f.starter_balls) balls.push_back(ball.picture - 1);
-  if (BallMatches(rom, crystal) != balls) throw std::logic_error("a starter script occurs elsewhere");
+  if (BallMatches(rom, crystal) != balls)
+    throw std::logic_error("a starter script occurs elsewhere");
   return b;
 }
 
 // The image without its pointing code, checked to hold no signature.
 Bytes WithoutCode(const Built& built) {
   Bytes rom = built.image;
-  for (const auto& [at, length] : built.code) std::fill_n(rom.begin() + static_cast<std::ptrdiff_t>(at), length, 0);
+  for (const auto& [at, length] : built.code)
+    std::fill_n(rom.begin() + static_cast<std::ptrdiff_t>(at), length, 0);
   WriteSums(rom);
   for (const Pattern& signature : Signatures(built.facts.layout)) {
     if (!Matches(rom, signature).empty()) throw std::logic_error("a signature outlives the code");
@@ -1071,10 +1201,16 @@ Bytes WithoutCode(const Built& built) {
   return rom;
 }
 
+// Each layout is built once; its image without the code when first asked for.
 struct Cache {
-  explicit Cache(Layout layout) : built(Build(layout)), without_code(WithoutCode(built)) {}
+  explicit Cache(Layout layout) : built(Build(layout)) {}
+  const Bytes& WithoutCodeImage() const {
+    std::call_once(once, [this] { without_code = WithoutCode(built); });
+    return without_code;
+  }
   Built built;
-  Bytes without_code;
+  mutable std::once_flag once;
+  mutable Bytes without_code;
 };
 
 const Cache& Cached(Layout layout) {
@@ -1091,7 +1227,8 @@ const Cache& Cached(Layout layout) {
       static const Cache shifted(Layout::kShiftedGold);
       return shifted;
     }
-    default: break;
+    default:
+      break;
   }
   static const Cache gold(Layout::kGold);
   return gold;
@@ -1138,24 +1275,35 @@ Bytes Cat(Bytes a, const Bytes& b) {
 Bytes GameText(std::string_view text) {
   Bytes out;
   for (const char c : text) {
-    if (c >= 'A' && c <= 'Z') out.push_back(static_cast<std::uint8_t>(0x80 + (c - 'A')));
-    else if (c >= 'a' && c <= 'z') out.push_back(static_cast<std::uint8_t>(0xA0 + (c - 'a')));
-    else if (c >= '0' && c <= '9') out.push_back(static_cast<std::uint8_t>(0xF6 + (c - '0')));
-    else if (c == ' ') out.push_back(0x7F);
-    else if (c == '\'') out.push_back(0xE0);
-    else if (c == '-') out.push_back(0xE3);
-    else if (c == '?') out.push_back(0xE6);
-    else if (c == '!') out.push_back(0xE7);
-    else if (c == '.') out.push_back(0xE8);
-    else if (c == ',') out.push_back(0xF4);
-    else throw std::invalid_argument("no game code for this character");
+    if (c >= 'A' && c <= 'Z')
+      out.push_back(static_cast<std::uint8_t>(0x80 + (c - 'A')));
+    else if (c >= 'a' && c <= 'z')
+      out.push_back(static_cast<std::uint8_t>(0xA0 + (c - 'a')));
+    else if (c >= '0' && c <= '9')
+      out.push_back(static_cast<std::uint8_t>(0xF6 + (c - '0')));
+    else if (c == ' ')
+      out.push_back(0x7F);
+    else if (c == '\'')
+      out.push_back(0xE0);
+    else if (c == '-')
+      out.push_back(0xE3);
+    else if (c == '?')
+      out.push_back(0xE6);
+    else if (c == '!')
+      out.push_back(0xE7);
+    else if (c == '.')
+      out.push_back(0xE8);
+    else if (c == ',')
+      out.push_back(0xF4);
+    else
+      throw std::invalid_argument("no game code for this character");
   }
   return out;
 }
 
 Bytes BuildSyntheticRom(const RomSpec& spec) {
   const Cache& cache = Cached(spec.layout);
-  Bytes rom = spec.pointing_code ? cache.built.image : cache.without_code;
+  Bytes rom = spec.pointing_code ? cache.built.image : cache.WithoutCodeImage();
   if (!spec.title.empty()) {
     for (std::size_t i = 0; i < kTitleLength; ++i) {
       rom[kTitleOffset + i] = i < spec.title.size() ? static_cast<std::uint8_t>(spec.title[i]) : 0;

@@ -56,8 +56,10 @@ std::vector<ScannedEntry> ScanPokedex(const Bytes& rom, int wanted) {
     std::size_t p = entry.text;
     for (int page = 0; page < 2; ++page) {
       for (; rom.at(p) != 0x50; ++p) {
-        if (rom[p] == 0x4E) entry.lines.emplace_back();
-        else entry.lines.back().push_back(rom[p]);
+        if (rom[p] == 0x4E)
+          entry.lines.emplace_back();
+        else
+          entry.lines.back().push_back(rom[p]);
       }
       if (page == 0) entry.page1_tail = {rom[p - 1], rom[p]};
       if (page == 0) entry.lines.emplace_back();
@@ -189,7 +191,8 @@ TEST(SyntheticRom, ItemNamesFollowOneAnother) {
   }
   EXPECT_LT(p, kPokemonNamesOffset);
   EXPECT_TRUE(apostrophe);
-  for (int code : {0x7F, 0xE6, 0xF6, 0xF8}) EXPECT_TRUE(codes.count(static_cast<std::uint8_t>(code)));
+  for (int code : {0x7F, 0xE6, 0xF6, 0xF8})
+    EXPECT_TRUE(codes.count(static_cast<std::uint8_t>(code)));
   EXPECT_EQ(facts.item_name_bytes[1], GameText("MARBLE"));
   EXPECT_EQ(facts.item_name_bytes[5][0], 0x54);
   EXPECT_EQ(facts.item_name_bytes[191], GameText("TM01"));
@@ -360,10 +363,10 @@ constexpr std::array<Layout, 4> kLayouts{Layout::kGold, Layout::kSilver, Layout:
                                          Layout::kShiftedGold};
 
 const Bytes& Image(Layout layout) {
-  static const std::array<Bytes, 4> images{
-      BuildSyntheticRom({.layout = Layout::kGold}), BuildSyntheticRom({.layout = Layout::kSilver}),
-      BuildSyntheticRom({.layout = Layout::kCrystal}),
-      BuildSyntheticRom({.layout = Layout::kShiftedGold})};
+  static const std::array<Bytes, 4> images{BuildSyntheticRom({.layout = Layout::kGold}),
+                                           BuildSyntheticRom({.layout = Layout::kSilver}),
+                                           BuildSyntheticRom({.layout = Layout::kCrystal}),
+                                           BuildSyntheticRom({.layout = Layout::kShiftedGold})};
   return images[static_cast<std::size_t>(layout)];
 }
 
@@ -375,10 +378,14 @@ Bytes At(const Bytes& rom, std::size_t offset, std::size_t length) {
 // Offsets where the bytes match; -1 matches any byte.
 std::vector<std::size_t> Find(const Bytes& rom, const std::vector<int>& pattern) {
   std::vector<std::size_t> found;
-  for (std::size_t at = 0; at + pattern.size() <= rom.size(); ++at) {
-    std::size_t k = 0;
-    while (k < pattern.size() && (pattern[k] < 0 || rom[at + k] == pattern[k])) ++k;
-    if (k == pattern.size()) found.push_back(at);
+  const auto last = rom.end() - static_cast<std::ptrdiff_t>(pattern.size()) + 1;
+  for (auto p = std::find(rom.begin(), last, pattern[0]); p != last;
+       p = std::find(p + 1, last, pattern[0])) {
+    std::size_t k = 1;
+    while (k < pattern.size() &&
+           (pattern[k] < 0 || p[static_cast<std::ptrdiff_t>(k)] == pattern[k]))
+      ++k;
+    if (k == pattern.size()) found.push_back(static_cast<std::size_t>(p - rom.begin()));
   }
   return found;
 }
@@ -388,10 +395,11 @@ TEST(SyntheticRomLayouts, HeadersAreTheGames) {
     Layout layout;
     std::string header;  // 0x134..0x143
   };
-  for (const Case& c : std::vector<Case>{{Layout::kGold, "POKEMON_GLDAAUE\x80"},
-                                         {Layout::kSilver, "POKEMON_SLVAAXE\x80"},
-                                         {Layout::kCrystal, std::string("PM_CRYSTAL\0BYTE\xC0", 16)},
-                                         {Layout::kShiftedGold, "POKEMON_GLDAAUE\x80"}}) {
+  for (const Case& c :
+       std::vector<Case>{{Layout::kGold, "POKEMON_GLDAAUE\x80"},
+                         {Layout::kSilver, "POKEMON_SLVAAXE\x80"},
+                         {Layout::kCrystal, std::string("PM_CRYSTAL\0BYTE\xC0", 16)},
+                         {Layout::kShiftedGold, "POKEMON_GLDAAUE\x80"}}) {
     const Bytes& rom = Image(c.layout);
     EXPECT_EQ(At(rom, 0x134, 16), Bytes(c.header.begin(), c.header.end()));
     EXPECT_EQ(At(rom, 0x144, 9), (Bytes{'0', '1', 0x03, 0x10, 0x06, 0x03, 0x01, 0x33, 0x00}));
@@ -399,8 +407,8 @@ TEST(SyntheticRomLayouts, HeadersAreTheGames) {
   }
   // A title given overwrites 12 bytes and nothing else.
   Bytes titled = BuildSyntheticRom({.layout = Layout::kCrystal, .title = "POKEMON_GLD"});
-  EXPECT_EQ(At(titled, 0x134, 16), Bytes({'P', 'O', 'K', 'E', 'M', 'O', 'N', '_', 'G', 'L', 'D', 0,
-                                          'Y', 'T', 'E', 0xC0}));
+  EXPECT_EQ(At(titled, 0x134, 16),
+            Bytes({'P', 'O', 'K', 'E', 'M', 'O', 'N', '_', 'G', 'L', 'D', 0, 'Y', 'T', 'E', 0xC0}));
   std::copy_n(Image(Layout::kCrystal).begin() + 0x134, 12, titled.begin() + 0x134);
   EXPECT_EQ(titled, Image(Layout::kCrystal));
 }
@@ -505,11 +513,11 @@ TEST(SyntheticRomLayouts, GoldPointsAtItsTables) {
   };
   for (const Spot& s : std::vector<Spot>{
            // Names pointers in bank 0: Pokémon 6C:4B74, attacks 6C:5574, items 6C:4000.
-           {f.names_pointers, {0x6C, 0x74, 0x4B, 0x6C, 0x74, 0x55, 0x00, 0x00, 0x00, 0x6C, 0x00, 0x40}},
+           {f.names_pointers,
+            {0x6C, 0x74, 0x4B, 0x6C, 0x74, 0x55, 0x00, 0x00, 0x00, 0x6C, 0x00, 0x40}},
            {f.code.names_pointers + 7, {0x21, 0x00, 0x0A, 0x19, 0x19, 0x19, 0x2A}},
-           {f.code.pokedex_pointers,
-            {0xE5, 0x21, 0x00, 0x43, 0x78, 0x3D, 0x16, 0x00, 0x5F, 0x19, 0x19, 0x5E, 0x23, 0x56,
-             0x07, 0x07, 0xE6, 0x03, 0xC6, 0x68}},
+           {f.code.pokedex_pointers, {0xE5, 0x21, 0x00, 0x43, 0x78, 0x3D, 0x16, 0x00, 0x5F, 0x19,
+                                      0x19, 0x5E, 0x23, 0x56, 0x07, 0x07, 0xE6, 0x03, 0xC6, 0x68}},
            {0x44300, {0x00, 0x40}},        // entry 1 at 68:4000
            {0x44300 + 128, {0x00, 0x40}},  // entry 65 at 69:4000
            {0x40102, {0x0E, 0x00, 0x21, 0xBD, 0x67, 0x06, 0x00, 0x09, 0x09, 0x2A, 0x66, 0x6F}},
@@ -602,8 +610,8 @@ TEST(SyntheticRomLayouts, CrystalKeepsItsTablesElsewhere) {
   EXPECT_EQ(f.copyright_tile_count, 29);
   EXPECT_NE(At(rom, 0xE4000, 29 * 16), At(Image(Layout::kGold), 0xE4000, 29 * 16));
   // Where Gold keeps its tables, Crystal holds other bytes, none of them zero.
-  for (const std::size_t at : {0x1B0B74, 0x1B0000, 0x1B1574, 0x1A0000, 0x1800F6, 0x180138,
-                               0x180174, 0x91F52}) {
+  for (const std::size_t at :
+       {0x1B0B74, 0x1B0000, 0x1B1574, 0x1A0000, 0x1800F6, 0x180138, 0x180174, 0x91F52}) {
     SCOPED_TRACE(at);
     EXPECT_EQ(std::count(rom.begin() + at, rom.begin() + at + 10, 0), 0);
     EXPECT_NE(At(rom, at, 10), At(Image(Layout::kGold), at, 10));
@@ -638,9 +646,61 @@ TEST(SyntheticRomLayouts, ShiftedHackMovesTablesAndPointers) {
   for (int k = 2; k <= 251; ++k) {
     ASSERT_EQ(f.species[k].evolution, gold.species[k].evolution + 2) << k;
     const std::size_t pointer = 0x427BD + 2 * static_cast<std::size_t>(k - 1);
-    ASSERT_EQ(rom[pointer] | (rom[pointer + 1] << 8), 0x4000 + f.species[k].evolution % 0x4000) << k;
+    ASSERT_EQ(rom[pointer] | (rom[pointer + 1] << 8), 0x4000 + f.species[k].evolution % 0x4000)
+        << k;
   }
   EXPECT_EQ(At(rom, 0x134, 12), At(Image(Layout::kGold), 0x134, 12));
+}
+
+// The facts of every layout describe its image: the tests of the editors
+// rely on them instead of walking the image.
+TEST(SyntheticRomLayouts, FactsDescribeEachImage) {
+  for (const Layout layout : kLayouts) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    const Bytes& rom = Image(layout);
+    const RomFacts& f = SyntheticRomFacts(layout);
+    for (int n = 1; n <= 256; ++n) {
+      ASSERT_EQ(At(rom, f.pokemon_names_offset + 10 * static_cast<std::size_t>(n - 1), 10),
+                f.pokemon_names[n]);
+      ASSERT_EQ(At(rom, f.item_names[n], f.item_name_bytes[n].size() + 1),
+                Cat(f.item_name_bytes[n], {0x50}));
+    }
+    EXPECT_EQ(f.item_names[1], f.item_names_offset);
+    EXPECT_EQ(f.attack_names[1], f.attack_names_offset);
+    for (int n = 1; n <= 251; ++n) {
+      ASSERT_EQ(At(rom, f.attack_names[n], f.attack_name_bytes[n].size() + 1),
+                Cat(f.attack_name_bytes[n], {0x50}));
+      const SpeciesLists& s = f.species[n];
+      ASSERT_EQ(At(rom, s.evolution, s.evolutions.size() + 1), Cat(s.evolutions, {0}));
+      ASSERT_EQ(At(rom, s.learnset, s.learnset_bytes.size() + 1), Cat(s.learnset_bytes, {0}));
+      const std::size_t evo = f.evolution_pointers + 2 * static_cast<std::size_t>(n - 1);
+      ASSERT_EQ(rom[evo] | rom[evo + 1] << 8, 0x4000 + s.evolution % 0x4000);
+      ASSERT_EQ(s.evolution / 0x4000, 0x10u);
+      const PokedexEntry& e = f.pokedex[n];
+      const std::size_t dex = f.pokedex_pointers + 2 * static_cast<std::size_t>(n - 1);
+      ASSERT_EQ(rom[dex] | rom[dex + 1] << 8, 0x4000 + e.start % 0x4000);
+      ASSERT_EQ(e.start / 0x4000, f.pokedex_banks[static_cast<std::size_t>(n - 1) >> 6]);
+      ASSERT_EQ(rom[e.head_end], 0x50);
+      ASSERT_EQ(rom[e.end - 1], 0x50);
+      ASSERT_EQ(At(rom, e.text, e.lines[0].size()), e.lines[0]);
+    }
+    EXPECT_EQ(f.evolution_lists, f.species[1].evolution);
+    EXPECT_EQ(f.evolution_lists, f.evolution_pointers + 502);
+    EXPECT_EQ(std::count(rom.begin() + static_cast<std::ptrdiff_t>(f.evolution_region_end),
+                         rom.begin() + static_cast<std::ptrdiff_t>(f.evolution_bank_end), 0),
+              static_cast<std::ptrdiff_t>(f.evolution_bank_end - f.evolution_region_end));
+    EXPECT_EQ(At(rom, f.first_map_offset, 361), Cat(f.first_map, {0xFF}));
+    EXPECT_EQ(At(rom, f.second_map_offset, 361), Cat(f.second_map, {0xFF}));
+    EXPECT_EQ(At(rom, f.town_map_block, 2), (Bytes{0xE2, 0xFF}));
+    EXPECT_EQ(f.town_map_block_end, f.town_map_tiles + 768);
+    EXPECT_EQ(rom[f.town_map_block_end], 0xFF);
+    EXPECT_NE(At(rom, f.town_map_block_end + 1, 16), Bytes(16, 0));  // other data follows
+    for (std::size_t i = 0; i < 3; ++i) {
+      const StarterBall& b = f.starter_balls[i];
+      for (const std::size_t at : {b.picture, b.cry, b.name, b.gift})
+        ASSERT_EQ(rom[at], f.starters[i]) << at;
+    }
+  }
 }
 
 }  // namespace
