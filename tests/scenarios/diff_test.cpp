@@ -120,6 +120,27 @@ TEST(RomDiff, OneLinePerChangeInTheGamesTerms) {
   }
 }
 
+TEST(RomDiff, ARunOfTheProgramIsToldAsItsEditAndTheCredit) {
+  // The run leaves the checksums as they were: no checksum line, no other bytes.
+  struct Case {
+    Layout layout;
+    const char* credit;
+  };
+  for (const Case& c : {Case{Layout::kGold, "copyright tiles: 272 bytes (the gsedit credit)"},
+                        Case{Layout::kCrystal, "copyright tiles: 288 bytes (the gsedit credit)"}}) {
+    Scenario s(fixture::BuildSyntheticRom({.layout = c.layout}));
+    s.host.Key("4").Key("Y").Line("1").Line("2").Line("3").Key("y").Key("Q");
+    ASSERT_EQ(s.Run(), kExitOk) << s.exit_message();
+    TempDir dir;
+    EXPECT_EQ(Diff(dir, s.original(), s.Bytes()), (std::vector<std::string>{
+                                                      "starter 1: 155 KELSLOT -> 1 BRAMBLIN",
+                                                      "starter 2: 158 NIXSLOT -> 2 CINBLIN",
+                                                      "starter 3: 152 GLIMSLOT -> 3 DROBLIN",
+                                                      c.credit,
+                                                  }));
+  }
+}
+
 TEST(RomDiff, EveryEvolutionRecordTypeReadsInWords) {
   const fixture::RomFacts& facts = fixture::SyntheticRomFacts();
   const Bytes gold = fixture::BuildSyntheticRom();
