@@ -10,6 +10,7 @@
 #include "flow/command_line.h"
 #include "flow/fix_checksums.h"
 #include "flow/program.h"
+#include "flow/rom_diff.h"
 #include "flow/rom_info.h"
 #include "frontends/terminal/terminal.h"
 
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
       }
     case gsedit::CommandLine::Action::kInfo:
       return gsedit::PrintRomInfo(*command.options.rom_path);
+    case gsedit::CommandLine::Action::kDiff:
+      return gsedit::PrintRomDiff(command.diff_old, command.diff_new);
     case gsedit::CommandLine::Action::kRun:
       break;
   }

@@ -1,6 +1,7 @@
 #include "editors/editors.h"
 #include "editors/evolution_browser.h"
 #include "editors/evolution_data.h"
+#include "editors/read_only.h"
 
 namespace gsedit {
 
@@ -15,7 +16,7 @@ void EvolutionEditor(Session& session) {
   data.current = 1;
   evolution::EvolutionBrowser(console, data);
   console.ClearScreen();
-  evolution::SaveEvolutionTable(session.rom, data);
+  if (MayWrite(session)) evolution::SaveEvolutionTable(session.rom, data);
 }
 
 }  // namespace gsedit

@@ -5,6 +5,7 @@
 
 #include "editors/editors.h"
 #include "editors/prompts.h"
+#include "editors/read_only.h"
 #include "rom/tables.h"
 #include "text/encode.h"
 
@@ -134,6 +135,7 @@ void EditItem(Session& session, const std::vector<EndedText>& names, int item) {
 
   console.MoveCursor(kQuestionRow, kQuestionColumn);
   if (AskYesNo(console, "Are you sure you want to change this item? (Y/N)") == 'N') return;
+  if (!MayWrite(session)) return;
 
   TakeAltBlankOutOfSearch(session.code_to_text, TextVariant::kItems);
   // One write from the name to the list's end.

@@ -7,6 +7,7 @@
 
 #include "editors/editors.h"
 #include "editors/learnset_data.h"
+#include "editors/read_only.h"
 
 namespace gsedit {
 
@@ -188,6 +189,10 @@ void LearnsetEditor(Session& session) {
   }
 
   console.ClearScreen();
+  if (!MayWrite(session)) {
+    console.ClearScreen();
+    return;
+  }
   console.PrintText("Saving...");
   data.SaveLearnTable();
   console.PrintLine("done.");

@@ -5,6 +5,7 @@
 
 #include "editors/editors.h"
 #include "editors/prompts.h"
+#include "editors/read_only.h"
 #include "rom/tables.h"
 #include "text/encode.h"
 
@@ -70,7 +71,7 @@ void NameEditor(Session& session) {
   }
   console.PrintLine();
   console.PrintLine("Are you sure you would like to change " + old.text + " to " + shown + "?");
-  if (WaitYesNo(console) == 'N') return;
+  if (WaitYesNo(console) == 'N' || !MayWrite(session)) return;
 
   const CodeTable& table = session.code_to_text;
   std::vector<std::uint8_t> record =

@@ -6,6 +6,7 @@
 
 #include "editors/editors.h"
 #include "editors/prompts.h"
+#include "editors/read_only.h"
 #include "rom/tables.h"
 #include "text/encode.h"
 
@@ -158,6 +159,7 @@ void EditEntry(Session& session, DexEntry& entry) {
   console.PrintLine(std::string(kBlanksOverHelp, ' '));
   console.MoveCursor(kHelpRow, 1);
   if (AskYesNo(console, "Are you sure you would like to change the pokedex???") == 'N') return;
+  if (!MayWrite(session)) return;
   int bad_line = 0;
   if (!WriteEntry(session, entry, bad_line)) {
     ShowAndWait(console, "Line " + std::to_string(bad_line) +

@@ -5,6 +5,7 @@
 
 #include "editors/editors.h"
 #include "editors/prompts.h"
+#include "editors/read_only.h"
 #include "rom/tables.h"
 
 namespace gsedit {
@@ -39,7 +40,7 @@ void StarterEditor(Session& session) {
   }
 
   console.PrintLine();
-  if (AskYesNo(console, "Are you sure? (Y/N)") == 'N') return;
+  if (AskYesNo(console, "Are you sure? (Y/N)") == 'N' || !MayWrite(session)) return;
 
   console.PrintLine();
   console.PrintText("Changing...");

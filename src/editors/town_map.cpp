@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editors/editors.h"
+#include "editors/read_only.h"
 #include "rom/tables.h"
 
 namespace gsedit {
@@ -153,8 +154,12 @@ bool TownMap::Act(const std::string& key) {
   if (key == keys::kUp) --cursor_.row;
   if (key == keys::kDown) ++cursor_.row;
   if (key == "C" || key == "c") map_ = 1 - map_;
-  if (key == keys::kSpace && window_ == Window::kMap)
-    session_.rom.WriteByte(CellOffset() + 1, session_.selected_tile);
+  if (key == keys::kSpace && window_ == Window::kMap) {
+    // A refusal is told below the help lines, on the canvas's last text row.
+    if (session_.rom.read_only()) console_.MoveCursor(25, 1);
+    if (MayWrite(session_, AfterRefusal::kGoOn))
+      session_.rom.WriteByte(CellOffset() + 1, session_.selected_tile);
+  }
   if (key == keys::kLeft) --cursor_.column;
   if (key == keys::kRight) ++cursor_.column;
   if (key == keys::kTab) {

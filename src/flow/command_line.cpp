@@ -1,6 +1,7 @@
 #include "flow/command_line.h"
 
 #include <string_view>
+#include <vector>
 
 #include "build_settings.h"
 #include "console/file_name_display.h"
@@ -19,12 +20,14 @@ std::string ProgramName(int argc, const char* const* argv) {
 
 std::string Usage(const std::string& program) {
   return "Usage: " + program +
-         " [FILE] [--backup] [--patch OUT]\n"
+         " [FILE] [--read-only | --backup] [--patch OUT]\n"
          "       " +
          program +
          " --fix-checksums FILE [--backup] [--patch OUT]\n"
          "       " +
          program + " --info FILE\n"
+         "       " +
+         program + " --diff OLD NEW\n"
          "       " +
          program + " --help | --version\n";
 }
@@ -44,10 +47,9 @@ std::string Help(const std::string& program) {
          "the main menu writes gsedit's credit into the game's copyright screen.\n"
          "There is no undo: keep a copy of your ROM, or let --backup make one.\n"
          "\n"
-         "  --info               show the game, version and language found in FILE and\n"
-         "                       where each table lies (found through the game's code or\n"
-         "                       taken at the version's known offset); opens no editor,\n"
-         "                       writes nothing\n"
+         "  -r, --read-only      open FILE for reading only: the editors show what they\n"
+         "                       would write and write nothing, not even the credit; a\n"
+         "                       patch of such a run is empty; not with --backup\n"
          "  --backup             before the first write, copy FILE beside itself as\n"
          "                       FILE.YYYYMMDD-HHMMSS.bak; its name is printed at the end\n"
          "  --patch OUT          when the run ends, write OUT: a patch from the file as\n"
@@ -56,6 +58,15 @@ std::string Help(const std::string& program) {
          "  --fix-checksums FILE recompute the header and global checksums and the\n"
          "                       Stadium block, write those that changed, print them,\n"
          "                       and exit (no terminal needed)\n"
+         "  --info FILE          show the game, version and language found in FILE and\n"
+         "                       where each table lies (found through the game's code or\n"
+         "                       the version's known offset) and whether each checksum\n"
+         "                       holds; opens no editor, writes nothing\n"
+         "  --diff OLD NEW       print what differs between two images of the same game,\n"
+         "                       one line per change in the game's terms (names, Pokedex\n"
+         "                       lines, starters, level-up attacks, evolutions, map\n"
+         "                       cells, copyright tiles, checksums, other bytes); exit 0\n"
+         "                       when equal, 1 when they differ, 2 on trouble\n"
          "  --help               show this text and exit\n"
          "  --version            show the version and exit\n"
          "\n"
@@ -75,6 +86,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         CommandLine::Action::kUsageError, {}, program + ": " + what + "\n" + Usage(program)};
   };
   bool info = false;
+  bool diff = false;
+  std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] == nullptr ? std::string_view{} : argv[i];
     if (!options_done && arg == "--") {
@@ -83,6 +96,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (!options_done && arg == "--backup") {
       result.options.backup = true;
+      continue;
+    }
+    if (!options_done && (arg == "--read-only" || arg == "-r")) {
+      result.options.read_only = true;
+      continue;
+    }
+    if (!options_done && arg == "--diff") {
+      diff = true;
       continue;
     }
     if (!options_done && arg == "--fix-checksums") {
@@ -122,13 +143,33 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
               {},
               program + ": unknown option '" + FileNameForMessage(arg) + "'\n" + Usage(program)};
     }
-    if (result.options.rom_path) {
-      return {CommandLine::Action::kUsageError,
-              {},
-              program + ": only one file may be given\n" + Usage(program)};
-    }
-    result.options.rom_path = std::string(arg);
+    files.emplace_back(arg);
   }
+  if (diff) {
+    if (info || result.action != CommandLine::Action::kRun || result.options.backup ||
+        result.options.patch_path || result.options.read_only) {
+      return usage_error("--diff takes two files and no other option");
+    }
+    if (files.size() != 2) return usage_error("--diff needs two files, OLD and NEW");
+    result.action = CommandLine::Action::kDiff;
+    result.diff_old = files[0];
+    result.diff_new = files[1];
+    return result;
+  }
+  if (files.size() > 1) {
+    return {CommandLine::Action::kUsageError,
+            {},
+            program + ": only one file may be given\n" + Usage(program)};
+  }
+  if (!files.empty()) result.options.rom_path = files[0];
+  if (result.options.read_only && result.options.backup) {
+    return usage_error(
+        "--read-only and --backup do not go together: a read-only run writes nothing");
+  }
+  if (result.options.read_only && result.action == CommandLine::Action::kFixChecksums) {
+    return usage_error("--read-only and --fix-checksums do not go together");
+  }
+  // --info only reads, whatever else was asked.
   if (info) {
     if (!result.options.rom_path) return usage_error("--info needs a file");
     result.action = CommandLine::Action::kInfo;

@@ -1,8 +1,9 @@
 #pragma once
 // The command line: no argument runs the file selector; one file name skips
 // it; --info FILE reports on the image; --fix-checksums FILE mends the
-// checksums without the terminal; --help and --version answer and end;
-// --backup and --patch OUT go with a run.
+// checksums without the terminal; --diff OLD NEW compares two images;
+// --help and --version answer and end; --read-only, --backup and --patch OUT
+// go with a run.
 
 #include <string>
 
@@ -11,11 +12,20 @@
 namespace gsedit {
 
 struct CommandLine {
-  enum class Action { kRun, kInfo, kFixChecksums, kHelp, kVersion, kUsageError } action = Action::kRun;
+  enum class Action {
+    kRun,
+    kInfo,
+    kFixChecksums,
+    kDiff,
+    kHelp,
+    kVersion,
+    kUsageError
+  } action = Action::kRun;
   ProgramOptions options;  // kInfo, kFixChecksums: the file in options.rom_path
   // The help, version or usage text to print (help and version to stdout,
   // usage to stderr); empty for kRun.
   std::string text;
+  std::string diff_old{}, diff_new{};  // kDiff: the two images
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);

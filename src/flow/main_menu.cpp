@@ -63,6 +63,8 @@ void MenuReset(Session& session) {
   session.code_to_text = BuildCodeToText();
   session.console.EnterTextMode();
   session.console.ClearScreen();
+  // A read-only run writes nothing, the credit neither.
+  if (session.rom.read_only()) return;
   WriteCreditPatch(session.rom, CreditFor(session.version),
                    session.layout.Offset(Table::kCopyrightGFX));
   // Every change an editor made is on the disk once the menu is back.

@@ -24,6 +24,7 @@ constexpr int kOtherErrorCode = 99;
 constexpr int kNotAFileCode = 75;  // path or file access error
 
 bool IsOtherThanFileOrFolder(mode_t mode) { return !S_ISREG(mode) && !S_ISDIR(mode); }
+
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace

@@ -30,7 +30,7 @@ int RunOnFile(Console& console, const ProgramOptions& options, RomFile& rom, Run
                                         (test.host_error == 0 ? "not a regular file"
                                                               : std::strerror(test.host_error))};
   }
-  rom.Open(name);
+  rom.Open(name, options.read_only ? RomAccess::kReadOnly : RomAccess::kReadWrite);
   sharing.Opened(rom);
   const std::optional<GameVersion> version = IdentifyRom(console, rom);
   if (!version) {
@@ -38,7 +38,7 @@ int RunOnFile(Console& console, const ProgramOptions& options, RomFile& rom, Run
     return kExitOk;
   }
   // The main menu's first entry writes the credit patch.
-  sharing.BeforeFirstWrite(rom);
+  if (!rom.read_only()) sharing.BeforeFirstWrite(rom);
   Session session{console, rom, *version};
   session.layout = LocateLayout(rom.ReadBytes(1, static_cast<int>(rom.size())), *version);
   return MainMenu(session);

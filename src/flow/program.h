@@ -16,6 +16,8 @@ struct ProgramOptions {
   ProgramOptions(std::optional<std::string> path) : rom_path(std::move(path)) {}
 
   std::optional<std::string> rom_path;  // skip the selector and open this file
+  // Open the file for reading only: nothing is written, not even the credit.
+  bool read_only = false;
   // Copy the file beside itself before the run's first write.
   bool backup = false;
   // When the run ends, write a patch from the file as opened to the file as

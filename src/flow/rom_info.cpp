@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/file_name_display.h"
+#include "rom/checksum.h"
 #include "rom/identify.h"
 #include "rom/layout.h"
 
@@ -30,6 +31,13 @@ std::string GameName(GameVersion version) {
 std::string Hex(long long value) {
   char text[24];
   std::snprintf(text, sizeof text, "0x%llX", value);
+  return text;
+}
+
+// A checksum value with its digits.
+std::string Hex4(unsigned value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
   return text;
 }
 
@@ -89,6 +97,34 @@ std::string RomInfoText(const std::string& name, std::span<const std::uint8_t> i
   text += "  Starter gift bytes:      ";
   for (const StarterBall& ball : layout.starters) text += " " + Hex(ball.gift);
   text += "\n";
+  text += "Checksums:\n";
+  if (image.size() < kHeaderEnd) {
+    text += "  none: the image ends before its header\n";
+    return text;
+  }
+  const auto verdict = [](bool holds, const std::string& stored, const std::string& due) {
+    return holds ? stored + " holds\n"
+                 : stored + " does not hold (the bytes call for " + due + ")\n";
+  };
+  text += "  " + Padded("header (0x14D):", 26) +
+          verdict(HeaderChecksumHolds(image), Hex4(StoredHeaderChecksum(image), 2),
+                  Hex4(HeaderChecksum(image), 2));
+  text += "  " + Padded("global (0x14E):", 26) +
+          verdict(GlobalChecksumHolds(image), Hex4(StoredGlobalChecksum(image), 4),
+                  Hex4(GlobalChecksum(image), 4));
+  text += "  " + Padded("Stadium block (0x1FFDF8):", 26);
+  if (!HasStadiumBlock(image)) {
+    text += "none\n";
+  } else if (StadiumBlockHolds(image)) {
+    text += "holds\n";
+  } else {
+    const StadiumBlock stored = StoredStadiumBlock(image);
+    const StadiumBlock due = ComputeStadiumBlock(image);
+    int stale = 0;
+    for (std::size_t h = 0; h < stored.sums.size(); ++h) stale += stored.sums[h] != due.sums[h];
+    text += "does not hold (" + std::to_string(stale) + " of 256 half-bank sums" +
+            (stored.crc != due.crc ? ", the CRC" : "") + ")\n";
+  }
   return text;
 }
 

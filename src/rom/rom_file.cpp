@@ -82,15 +82,19 @@ void RomFile::Fail(const std::string& what, int error) const {
 int RomFile::OpenLocked() const {
   // Never O_CREAT: a name that does not exist must not leave a file behind.
   // O_NONBLOCK: a named pipe must not hang the open.
-  const int fd = ::open(name_.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) Fail("cannot open for reading and writing", errno);
+  const bool read_only = access_ == RomAccess::kReadOnly;
+  const int fd =
+      ::open(name_.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0)
+    Fail(read_only ? "cannot open for reading" : "cannot open for reading and writing", errno);
   try {
     struct stat info {};
     if (::fstat(fd, &info) != 0) Fail("cannot read", errno);
     // A device, pipe or socket is no image: writing the credit patch into a
     // disk would destroy it.
     if (!S_ISREG(info.st_mode)) throw RomError(shown_name_ + ": not a regular file");
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // Readers share the file with each other, never with a writer.
+    if (::flock(fd, (read_only ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK) Fail("cannot lock", errno);
       if (LockHeldByGsedit(info)) throw RomError(shown_name_ + " is open in another gsedit");
       throw RomError(shown_name_ + " is locked by another program");
@@ -109,8 +113,9 @@ int RomFile::OpenLocked() const {
   return fd;
 }
 
-void RomFile::Open(const std::string& name) {
+void RomFile::Open(const std::string& name, RomAccess access) {
   if (fd_ >= 0) ProgrammingError("opened twice");
+  access_ = access;
   name_ = name;
   shown_name_ = FileNameForMessage(name);
   fd_ = OpenLocked();
@@ -200,6 +205,7 @@ int RomFile::ReadByte(long long position) const {
 
 void RomFile::WriteBytes(long long position, std::span<const std::uint8_t> bytes) {
   if (fd_ < 0) ProgrammingError("write to a closed file");
+  if (read_only()) throw ReadOnlyError(shown_name_ + ": opened read-only; nothing was written");
   if (position < 1 || position > kLastPosition) {
     ProgrammingError("write at position " + std::to_string(position));
   }
@@ -276,7 +282,7 @@ void RomFile::WriteByte(long long position, int value) {
 }
 
 void RomFile::Sync() {
-  if (fd_ < 0) return;
+  if (fd_ < 0 || read_only()) return;
   if (::fsync(fd_) != 0) Fail("cannot write to the disk", errno);
 }
 
@@ -284,7 +290,7 @@ void RomFile::Close() {
   if (fd_ < 0) return;
   const int fd = fd_;
   fd_ = -1;
-  const int synced = ::fsync(fd);
+  const int synced = read_only() ? 0 : ::fsync(fd);
   const int sync_error = errno;
   const int closed = ::close(fd);
   const int close_error = errno;

@@ -19,6 +19,18 @@ class RomError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A write asked of a file opened read-only. The editors check first and never
+// get here; reaching it is a fault caught as a fatal file failure that wrote
+// nothing.
+class ReadOnlyError : public RomError {
+ public:
+  using RomError::RomError;
+};
+
+// How the file is opened: for reading and writing under an exclusive lock, or
+// for reading only under a shared one (every write refused).
+enum class RomAccess { kReadWrite, kReadOnly };
+
 class RomFile {
  public:
   RomFile() = default;
@@ -26,9 +38,10 @@ class RomFile {
   RomFile& operator=(const RomFile&) = delete;
   ~RomFile();
 
-  // Opens an existing regular file for reading and writing, never creating
-  // it, and takes an advisory lock. Throws RomError.
-  void Open(const std::string& name);
+  // Opens an existing regular file, never creating it, and takes an advisory
+  // lock (exclusive for reading and writing, shared for reading only). Throws
+  // RomError.
+  void Open(const std::string& name, RomAccess access = RomAccess::kReadWrite);
   // Reads the file again when another program changed it (or put another
   // file under its name) since this program last read or wrote it. Returns
   // whether it did. A file cut short meanwhile is refused. Throws RomError.
@@ -39,14 +52,16 @@ class RomFile {
   // Writes the span from the first to the last byte that differs from memory,
   // in one call (nothing when nothing differs). Refuses, writing nothing, when
   // the file under that span no longer holds what memory holds. A write past
-  // the end grows the file (zeros fill the gap). Throws RomError.
+  // the end grows the file (zeros fill the gap). Throws RomError; on a file
+  // opened read-only, ReadOnlyError for every call.
   void WriteBytes(long long position, std::span<const std::uint8_t> bytes);
   void WriteByte(long long position, int value);
-  // Flushes the file to the disk. Throws RomError.
+  // Flushes the file to the disk (nothing for a read-only file). Throws RomError.
   void Sync();
   void Close();
 
   bool is_open() const { return fd_ >= 0; }
+  bool read_only() const { return access_ == RomAccess::kReadOnly; }
   const std::string& name() const { return name_; }
   // Bytes in the file (as this program knows it).
   long long size() const { return static_cast<long long>(bytes_.size()); }
@@ -60,7 +75,7 @@ class RomFile {
     bool operator==(const Stamp&) const = default;
   };
   Stamp StampNow() const;
-  // Opens `name_` for reading and writing and locks it; returns the descriptor.
+  // Opens `name_` as `access_` asks and locks it; returns the descriptor.
   int OpenLocked() const;
   // Reads the whole file into memory and notes its stamp.
   void Load();
@@ -70,6 +85,7 @@ class RomFile {
   void CheckUnchangedByOthers(std::size_t first, std::size_t last);
 
   int fd_ = -1;
+  RomAccess access_ = RomAccess::kReadWrite;
   Stamp stamp_;
   // Another program changed the file since it was last read: read it again
   // at the next refresh, even though this program has written since.

@@ -219,6 +219,33 @@ TEST_F(RomFileTest, AWriteOverBytesAnotherProgramChangedIsRefusedWhole) {
   EXPECT_EQ(ReadFileBytes(path), outside);
 }
 
+TEST_F(RomFileTest, AReadOnlyFileRefusesEveryWriteAndSharesItsLock) {
+  RomFile reader;
+  reader.Open(path, RomAccess::kReadOnly);
+  EXPECT_TRUE(reader.read_only());
+  // Even a write of the bytes already there: no call reaches the file.
+  for (const int value : {0xAB, static_cast<int>(original[0])}) {
+    EXPECT_THROW(reader.WriteByte(1, value), ReadOnlyError);
+  }
+  EXPECT_EQ(reader.ReadByte(1), original[0]);
+  RomFile second_reader;
+  second_reader.Open(path, RomAccess::kReadOnly);  // readers share the file
+  RomFile writer;
+  EXPECT_THROW(writer.Open(path), RomError);
+  // Read again after another program replaced it: still read-only.
+  std::vector<std::uint8_t> outside = original;
+  outside[5] = 0x99;
+  WriteFileBytes(dir.File("new.gbc"), outside);
+  ASSERT_EQ(std::rename(dir.File("new.gbc").c_str(), path.c_str()), 0);
+  EXPECT_TRUE(reader.RefreshIfChanged());
+  EXPECT_EQ(reader.ReadByte(6), 0x99);
+  EXPECT_THROW(reader.WriteByte(6, 0), ReadOnlyError);
+  reader.Sync();
+  reader.Close();
+  second_reader.Close();
+  EXPECT_EQ(ReadFileBytes(path), outside);
+}
+
 TEST_F(RomFileTest, ARefreshReadsWhatAnotherProgramWroteOrPutUnderTheName) {
   RomFile rom;
   rom.Open(path);

@@ -1,0 +1,273 @@
+// gsedit --diff on synthetic images: one change in each table told in the
+// game's terms, bytes outside every table as runs, and the troubles.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "flow/command_line.h"
+#include "flow/credit_patch.h"
+#include "flow/rom_diff.h"
+#include "rom/checksum.h"
+#include "support/scenario.h"
+#include "support/synthetic_rom.h"
+
+namespace gsedit::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using fixture::GameText;
+using fixture::Layout;
+
+void Put(Bytes& image, std::size_t at, const Bytes& bytes) {
+  std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<long>(at));
+}
+
+std::vector<std::string> Diff(const TempDir& dir, const Bytes& old_image, const Bytes& new_image) {
+  WriteFileBytes(dir.File("old.gbc"), old_image);
+  WriteFileBytes(dir.File("new.gbc"), new_image);
+  RomFile old_rom, new_rom;
+  old_rom.Open(dir.File("old.gbc"), RomAccess::kReadOnly);
+  new_rom.Open(dir.File("new.gbc"), RomAccess::kReadOnly);
+  return DiffImages(old_rom, new_rom);
+}
+
+// One change in every table the program knows, and one byte outside them.
+Bytes EditEveryTable(Layout layout, Bytes image) {
+  const fixture::RomFacts& facts = fixture::SyntheticRomFacts(layout);
+  Bytes name = GameText("SPARKY");
+  name.resize(fixture::kPokemonNameLength, 0x50);
+  Put(image, facts.pokemon_names_offset + 24 * fixture::kPokemonNameLength, name);
+  // The item editor's form: the new name, the old length filled with 0x4E.
+  Bytes item = GameText("ROPE");
+  item.resize(facts.item_name_bytes[19].size(), 0x4E);
+  Put(image, facts.item_names[19], item);
+  const fixture::PokedexEntry& dex = facts.pokedex[1];
+  image[dex.text + dex.lines[0].size() + 1] = GameText("Z")[0];  // line 2's first letter
+  image[facts.starter_balls[0].gift] = 25;
+  image[facts.species[1].learnset] = 2;            // Pokemon 1's first level
+  image[facts.species[1].evolution + 1] = 20;      // its first evolution's level
+  image[facts.first_map_offset + 2 * 20 + 4] = 3;  // Johto (5, 3)
+  image[0x1FF000] ^= 0xFF;
+  image[0x1FF001] ^= 0xFF;
+  for (const PatchByte& write :
+       layout == Layout::kCrystal ? BuildCreditPatch(CrystalCredit()) : CreditPatch()) {
+    image[static_cast<std::size_t>(write.position - 1)] = write.value;
+  }
+  RecomputeChecksums(image);
+  return image;
+}
+
+TEST(RomDiff, OneLinePerChangeInTheGamesTerms) {
+  struct Case {
+    Layout layout;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {Layout::kGold,
+       {
+           "Pokémon 25 name: FENDER -> SPARKY",
+           "item 19 name: STAR SHARD -> ROPE",
+           "Pokédex 1, line 2: its tail glows. -> Zts tail glows.",
+           "starter 1: 155 KELSLOT -> 25 SPARKY",
+           "BRAMBLIN level-up 1: 1 TACKLE -> 2 TACKLE",
+           "BRAMBLIN evolution 1: level 16 CINBLIN -> level 20 CINBLIN",
+           "Johto map (5, 3): tile 17 -> 3",
+           "copyright tiles: 272 bytes (the gsedit credit)",
+           "checksums: global 0xEED6 -> 0xB836",
+           "checksums: Stadium CRC 0xA7C8 -> 0x0E61",
+           "checksums: Stadium half-bank 33 0x959C -> 0x95A1",
+           "checksums: Stadium half-bank 72 0x0CF3 -> 0x0CE5",
+           "checksums: Stadium half-bank 114 0xAB7A -> 0x74E6",
+           "checksums: Stadium half-bank 192 0x1914 -> 0x1892",
+           "checksums: Stadium half-bank 208 0x9D58 -> 0x9D49",
+           "checksums: Stadium half-bank 216 0xB3A0 -> 0xB26A",
+           "checksums: Stadium half-bank 255 0xEC5A -> 0xEEBB",
+           "other bytes: 0x1FF000-0x1FF001 (2 bytes)",
+       }},
+      {Layout::kCrystal,
+       {
+           "Pokémon 25 name: FENDER -> SPARKY",
+           "item 19 name: STAR SHARD -> ROPE",
+           "Pokédex 1, line 2: its tail glows. -> Zts tail glows.",
+           "starter 1: 155 KELSLOT -> 25 SPARKY",
+           "BRAMBLIN level-up 1: 1 TACKLE -> 2 TACKLE",
+           "BRAMBLIN evolution 1: level 16 CINBLIN -> level 20 CINBLIN",
+           "Johto map (5, 3): tile 17 -> 3",
+           "copyright tiles: 288 bytes (the gsedit credit)",
+           "checksums: global 0xD402 -> 0x8F0A",
+           "checksums: Stadium CRC 0x9595 -> 0x4695",
+           "checksums: Stadium half-bank 33 0x48CE -> 0x48D3",
+           "checksums: Stadium half-bank 41 0xBB2D -> 0xBB53",
+           "checksums: Stadium half-bank 60 0x191A -> 0x1898",
+           "checksums: Stadium half-bank 73 0x1713 -> 0x1705",
+           "checksums: Stadium half-bank 114 0xABF6 -> 0x6812",
+           "checksums: Stadium half-bank 192 0xAFFB -> 0xAFEC",
+           "checksums: Stadium half-bank 228 0x4AE6 -> 0x498A",
+           "checksums: Stadium half-bank 255 0xE726 -> 0xE82B",
+           "other bytes: 0x1FF000-0x1FF001 (2 bytes)",
+       }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const Bytes image = fixture::BuildSyntheticRom({.layout = c.layout});
+    const std::vector<std::string> lines = Diff(dir, image, EditEveryTable(c.layout, image));
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+TEST(RomDiff, ARunOfTheProgramIsToldAsItsEditAndTheCredit) {
+  // The run leaves the checksums as they were: no checksum line, no other bytes.
+  struct Case {
+    Layout layout;
+    const char* credit;
+  };
+  for (const Case& c : {Case{Layout::kGold, "copyright tiles: 272 bytes (the gsedit credit)"},
+                        Case{Layout::kCrystal, "copyright tiles: 288 bytes (the gsedit credit)"}}) {
+    Scenario s(fixture::BuildSyntheticRom({.layout = c.layout}));
+    s.host.Key("4").Key("Y").Line("1").Line("2").Line("3").Key("y").Key("Q");
+    ASSERT_EQ(s.Run(), kExitOk) << s.exit_message();
+    TempDir dir;
+    EXPECT_EQ(Diff(dir, s.original(), s.Bytes()), (std::vector<std::string>{
+                                                      "starter 1: 155 KELSLOT -> 1 BRAMBLIN",
+                                                      "starter 2: 158 NIXSLOT -> 2 CINBLIN",
+                                                      "starter 3: 152 GLIMSLOT -> 3 DROBLIN",
+                                                      c.credit,
+                                                  }));
+  }
+}
+
+TEST(RomDiff, EveryEvolutionRecordTypeReadsInWords) {
+  const fixture::RomFacts& facts = fixture::SyntheticRomFacts();
+  const Bytes gold = fixture::BuildSyntheticRom();
+  Bytes changed = gold;
+  // The first record of each type gets Pokemon 1 as its target; the trade
+  // one an item to hold, the happiness one the night, the stats one attack
+  // below defence.
+  std::array<bool, 6> seen{};
+  for (int n = 1; n <= fixture::kPokemonCount; ++n) {
+    const fixture::SpeciesLists& lists = facts.species[static_cast<std::size_t>(n)];
+    for (std::size_t i = 0; i < lists.evolutions.size();) {
+      const int type = lists.evolutions[i];
+      const std::size_t length = type == 5 ? 4 : 3;
+      if (type >= 1 && type <= 5 && !seen[static_cast<std::size_t>(type)]) {
+        seen[static_cast<std::size_t>(type)] = true;
+        changed[lists.evolution + i + length - 1] = 1;
+        if (type == 3) changed[lists.evolution + i + 1] = 7;
+        if (type == 4) changed[lists.evolution + i + 1] = 3;
+        if (type == 5) changed[lists.evolution + i + 2] = 2;
+      }
+      i += length;
+    }
+  }
+  TempDir dir;
+  // Only the record bytes changed: no checksum, no other bytes.
+  EXPECT_EQ(Diff(dir, gold, changed),
+            (std::vector<std::string>{
+                "BRAMBLIN evolution 1: level 16 CINBLIN -> level 16 BRAMBLIN",
+                "FENDER evolution 1: item IRON HERB GLIMDER -> item IRON HERB BRAMBLIN",
+                "ZEPDER evolution 1: happiness BRAMTUFF -> happiness at night BRAMBLIN",
+                "CINLUX evolution 3: trade FENLUX -> trade holding SUN STONE BRAMBLIN",
+                "GLIMZAR evolution 1: level 20 attack > defence BRAMPIP -> level 20 attack < "
+                "defence BRAMBLIN",
+            }));
+}
+
+TEST(RomDiff, TablesAreComparedWhereEachImageKeepsThem) {
+  TempDir dir;
+  const Bytes gold = fixture::BuildSyntheticRom();
+  EXPECT_EQ(Diff(dir, gold, gold), std::vector<std::string>{});
+  // The hack's names and lists moved: only what the game sees differently is told.
+  const std::vector<std::string> lines =
+      Diff(dir, gold, fixture::BuildSyntheticRom({.layout = Layout::kShiftedGold}));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+            (std::vector<std::string>{
+                "item 20 name: DUSK SHARD -> DUSK SHARDS",
+                "BRAMBLIN level-up 2: (none) -> 2 QUICK JAB",
+                "evolution and level-up pointers: 250 of 251 addresses",
+            }));
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("name: FENDER"), std::string::npos) << line;
+    EXPECT_EQ(line.find("level-up 3"), std::string::npos) << line;
+  }
+}
+
+TEST(RomDiff, ExitStatusAndTroubles) {
+  TempDir dir;
+  const Bytes gold = fixture::BuildSyntheticRom();
+  Bytes changed = gold;
+  changed[0x1FF000] ^= 1;
+  WriteFileBytes(dir.File("gold.gbc"), gold);
+  WriteFileBytes(dir.File("changed.gbc"), changed);
+  WriteFileBytes(dir.File("silver.gbc"), fixture::BuildSyntheticRom({.layout = Layout::kSilver}));
+  WriteFileBytes(dir.File("blue.gbc"), fixture::BuildSyntheticRom({.title = "POKEMON_BLUE"}));
+  struct Case {
+    std::string old_name, new_name;
+    int status;
+    std::string out, err;
+  };
+  const std::vector<Case> cases = {
+      {"gold.gbc", "gold.gbc", 0, "", ""},
+      {"gold.gbc", "changed.gbc", 1, "other bytes: 0x1FF000 (1 byte)\n", ""},
+      {"missing.gbc", "gold.gbc", 2, "",
+       "gsedit: missing.gbc: cannot open for reading: No such file or directory\n"},
+      {"gold.gbc", ".", 2, "", "gsedit: .: not a regular file\n"},
+      {"gold.gbc", "silver.gbc", 2, "",
+       "gsedit: images of different games: gold.gbc holds Pok\u00E9mon Gold, silver.gbc "
+       "Pok\u00E9mon Silver\n"},
+      {"blue.gbc", "gold.gbc", 2, "",
+       "gsedit: blue.gbc: not an image of Pok\u00E9mon Gold, Silver or Crystal\n"},
+  };
+  const std::string here = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.old_name + " " + c.new_name);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int status = PrintRomDiff(c.old_name, c.new_name);
+    std::fflush(stdout);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(out, c.out);
+    EXPECT_EQ(err, c.err);
+  }
+  std::filesystem::current_path(here);
+  // Nothing was written.
+  EXPECT_EQ(ReadFileBytes(dir.File("gold.gbc")), gold);
+  EXPECT_EQ(ReadFileBytes(dir.File("changed.gbc")), changed);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("missing.gbc")));
+}
+
+TEST(RomDiff, CommandLine) {
+  struct Case {
+    std::vector<const char*> argv;
+    CommandLine::Action action;
+  };
+  const std::vector<Case> cases = {
+      {{"gsedit", "--diff", "a.gbc", "b.gbc"}, CommandLine::Action::kDiff},
+      {{"gsedit", "a.gbc", "--diff", "b.gbc"}, CommandLine::Action::kDiff},
+      {{"gsedit", "--diff", "a.gbc"}, CommandLine::Action::kUsageError},
+      {{"gsedit", "--diff", "a.gbc", "b.gbc", "c.gbc"}, CommandLine::Action::kUsageError},
+      {{"gsedit", "--diff", "a.gbc", "b.gbc", "--backup"}, CommandLine::Action::kUsageError},
+      {{"gsedit", "--diff", "a.gbc", "b.gbc", "--patch", "p.bps"},
+       CommandLine::Action::kUsageError},
+      {{"gsedit", "--info", "--diff", "a.gbc", "b.gbc"}, CommandLine::Action::kUsageError},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(static_cast<int>(c.argv.size()), c.argv.data());
+    EXPECT_EQ(line.action, c.action) << c.argv.size() << " " << c.argv.back();
+    if (c.action == CommandLine::Action::kDiff) {
+      EXPECT_EQ(line.diff_old, "a.gbc");
+      EXPECT_EQ(line.diff_new, "b.gbc");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gsedit::testing
