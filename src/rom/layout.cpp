@@ -1,6 +1,7 @@
 #include "rom/layout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -145,15 +146,30 @@ bool MatchesAt(std::span<const std::uint8_t> image, std::size_t at, const Signat
   return true;
 }
 
-std::vector<Match> FindAll(std::span<const std::uint8_t> image, const Signature& sig) {
-  std::vector<Match> matches;
-  const auto first = static_cast<std::uint8_t>(sig.bytes.front());
-  for (auto it = std::find(image.begin(), image.end(), first); it != image.end();
-       it = std::find(it + 1, image.end(), first)) {
-    Match match;
-    if (MatchesAt(image, static_cast<std::size_t>(it - image.begin()), sig, match))
-      matches.push_back(match);
+// Calls visit(offset) for every offset of byte b in the image, found with
+// memchr: most of an image is runs of 0x00 and 0xFF, which it passes fast.
+template <typename Visit>
+void ForEachByte(std::span<const std::uint8_t> image, std::uint8_t b, Visit visit) {
+  const std::uint8_t* const begin = image.data();
+  const std::uint8_t* const end = begin + image.size();
+  for (const std::uint8_t* p = begin; p < end; ++p) {
+    p = static_cast<const std::uint8_t*>(std::memchr(p, b, static_cast<std::size_t>(end - p)));
+    if (p == nullptr) return;
+    visit(static_cast<std::size_t>(p - begin));
   }
+}
+
+std::vector<Match> FindAll(std::span<const std::uint8_t> image, const Signature& sig) {
+  // Look for the first fixed byte that is neither 0x00 nor 0xFF.
+  std::size_t key = 0;
+  while (key + 1 < sig.bytes.size() &&
+         (sig.bytes[key] < 0 || sig.bytes[key] == 0x00 || sig.bytes[key] == 0xFF))
+    ++key;
+  std::vector<Match> matches;
+  ForEachByte(image, static_cast<std::uint8_t>(sig.bytes[key]), [&](std::size_t found) {
+    Match match;
+    if (found >= key && MatchesAt(image, found - key, sig, match)) matches.push_back(match);
+  });
   return matches;
 }
 
@@ -353,10 +369,9 @@ std::vector<StarterBall> FindBalls(std::span<const std::uint8_t> image, int pict
   constexpr int kGiftCommand = 0x2D;
   const auto size = static_cast<long long>(image.size());
   std::vector<StarterBall> balls;
-  for (long long at = 0; at + 5 <= size; ++at) {
-    if (image[static_cast<std::size_t>(at)] != picture_command ||
-        At(image, at + 2) != cry_command || At(image, at + 4) != 0)
-      continue;
+  ForEachByte(image, static_cast<std::uint8_t>(picture_command), [&](std::size_t found) {
+    const auto at = static_cast<long long>(found);
+    if (at + 5 > size || At(image, at + 2) != cry_command || At(image, at + 4) != 0) return;
     const int picture = At(image, at + 1);
     const int cry = At(image, at + 3);
     StarterBall ball{at + 1, at + 3, -1, -1};
@@ -372,7 +387,7 @@ std::vector<StarterBall> FindBalls(std::span<const std::uint8_t> image, int pict
       }
     }
     if (ball.gift >= 0) balls.push_back(ball);
-  }
+  });
   return balls;
 }
 
