@@ -277,10 +277,29 @@ class Differ {
       Claim(new_at, 1);
       const int old_species = a_.Byte(old_at);
       const int new_species = b_.Byte(new_at);
-      if (old_species == new_species) continue;
-      Line("starter " + std::to_string(s + 1) + ": " + std::to_string(old_species) + " " +
-           a_.PokemonName(old_species) + " -> " + std::to_string(new_species) + " " +
-           b_.PokemonName(new_species));
+      const std::string starter = "starter " + std::to_string(s + 1);
+      if (old_species != new_species) {
+        Line(starter + ": " + std::to_string(old_species) + " " + a_.PokemonName(old_species) +
+             " -> " + std::to_string(new_species) + " " + b_.PokemonName(new_species));
+      }
+      // The picture, cry and name bytes of the ball: told only where they do
+      // not simply follow its gift.
+      const StarterBall& old_ball = a_.layout.starters[static_cast<std::size_t>(s)];
+      const StarterBall& new_ball = b_.layout.starters[static_cast<std::size_t>(s)];
+      const std::array<std::pair<const char*, long long StarterBall::*>, 3> shown{
+          {{"picture", &StarterBall::picture}, {"cry", &StarterBall::cry}, {"name", &StarterBall::name}}};
+      for (const auto& [what, member] : shown) {
+        const long long old_byte_at = old_ball.*member;
+        const long long new_byte_at = new_ball.*member;
+        if (old_byte_at < 0 || new_byte_at < 0) continue;
+        Claim(old_byte_at, 1);
+        Claim(new_byte_at, 1);
+        const int old_byte = a_.Byte(old_byte_at);
+        const int new_byte = b_.Byte(new_byte_at);
+        if (old_byte == new_byte || (old_byte == old_species && new_byte == new_species)) continue;
+        Line(starter + " " + what + ": " + std::to_string(old_byte) + " -> " +
+             std::to_string(new_byte));
+      }
     }
   }
 
@@ -403,20 +422,19 @@ class Differ {
              " -> " + std::to_string(new_tile));
       }
     }
-    // The tile block: a two-byte head, the tiles, a closing 0xFF.
+    // The tile block: its head, the tiles, a closing 0xFF.
     const long long old_block = a_.layout.Offset(Table::kTownMapGFX);
     const long long new_block = b_.layout.Offset(Table::kTownMapGFX);
     if (old_block < 0 || new_block < 0) return;
-    constexpr int kTileBlockBytes = kTownMapTileCount * kTownMapTileBytes;
-    Claim(old_block, 2 + kTileBlockBytes + 1);
-    Claim(new_block, 2 + kTileBlockBytes + 1);
-    const long long old_tiles = TownMapTilesOffset(a_.layout);
-    const long long new_tiles = TownMapTilesOffset(b_.layout);
-    for (int t = 0; t < kTownMapTileCount; ++t) {
+    const TownMapTileRun old_tiles = TownMapTiles(a_.rom, a_.layout);
+    const TownMapTileRun new_tiles = TownMapTiles(b_.rom, b_.layout);
+    Claim(old_block, old_tiles.offset - old_block + old_tiles.count * kTownMapTileBytes + 1);
+    Claim(new_block, new_tiles.offset - new_block + new_tiles.count * kTownMapTileBytes + 1);
+    for (int t = 0; t < std::min(old_tiles.count, new_tiles.count); ++t) {
       int changed = 0;
       for (int k = 0; k < kTownMapTileBytes; ++k) {
         const long long at = t * kTownMapTileBytes + k;
-        changed += a_.Byte(old_tiles + at) != b_.Byte(new_tiles + at);
+        changed += a_.Byte(old_tiles.offset + at) != b_.Byte(new_tiles.offset + at);
       }
       if (changed > 0) {
         Line("town map tile " + std::to_string(t) + ": " + std::to_string(changed) +
