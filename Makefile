@@ -3,9 +3,10 @@ BUILD_DEPS := cmake g++ ninja-build libncurses-dev zlib1g-dev console-setup-linu
 TEST_DEPS := $(BUILD_DEPS) libgtest-dev tmux
 BENCH_DEPS := $(BUILD_DEPS) libbenchmark-dev
 FUZZ_DEPS := $(BUILD_DEPS) clang libclang-rt-14-dev
+FORMAT_DEPS := clang-format
 FUZZ_SECONDS ?= 60
 
-.PHONY: all run test bench fuzz pictures install uninstall deb clean
+.PHONY: all run test bench fuzz format-check pictures install uninstall deb clean
 PREFIX ?= /usr/local
 
 all:
@@ -49,6 +50,11 @@ fuzz:
 	TMPDIR=$$( [ -d /dev/shm ] && echo /dev/shm || echo /tmp ) \
 	  build/fuzz/rom_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=30 -max_len=4096 -len_control=0 -print_final_stats=1 \
 	  -artifact_prefix=build/fuzz/ build/fuzz/corpus tests/fuzz/corpus
+
+# Fails when a C++ file differs from what clang-format makes of it.
+format-check:
+	@tools/ensure-deps.sh $(FORMAT_DEPS)
+	tools/check-format.sh
 
 # Makes the README's pictures (docs/*.png) from the current program, run in
 # tmux and drawn by tools/render_pane.py with Debian's python3-pil.

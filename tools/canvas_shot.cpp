@@ -16,9 +16,8 @@
 
 #include "console/console.h"
 #include "editors/editors.h"
-#include "rom/rom_file.h"
-#include "editors/editors.h"
 #include "frontends/terminal/colours.h"
+#include "rom/rom_file.h"
 #include "support/synthetic_rom.h"
 
 namespace {

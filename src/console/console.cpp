@@ -67,7 +67,8 @@ void Console::SetColor(int foreground) {
 
 void Console::SetColor(int foreground, int background) {
   if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
-    ProgrammingError("SetColor(" + std::to_string(foreground) + ", " + std::to_string(background) + ")");
+    ProgrammingError("SetColor(" + std::to_string(foreground) + ", " + std::to_string(background) +
+                     ")");
   }
   foreground_ = foreground;
   background_ = background;
@@ -260,7 +261,8 @@ std::string Console::ReadField(std::string_view prompt) {
     std::size_t start = line.find_first_not_of(' ');
     if (start == std::string::npos) return {};
     std::size_t comma = line.find(',', start);
-    std::string field = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    std::string field =
+        line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     field.erase(field.find_last_not_of(' ') + 1);
     if (comma == std::string::npos) return field;
     PrintLine("Redo from start");

@@ -35,10 +35,10 @@ struct ProgramExit {
 
 // Exit statuses of the program.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;     // the error screen or a file failure
-inline constexpr int kExitUsage = 2;       // bad command line
-inline constexpr int kExitInternal = 3;    // a programming error
-inline constexpr int kExitSignal = 128;    // plus the signal number
+inline constexpr int kExitFailure = 1;   // the error screen or a file failure
+inline constexpr int kExitUsage = 2;     // bad command line
+inline constexpr int kExitInternal = 3;  // a programming error
+inline constexpr int kExitSignal = 128;  // plus the signal number
 
 // Key values as PollKey returns them: empty, one character, or character 0
 // followed by the scan code.

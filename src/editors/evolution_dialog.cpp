@@ -1,10 +1,10 @@
 #include "editors/evolution_dialog.h"
 
-#include "editors/prompts.h"
-
 #include <cmath>
 #include <cstdio>
 #include <string>
+
+#include "editors/prompts.h"
 
 namespace gsedit::evolution {
 namespace {

@@ -115,8 +115,10 @@ void LearnsetData::SaveLearnTable() {
       if (n >= static_cast<int>(learn_table.size()) ||
           k >= static_cast<int>(learn_table[static_cast<std::size_t>(n)].size()))
         continue;
-      const auto value = static_cast<std::uint8_t>(learn_table[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)]);
-      if (value != list.bytes[i]) changes.emplace_back(list.offset + static_cast<long long>(i), value);
+      const auto value = static_cast<std::uint8_t>(
+          learn_table[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)]);
+      if (value != list.bytes[i])
+        changes.emplace_back(list.offset + static_cast<long long>(i), value);
     }
   }
   WriteChangedBytes(rom, std::move(changes));

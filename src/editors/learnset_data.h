@@ -32,7 +32,8 @@ enum class ListEdit {
 };
 
 struct LearnsetData {
-  explicit LearnsetData(RomFile& rom_file, const RomLayout& rom_layout = KnownLayout(GameVersion::kGold))
+  explicit LearnsetData(RomFile& rom_file,
+                        const RomLayout& rom_layout = KnownLayout(GameVersion::kGold))
       : rom(rom_file), layout(rom_layout) {}
 
   void LoadPokemonNames();

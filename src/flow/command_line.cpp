@@ -25,9 +25,11 @@ std::string Usage(const std::string& program) {
          program +
          " --fix-checksums FILE [--backup] [--patch OUT]\n"
          "       " +
-         program + " --info FILE\n"
+         program +
+         " --info FILE\n"
          "       " +
-         program + " --diff OLD NEW\n"
+         program +
+         " --diff OLD NEW\n"
          "       " +
          program + " --help | --version\n";
 }

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "console/file_name_display.h"
-#include "rom/rom_file.h"
 #include "flow/sharing.h"
 #include "rom/checksum.h"
+#include "rom/rom_file.h"
 
 namespace gsedit {
 namespace {

@@ -57,7 +57,7 @@ int OpenErrorCode(int host_error) {
 
 TestOpenResult TestOpen(const std::string& name) {
   if (name.empty()) return {64, ENOENT};
-  if (struct stat named {};
+  if (struct stat named{};
       ::stat(name.c_str(), &named) == 0 && IsOtherThanFileOrFolder(named.st_mode)) {
     return {kNotAFileCode, 0};
   }

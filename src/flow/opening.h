@@ -6,8 +6,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "rom/rom_file.h"
 #include "rom/game_version.h"
+#include "rom/rom_file.h"
 
 namespace gsedit {
 

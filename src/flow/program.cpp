@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "console/file_name_display.h"
+#include "editors/editors.h"
 #include "flow/file_selector.h"
 #include "flow/main_menu.h"
 #include "flow/opening.h"
-#include "editors/editors.h"
 #include "flow/sharing.h"
 #include "rom/layout.h"
 #include "rom/rom_file.h"

@@ -287,7 +287,9 @@ class Differ {
       const StarterBall& old_ball = a_.layout.starters[static_cast<std::size_t>(s)];
       const StarterBall& new_ball = b_.layout.starters[static_cast<std::size_t>(s)];
       const std::array<std::pair<const char*, long long StarterBall::*>, 3> shown{
-          {{"picture", &StarterBall::picture}, {"cry", &StarterBall::cry}, {"name", &StarterBall::name}}};
+          {{"picture", &StarterBall::picture},
+           {"cry", &StarterBall::cry},
+           {"name", &StarterBall::name}}};
       for (const auto& [what, member] : shown) {
         const long long old_byte_at = old_ball.*member;
         const long long new_byte_at = new_ball.*member;

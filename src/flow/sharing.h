@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "flow/program.h"
-#include "rom/rom_file.h"
 #include "rom/patch_format.h"
+#include "rom/rom_file.h"
 
 namespace gsedit {
 

@@ -132,8 +132,8 @@ void RomFile::Open(const std::string& name, RomAccess access) {
 RomFile::Stamp RomFile::StampNow() const {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) Fail("cannot read", errno);
-  return {info.st_dev,          info.st_ino,           info.st_size,         info.st_mtim.tv_sec,
-          info.st_mtim.tv_nsec, info.st_ctim.tv_sec,   info.st_ctim.tv_nsec};
+  return {info.st_dev,          info.st_ino,         info.st_size,        info.st_mtim.tv_sec,
+          info.st_mtim.tv_nsec, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
 }
 
 void RomFile::Load() {

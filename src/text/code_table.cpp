@@ -8,16 +8,11 @@ namespace {
 
 // Codes with a text of their own.
 constexpr std::pair<int, std::string_view> kSpecialTexts[] = {
-    {0x54, "\xE7"},    // "POKe" in the games; code page 437 tau
-    {0x7F, " "},       // the games' blank
-    {0x4E, "*"},       // line end in Pokedex text
-    {0x4F, " "},
-    {0x51, "\r\r"},    // paragraph
-    {0x55, "\r"},
-    {0xE3, "-"},
-    {0xE8, "."},
-    {0xF4, ","},
-    {0x50, ""},        // end of text
+    {0x54, "\xE7"},                  // "POKe" in the games; code page 437 tau
+    {0x7F, " "},                     // the games' blank
+    {0x4E, "*"},                     // line end in Pokedex text
+    {0x4F, " "},    {0x51, "\r\r"},  // paragraph
+    {0x55, "\r"},   {0xE3, "-"},    {0xE8, "."}, {0xF4, ","}, {0x50, ""},  // end of text
 };
 
 }  // namespace

@@ -67,8 +67,8 @@ Bytes BuildImage(const std::uint8_t* data, std::size_t size) {
     }
   }
   if (data[0] & 4) {
-    const std::size_t length = (std::size_t{data[3]} << 16 | std::size_t{data[4]} << 8 | data[5]) %
-                               (kImageSize + 1);
+    const std::size_t length =
+        (std::size_t{data[3]} << 16 | std::size_t{data[4]} << 8 | data[5]) % (kImageSize + 1);
     image.resize(length);
   }
   return image;
@@ -118,8 +118,8 @@ std::vector<std::string> Script(int editor, int variant, int number) {
       keys.insert(keys.end(), static_cast<std::size_t>(number % 16), kRight);
       // A dialog, if the Pokemon has an editable evolution: slot 1, the next
       // type, the next target, then a level line or Enter or a time of day.
-      keys.insert(keys.end(), {kEnter, "1", kEnter, kRight, kEnter, kRight, kEnter, "5", kEnter,
-                               "2", kEsc});
+      keys.insert(keys.end(),
+                  {kEnter, "1", kEnter, kRight, kEnter, kRight, kEnter, "5", kEnter, "2", kEsc});
       break;
   }
   keys.push_back("Q");
@@ -138,7 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!report.failures.empty()) {
     std::fprintf(stderr, "editor %d on a %zu-byte image, keys %s\n", editor, image.size(),
                  gsedit::testing::ScriptSource(keys).c_str());
-    for (const std::string& failure : report.failures) std::fprintf(stderr, "  %s\n", failure.c_str());
+    for (const std::string& failure : report.failures)
+      std::fprintf(stderr, "  %s\n", failure.c_str());
     std::abort();
   }
   return 0;

@@ -37,7 +37,10 @@ const std::vector<EditorVisit>& Visits() {
       // with N; then the empty number. Without a 0x50 the scan finds nothing
       // and says so.
       {Editor::kPokedex, "Pokedex",
-       Join({{"2"}, Typed("251"), {kEnter, kRight, "A", kEnter, "Y"}, Typed("1"),
+       Join({{"2"},
+             Typed("251"),
+             {kEnter, kRight, "A", kEnter, "Y"},
+             Typed("1"),
              {kEnter, kDown, "B", kEnter, "N", kEnter}}),
        Join({{"2"}, Typed("251"), {kEnter, kSpace}, Typed("1"), {kEnter, kSpace, kEnter}})},
       // A name found after a walk through the list, renamed.
@@ -46,7 +49,8 @@ const std::vector<EditorVisit>& Visits() {
       {Editor::kStarters, "Starters",
        Join({{"4", "Y"}, Typed("1"), {kEnter}, Typed("2"), {kEnter}, Typed("3"), {kEnter, "Y"}})},
       {Editor::kLearnset, "Learnset", {"5", kRight, kDown, kRight, kUp, kLeft, kEsc}},
-      {Editor::kTownMap, "TownMap",
+      {Editor::kTownMap,
+       "TownMap",
        {"6", kTab, kSpace, kRight, kSpace, "C", kDown, kSpace, kTab, kDown, kSpace, kEsc}},
       // No list here holds an editable record (they are empty or special),
       // so Enter does nothing; Esc saves.
@@ -55,8 +59,7 @@ const std::vector<EditorVisit>& Visits() {
   return visits;
 }
 
-class AllBytesImagesTest
-    : public ::testing::TestWithParam<std::tuple<std::uint8_t, int>> {};
+class AllBytesImagesTest : public ::testing::TestWithParam<std::tuple<std::uint8_t, int>> {};
 
 TEST_P(AllBytesImagesTest, EditorEndsAndWritesOnlyItsOwnBytes) {
   const auto [value, index] = GetParam();
@@ -73,7 +76,8 @@ TEST_P(AllBytesImagesTest, EditorEndsAndWritesOnlyItsOwnBytes) {
   for (const std::string& f : report.failures) failures += f + "\n";
   EXPECT_TRUE(report.failures.empty()) << failures;
   EXPECT_TRUE(report.warned);
-  ASSERT_EQ(report.visits.size(), 1u) << "the editor should be visited once, and its keys used up there";
+  ASSERT_EQ(report.visits.size(), 1u)
+      << "the editor should be visited once, and its keys used up there";
   EXPECT_TRUE(report.visits[0].returned) << "the editor did not come back to the main menu";
   EXPECT_EQ(report.status, kExitOk) << "the run did not reach Quit (polls " << report.polls << ")";
 }

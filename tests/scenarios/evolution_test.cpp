@@ -9,7 +9,6 @@
 
 #include "editors/editors.h"
 #include "rom/rom_file.h"
-#include "editors/editors.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
 

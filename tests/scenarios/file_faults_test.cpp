@@ -10,23 +10,22 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <stdexcept>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,11 +47,11 @@ struct Fault {
   long long first = 0;
   long long last = -1;
   int error = ENOSPC;
-  int fail_at = 0;   // when not 0: only the fail_at-th write touching the range fails
+  int fail_at = 0;    // when not 0: only the fail_at-th write touching the range fails
   bool kill = false;  // that write ends the process instead, as a kill would
-  int touching = 0;  // writes touching the range seen
-  int hits = 0;      // failed calls
-  int writes = 0;    // calls seen, failed or not
+  int touching = 0;   // writes touching the range seen
+  int hits = 0;       // failed calls
+  int writes = 0;     // calls seen, failed or not
 };
 Fault g_fault;
 
@@ -155,19 +154,27 @@ struct SavePath {
 const std::vector<SavePath>& SavePaths() {
   static const std::vector<SavePath> paths{
       {"credit patch", 0xE4000, 0xE41CB, {"Q"}},
-      {"name", 0x1B0B74, 0x1B0B7D, Join({{"1"}, Typed("1"), {kEnter, "Y"}, Typed("AB"),
-                                         {kEnter, "Y", kSpace, "Q"}})},
+      {"name", 0x1B0B74, 0x1B0B7D,
+       Join({{"1"}, Typed("1"), {kEnter, "Y"}, Typed("AB"), {kEnter, "Y", kSpace, "Q"}})},
       {"Pokedex entry", 0x1A0000, 0x1AFFFF,
        Join({{"2"}, Typed("1"), {kEnter, "Z", kEnter, "Y", kEnter, "Q"}})},
       {"item name", 0x1B0000, 0x1B0010, {"3", kSpace, kBackspace, "A", kEnter, "Y", "Q"}},
       {"starters", 0x1800F6, 0x180174,
-       Join({{"4", "Y"}, Typed("1"), {kEnter}, Typed("2"), {kEnter}, Typed("3"), {kEnter, "Y", "Q"}})},
+       Join({{"4", "Y"},
+             Typed("1"),
+             {kEnter},
+             Typed("2"),
+             {kEnter},
+             Typed("3"),
+             {kEnter, "Y", "Q"}})},
       {"level-up attacks", 0x429B5, 0x43E57, {"5", kDown, kRight, kEsc, "Q"}},
       // Pokemon 1's first pair inserted again: the pointer table and every
       // list after it change.
       {"level-up lists moved", 0x427BD, 0x43FFF, {"5", kDown, kInsert, kEsc, "Q"}},
       // Tile 28 picked and put on the map's first cell.
-      {"town map", 0x91F52, 0x920BA,
+      {"town map",
+       0x91F52,
+       0x920BA,
        {"6", kRight, kRight, kRight, kDown, kSpace, kTab, kSpace, kEsc, "Q"}},
       // The first Pokemon's evolution gets another target, at level 16.
       {"evolutions", 0x429B3, 0x43E57,
@@ -189,7 +196,8 @@ void ExpectOpenRefused(const Outcome& out, const std::string& name, const std::s
   EXPECT_NE(out.status, kExitOk);
   EXPECT_NE(out.status, -1) << "the program went on with a file it cannot write:\n" << out.screen;
   const std::string report = out.message + "\n" + out.screen;
-  EXPECT_NE(report.find(name), std::string::npos) << "the report does not name the file:\n" << report;
+  EXPECT_NE(report.find(name), std::string::npos) << "the report does not name the file:\n"
+                                                  << report;
   EXPECT_NE(report.find(reason), std::string::npos) << "the report does not say why:\n" << report;
 }
 
@@ -248,7 +256,8 @@ TEST_F(FileFaultsTest, FileFarTooLargeForAnImageIsRefusedWithItsReason) {
       {
         const Outcome out = RunOn(path, {"Y", kSpace, "Q"});
         const std::string report = out.message + "\n" + out.screen;
-        const bool ok = out.status == kExitFailure && report.find("disk.img") != std::string::npos &&
+        const bool ok = out.status == kExitFailure &&
+                        report.find("disk.img") != std::string::npos &&
                         report.find("too large") != std::string::npos;
         std::fprintf(stderr, "status %d, report:\n%s\n", out.status, report.c_str());
         std::_Exit(ok ? 0 : 1);
@@ -335,9 +344,9 @@ TEST_F(FileFaultsTest, AnythingButARegularFileIsRefusedAtOpeningWithCode75) {
     const Outcome out = RunOn(name, {"Y", kSpace, "Q"});
     EXPECT_EQ(out.status, kExitFailure) << name;
     EXPECT_EQ(out.message, "gsedit: " + name + ": not a regular file");
-    EXPECT_EQ(out.screen.substr(0, out.screen.find("If problems")),
-              "Warning!\n\nError opening file: " + name +
-                  "\nProgram terminated\nThe error code was 75\n")
+    EXPECT_EQ(
+        out.screen.substr(0, out.screen.find("If problems")),
+        "Warning!\n\nError opening file: " + name + "\nProgram terminated\nThe error code was 75\n")
         << name;
   }
   close(listener);
@@ -366,16 +375,18 @@ TEST_P(FailingWriteTest, StopsWithTheReasonAndNeverSaysDone) {
   EXPECT_NE(report.find(std::strerror(EIO)), std::string::npos) << report;
   EXPECT_FALSE(SaysDone(out.screen)) << "a failed write was reported as done:\n" << out.screen;
   EXPECT_EQ(g_fault.hits, 1) << "the program kept writing after a write failed";
-  const std::vector<std::size_t> outside = s.UnexpectedChanges({{static_cast<std::size_t>(path.first),
-                                                                 static_cast<std::size_t>(path.last)}});
+  const std::vector<std::size_t> outside = s.UnexpectedChanges(
+      {{static_cast<std::size_t>(path.first), static_cast<std::size_t>(path.last)}});
   EXPECT_TRUE(outside.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySavePath, FailingWriteTest,
                          ::testing::Range(0, static_cast<int>(SavePaths().size())),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           std::string name = SavePaths()[static_cast<std::size_t>(info.param)].name;
-                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           std::string name =
+                               SavePaths()[static_cast<std::size_t>(info.param)].name;
+                           for (char& c : name)
+                             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;
                          });
 
@@ -555,8 +566,8 @@ TEST_F(FileFaultsTest, ASaveOverBytesAnotherProgramChangedStopsWritingNothing) {
     std::uint8_t value;
   };
   const std::vector<Case> cases = {
-      {"starters", 0x180100, 0x5A},           // between the first and second species
-      {"level-up attacks", 0x429B7, 0x07},    // the very byte the save changes
+      {"starters", 0x180100, 0x5A},         // between the first and second species
+      {"level-up attacks", 0x429B7, 0x07},  // the very byte the save changes
       {"evolutions", 0x429B5, 0x07},
   };
   for (const Case& c : cases) {
@@ -568,8 +579,9 @@ TEST_F(FileFaultsTest, ASaveOverBytesAnotherProgramChangedStopsWritingNothing) {
         << c.path << ": " << out.message;
     EXPECT_FALSE(SaysDone(out.screen)) << c.path << "\n" << out.screen;
     const std::vector<std::size_t> diff = s.UnexpectedChanges();
-    EXPECT_EQ(At(s.Bytes(), diff), (std::vector<std::pair<std::size_t, int>>{
-                                       {static_cast<std::size_t>(c.offset), c.value}}))
+    EXPECT_EQ(
+        At(s.Bytes(), diff),
+        (std::vector<std::pair<std::size_t, int>>{{static_cast<std::size_t>(c.offset), c.value}}))
         << c.path;
   }
 }

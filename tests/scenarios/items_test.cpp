@@ -17,7 +17,8 @@ using Bytes = std::vector<std::uint8_t>;
 using fixture::Cat;
 using fixture::GameText;
 
-constexpr std::size_t kItemOne = fixture::kItemNamesOffset;  // item 1's name, "MARBLE" in the synthetic image
+constexpr std::size_t kItemOne =
+    fixture::kItemNamesOffset;  // item 1's name, "MARBLE" in the synthetic image
 
 const fixture::RomFacts& Facts() { return fixture::SyntheticRomFacts(); }
 
@@ -72,8 +73,20 @@ TEST(ItemEditorTest, TheBrowserStepsBetweenItemOneAndItem190) {
 // A key that comes after polls that found none is not a pile-up: it counts.
 TEST(ItemEditorTest, KeysPressedWhileTheBrowserWaitsAllCount) {
   Scenario s(fixture::BuildSyntheticRom());
-  s.host.Key("3").Idle(1).Key(keys::kRight).Idle(2).Key(keys::kRight).Idle(1).Key(keys::kRight)
-      .Idle(3).Key(keys::kRight).Mark("item 5").Idle(1).Key(keys::kLeft).Idle(1).Mark("item 4");
+  s.host.Key("3")
+      .Idle(1)
+      .Key(keys::kRight)
+      .Idle(2)
+      .Key(keys::kRight)
+      .Idle(1)
+      .Key(keys::kRight)
+      .Idle(3)
+      .Key(keys::kRight)
+      .Mark("item 5")
+      .Idle(1)
+      .Key(keys::kLeft)
+      .Idle(1)
+      .Mark("item 4");
   EXPECT_EQ(s.Run(), -1);  // still browsing when the keys run out
   EXPECT_EQ(s.host.At("item 5").Trimmed(5), std::string(29, ' ') + "\xE7 ORB");
   EXPECT_EQ(s.host.At("item 4").Trimmed(5), std::string(29, ' ') + "IRON STONE");

@@ -10,7 +10,6 @@
 
 #include "editors/editors.h"
 #include "rom/rom_file.h"
-#include "editors/editors.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
 #include "text/name_display.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "build_settings.h"
+#include "editors/editors.h"
 #include "flow/credit_patch.h"
 #include "flow/program.h"
 #include "rom/rom_file.h"
-#include "editors/editors.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
 

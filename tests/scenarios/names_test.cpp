@@ -17,7 +17,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using fixture::GameText;
 
-constexpr std::size_t kPikaRecord = fixture::kPokemonNamesOffset + 24 * fixture::kPokemonNameLength;  // Pokemon 25's ten bytes
+constexpr std::size_t kPikaRecord =
+    fixture::kPokemonNamesOffset + 24 * fixture::kPokemonNameLength;  // Pokemon 25's ten bytes
 
 std::size_t RecordOffset(int n) { return 0x1B0B6A + 10 * static_cast<std::size_t>(n); }
 

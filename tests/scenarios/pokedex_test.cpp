@@ -15,8 +15,8 @@ namespace gsedit::testing {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using fixture::GameText;
 using fixture::Cat;
+using fixture::GameText;
 
 constexpr std::size_t kScanStart = fixture::kPokedexOffset;
 const char* const kPrompt = "Enter pokedex number (enter nothing to cancel):";

@@ -109,9 +109,10 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
   const int runs = static_cast<int>(EnvNumber("GSEDIT_PROPERTY_RUNS", kDefaultRuns));
   const int first = static_cast<int>(EnvNumber("GSEDIT_PROPERTY_FIRST", 0));
   const bool verbose = EnvNumber("GSEDIT_PROPERTY_VERBOSE", 0) != 0;
-  std::printf("property seed %llu, runs %d to %d (GSEDIT_PROPERTY_SEED, GSEDIT_PROPERTY_RUNS, "
-              "GSEDIT_PROPERTY_FIRST)\n",
-              static_cast<unsigned long long>(seed), first, first + runs - 1);
+  std::printf(
+      "property seed %llu, runs %d to %d (GSEDIT_PROPERTY_SEED, GSEDIT_PROPERTY_RUNS, "
+      "GSEDIT_PROPERTY_FIRST)\n",
+      static_cast<unsigned long long>(seed), first, first + runs - 1);
 #ifdef GSEDIT_HAVE_DEATH_CALLBACK
   __sanitizer_set_death_callback(PrintCurrentCase);
 #endif
@@ -137,10 +138,11 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
     RunReport report = RunChecked(image, script, kPollLimit);
     DropKnownFailures(report, std::getenv("GSEDIT_PROPERTY_IGNORE"));
     if (verbose) {
-      std::printf("run %d: %s, %zu keys, %ld polls, %.2f s, %s\n", run, ImageKindName(kind),
-                  script.size(), report.polls,
-                  std::chrono::duration<double>(std::chrono::steady_clock::now() - run_start).count(),
-                  Describe(report).c_str());
+      std::printf(
+          "run %d: %s, %zu keys, %ld polls, %.2f s, %s\n", run, ImageKindName(kind), script.size(),
+          report.polls,
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - run_start).count(),
+          Describe(report).c_str());
     }
     ++images[static_cast<std::size_t>(kind)];
     keys += static_cast<int>(script.size());
@@ -151,8 +153,8 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
     }
     if (!report.failures.empty()) {
       ++failed;
-      ADD_FAILURE() << g_current_case << "\n" << Describe(report)
-                    << "\n  repeat with GSEDIT_PROPERTY_SEED=" << seed
+      ADD_FAILURE() << g_current_case << "\n"
+                    << Describe(report) << "\n  repeat with GSEDIT_PROPERTY_SEED=" << seed
                     << " GSEDIT_PROPERTY_FIRST=" << run << " GSEDIT_PROPERTY_RUNS=1";
       if (failed >= 10) break;
     }
@@ -160,9 +162,11 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("%d runs, %d keys, %.1f s; images:", runs, keys, seconds);
-  for (int k = 0; k < kImageKinds; ++k) std::printf(" %s %d;", ImageKindName(static_cast<ImageKind>(k)), images[k]);
+  for (int k = 0; k < kImageKinds; ++k)
+    std::printf(" %s %d;", ImageKindName(static_cast<ImageKind>(k)), images[k]);
   std::printf("\neditor visits (returned to the menu, wrote):");
-  for (int e = 1; e <= 7; ++e) std::printf(" %d: %d (%d, %d);", e, visits[e], returned[e], wrote[e]);
+  for (int e = 1; e <= 7; ++e)
+    std::printf(" %d: %d (%d, %d);", e, visits[e], returned[e], wrote[e]);
   std::printf("\n");
 }
 
@@ -177,7 +181,8 @@ TEST(PropertyTest, RegionsFoundByWalkingMatchTheSyntheticImage) {
     int wrong = 0;
     for (std::size_t i = 0; i < mask.size(); ++i) {
       if (mask[i] != expected[i] && ++wrong <= 5) {
-        ADD_FAILURE() << what << ": offset 0x" << std::hex << i << (mask[i] ? " allowed" : " not allowed");
+        ADD_FAILURE() << what << ": offset 0x" << std::hex << i
+                      << (mask[i] ? " allowed" : " not allowed");
       }
     }
   };
@@ -185,8 +190,10 @@ TEST(PropertyTest, RegionsFoundByWalkingMatchTheSyntheticImage) {
   std::vector<bool> evolutions(size), learnsets(size), items(size), entries(size);
   for (int n = 1; n <= fixture::kPokemonCount; ++n) {
     const fixture::SpeciesLists& lists = facts.species[static_cast<std::size_t>(n)];
-    for (std::size_t i = 0; i < lists.evolutions.size() && i < 15; ++i) evolutions[lists.evolution + i] = true;
-    for (std::size_t i = 0; i < lists.learnset_bytes.size(); ++i) learnsets[lists.learnset + i] = true;
+    for (std::size_t i = 0; i < lists.evolutions.size() && i < 15; ++i)
+      evolutions[lists.evolution + i] = true;
+    for (std::size_t i = 0; i < lists.learnset_bytes.size(); ++i)
+      learnsets[lists.learnset + i] = true;
     const fixture::PokedexEntry& entry = facts.pokedex[static_cast<std::size_t>(n)];
     std::size_t at = entry.text;
     for (const fixture::Bytes& line : entry.lines) {
@@ -226,13 +233,19 @@ TEST(PropertyTest, FoundCasesStayFixed) {
       // A file cut short behind a good title was taken for the game, and the
       // first credit patch write past its end made it 912 KiB long.
       {"324 bytes with the Gold title, Quit at once", ImageKind::kTruncated, 324, {"Q"}},
-      {"cut inside the starter bytes, starters written", ImageKind::kTruncated, 0x180106,
+      {"cut inside the starter bytes, starters written",
+       ImageKind::kTruncated,
+       0x180106,
        {"4", "Y", "1", kEnter, "2", kEnter, "3", kEnter, "Y", "Q"}},
       // Seed 15, run 264: a name written, then "n" for the closing key wait,
       // which is no N answer; the name had line ends, so the message stood
       // below row 8. (A fault of these checks, kept so it stays mended.)
-      {"random bytes, name 112 renamed, n after the change", ImageKind::kRandomBytes, 0,
-       {"Y", kSpace, "1", "1", "1", "2", kEnter, "Y", "Z", "B", kEnter, "Y", "n", "Q"}, 15, 264},
+      {"random bytes, name 112 renamed, n after the change",
+       ImageKind::kRandomBytes,
+       0,
+       {"Y", kSpace, "1", "1", "1", "2", kEnter, "Y", "Z", "B", kEnter, "Y", "n", "Q"},
+       15,
+       264},
   };
   for (const RegressionCase& c : cases) {
     const RunReport report = RunChecked(RegressionImage(c), c.keys, kPollLimit);

@@ -157,12 +157,12 @@ TEST(Startup, GoldAndSilverGoStraightToTheMenu) {
     fixture::Layout layout = fixture::Layout::kGold;
     int revision = 0;  // the version byte 0x14C
   };
-  for (const Case& c : std::vector<Case>{
-           {"POKEMON_GLDA", 0x200000, "Pok\x82mon Gold"},
-           {"POKEMON_SLVA", 0x200000, "Pok\x82mon Silver"},
-           {"POKEMON_GLDA", 0x400000, "Pok\x82mon Gold"},
-           {"", 0x200000, "Pok\x82mon Crystal", fixture::Layout::kCrystal},
-           {"", 0x200000, "Pok\x82mon Crystal", fixture::Layout::kCrystal, 1}}) {
+  for (const Case& c :
+       std::vector<Case>{{"POKEMON_GLDA", 0x200000, "Pok\x82mon Gold"},
+                         {"POKEMON_SLVA", 0x200000, "Pok\x82mon Silver"},
+                         {"POKEMON_GLDA", 0x400000, "Pok\x82mon Gold"},
+                         {"", 0x200000, "Pok\x82mon Crystal", fixture::Layout::kCrystal},
+                         {"", 0x200000, "Pok\x82mon Crystal", fixture::Layout::kCrystal, 1}}) {
     const std::string& title = c.title;
     const std::string& shown = c.shown;
     std::vector<std::uint8_t> image =

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "rom/rom_file.h"
 #include "editors/editors.h"
+#include "rom/rom_file.h"
 #include "support/scenario.h"
 
 namespace gsedit::testing {

@@ -15,7 +15,6 @@
 #include "console/console.h"
 #include "editors/editors.h"
 #include "rom/rom_file.h"
-#include "editors/editors.h"
 #include "support/scenario.h"
 #include "support/scripted_host.h"
 #include "support/synthetic_rom.h"

@@ -22,18 +22,21 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Where the game data lies (0-based offsets).
 constexpr std::size_t kImageSize = 2 * 1024 * 1024;
-constexpr std::size_t kNameRecordsFirst = fixture::kPokemonNamesOffset;  // Pokemon 1's ten-byte name
+constexpr std::size_t kNameRecordsFirst =
+    fixture::kPokemonNamesOffset;         // Pokemon 1's ten-byte name
 constexpr std::size_t kNameRecordsLast =  // last byte of Pokemon 251's name
     fixture::kPokemonNamesOffset + fixture::kPokemonNameLength * fixture::kPokemonCount - 1;
-constexpr std::size_t kItemNames = fixture::kItemNamesOffset;       // 0x50-ended item names, item 1 first
+constexpr std::size_t kItemNames =
+    fixture::kItemNamesOffset;  // 0x50-ended item names, item 1 first
 constexpr int kItemNameCount = fixture::kItemNameCount;
-constexpr std::size_t kPokedexScan = fixture::kPokedexOffset;     // the entry scan starts here
+constexpr std::size_t kPokedexScan = fixture::kPokedexOffset;  // the entry scan starts here
 constexpr int kPokedexEntries = 251;
 constexpr std::array<std::size_t, 3> kStarterSlots = fixture::kStarterOffsets;
-constexpr std::size_t kEvolutionLists = fixture::kEvolutionOffset;   // evolution list of Pokemon 1
-constexpr std::size_t kLearnRecords = fixture::kLearnsetWalkOffset;     // where the level-up walk starts
+constexpr std::size_t kEvolutionLists = fixture::kEvolutionOffset;  // evolution list of Pokemon 1
+constexpr std::size_t kLearnRecords =
+    fixture::kLearnsetWalkOffset;  // where the level-up walk starts
 constexpr int kPokemon = 251;
-constexpr int kEditableEvolutionEntries = 15;        // five slots of three bytes
+constexpr int kEditableEvolutionEntries = 15;  // five slots of three bytes
 constexpr std::size_t kTownMaps[] = {fixture::kFirstMapOffset, fixture::kSecondMapOffset};
 constexpr std::size_t kMapCells = 360;
 constexpr std::size_t kTitle = 0x134;
@@ -224,7 +227,8 @@ class WatchedHost : public ScriptedHost {
     // decoded with line ends moves that text down from row 8.)
     after_change = false;
     for (int row = 1; row <= kTextRows && console() != nullptr; ++row) {
-      after_change = after_change || StartsWith(console()->RowText(row), "The name has been changed");
+      after_change =
+          after_change || StartsWith(console()->RowText(row), "The name has been changed");
     }
     return key;
   }
@@ -248,8 +252,8 @@ struct Checker {
   void Check(const std::string& what, const Bytes& before, const Bytes& after,
              const std::function<std::vector<bool>()>& make_mask) {
     if (after.size() < before.size()) {
-      failures.push_back(what + ": the file shrank from " + std::to_string(before.size()) +
-                         " to " + std::to_string(after.size()) + " bytes");
+      failures.push_back(what + ": the file shrank from " + std::to_string(before.size()) + " to " +
+                         std::to_string(after.size()) + " bytes");
     }
     if (after.size() > before.size() && !growth_allowed) {
       failures.push_back(what + ": the file grew from " + std::to_string(before.size()) + " to " +
@@ -272,7 +276,8 @@ struct Checker {
       }
     }
     if (count > 0) {
-      std::string line = what + ": " + std::to_string(count) + " byte(s) changed outside its regions:";
+      std::string line =
+          what + ": " + std::to_string(count) + " byte(s) changed outside its regions:";
       for (const std::string& b : bad) line += " " + b;
       failures.push_back(line);
     }
@@ -300,13 +305,20 @@ struct Checker {
 
 const char* EditorName(Editor editor) {
   switch (editor) {
-    case Editor::kNames: return "names";
-    case Editor::kPokedex: return "Pokedex";
-    case Editor::kItems: return "items";
-    case Editor::kStarters: return "starters";
-    case Editor::kLearnset: return "level-up attacks";
-    case Editor::kTownMap: return "town map";
-    case Editor::kEvolution: return "evolutions";
+    case Editor::kNames:
+      return "names";
+    case Editor::kPokedex:
+      return "Pokedex";
+    case Editor::kItems:
+      return "items";
+    case Editor::kStarters:
+      return "starters";
+    case Editor::kLearnset:
+      return "level-up attacks";
+    case Editor::kTownMap:
+      return "town map";
+    case Editor::kEvolution:
+      return "evolutions";
   }
   return "?";
 }
@@ -330,9 +342,15 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
 std::vector<bool> EditorMask(Editor editor, const std::vector<std::uint8_t>& image) {
   std::vector<bool> mask(std::max(image.size(), kImageSize), false);
   switch (editor) {
-    case Editor::kNames: Allow(mask, kNameRecordsFirst, kNameRecordsLast); break;
-    case Editor::kPokedex: AllowPokedex(mask, image); break;
-    case Editor::kItems: AllowItems(mask, image); break;
+    case Editor::kNames:
+      Allow(mask, kNameRecordsFirst, kNameRecordsLast);
+      break;
+    case Editor::kPokedex:
+      AllowPokedex(mask, image);
+      break;
+    case Editor::kItems:
+      AllowItems(mask, image);
+      break;
     case Editor::kStarters:
       for (std::size_t slot : kStarterSlots) Allow(mask, slot, slot);
       // The synthetic balls' picture, cry and name follow the gift.
@@ -340,11 +358,15 @@ std::vector<bool> EditorMask(Editor editor, const std::vector<std::uint8_t>& ima
         for (std::size_t at : {ball.picture, ball.cry, ball.name}) Allow(mask, at, at);
       }
       break;
-    case Editor::kLearnset: AllowWalk(mask, image, kLearnRecords, false); break;
+    case Editor::kLearnset:
+      AllowWalk(mask, image, kLearnRecords, false);
+      break;
     case Editor::kTownMap:
       for (std::size_t map : kTownMaps) Allow(mask, map, map + kMapCells - 1);
       break;
-    case Editor::kEvolution: AllowWalk(mask, image, kEvolutionLists, true); break;
+    case Editor::kEvolution:
+      AllowWalk(mask, image, kEvolutionLists, true);
+      break;
   }
   return mask;
 }
@@ -369,8 +391,8 @@ RunReport RunChecked(const std::vector<std::uint8_t>& image, const std::vector<s
     if (!visit) return;
     const std::string what = "visit " + std::to_string(report.visits.size() + 1) + " (" +
                              EditorName(visit->editor) + ")";
-    visit->answered_no = visit->returned && (host.last_key == "N" || host.last_key == "n") &&
-                         !host.after_change;
+    visit->answered_no =
+        visit->returned && (host.last_key == "N" || host.last_key == "n") && !host.after_change;
     visit->wrote = before != now;
     if (visit->answered_no) {
       checker.Check(what + ", left with N", before, now, {});
@@ -435,7 +457,8 @@ RunReport RunChecked(const std::vector<std::uint8_t>& image, const std::vector<s
     close_visit(final_bytes);
   }
   if (!IsKnownTitle(image) && report.reached_menu && !report.warned) {
-    report.failures.push_back("an image with an unknown title reached the menu without the warning");
+    report.failures.push_back(
+        "an image with an unknown title reached the menu without the warning");
   }
   return report;
 }
@@ -483,27 +506,60 @@ class ScriptMaker {
   // A typed number: mostly one in range, sometimes one of the awkward lines.
   std::string Number(int lo, int hi) {
     static const std::vector<std::string> kAwkward{
-        "0", "252", "-3", "abc", "2.5", "1.5", "1e39", "1D400", " 7", "12abc", "999999999999",
-        "&H10", ".5", "100.5", "0.6", "1E2", "-0", "3,4", "\x82", "%", "1 6"};
+        "0",    "252", "-3",    "abc", "2.5", "1.5", "1e39", "1D400", " 7", "12abc", "999999999999",
+        "&H10", ".5",  "100.5", "0.6", "1E2", "-0",  "3,4",  "\x82",  "%",  "1 6"};
     if (Chance(0.75)) return std::to_string(Int(lo, hi));
     return Pick(kAwkward);
   }
 
   // Any key at all, now and then.
   void Noise(int most) {
-    static const std::vector<std::string> kAny{
-        keys::kUp, keys::kDown, keys::kLeft, keys::kRight, keys::kEnter, keys::kEsc, keys::kTab,
-        keys::kSpace, keys::kBackspace, "Y", "N", "y", "n", "A", "z", "Q", "q", "C", "0", "5",
-        "9", ".", ",", "-", "#", "*", "?", "'", std::string{'\0', ';'}, std::string{'\0', 'G'},
-        std::string{'\0', 'S'}, std::string{'\0', 'I'}, "\x01", "\x7f", "\x82", "\xdb", "\xff",
-        "\x1b[A", "\n"};
+    static const std::vector<std::string> kAny{keys::kUp,
+                                               keys::kDown,
+                                               keys::kLeft,
+                                               keys::kRight,
+                                               keys::kEnter,
+                                               keys::kEsc,
+                                               keys::kTab,
+                                               keys::kSpace,
+                                               keys::kBackspace,
+                                               "Y",
+                                               "N",
+                                               "y",
+                                               "n",
+                                               "A",
+                                               "z",
+                                               "Q",
+                                               "q",
+                                               "C",
+                                               "0",
+                                               "5",
+                                               "9",
+                                               ".",
+                                               ",",
+                                               "-",
+                                               "#",
+                                               "*",
+                                               "?",
+                                               "'",
+                                               std::string{'\0', ';'},
+                                               std::string{'\0', 'G'},
+                                               std::string{'\0', 'S'},
+                                               std::string{'\0', 'I'},
+                                               "\x01",
+                                               "\x7f",
+                                               "\x82",
+                                               "\xdb",
+                                               "\xff",
+                                               "\x1b[A",
+                                               "\n"};
     const int n = Int(0, most);
     for (int i = 0; i < n; ++i) Key(Pick(kAny));
   }
 
   void TextKeys(int most) {
-    static const std::vector<std::string> kText{
-        "A", "B", "M", "E", "W", "Z", "a", "q", "z", " ", ".", ",", "-", "#", "1", "?", "\x82"};
+    static const std::vector<std::string> kText{"A", "B", "M", "E", "W", "Z", "a", "q",   "z",
+                                                " ", ".", ",", "-", "#", "1", "?", "\x82"};
     const int n = Int(0, most);
     for (int i = 0; i < n; ++i) Key(Chance(0.15) ? keys::kBackspace : Pick(kText));
   }
@@ -528,14 +584,14 @@ class ScriptMaker {
     Noise(1);
     Key(YesNo(0.7));
     Key(Chance(0.5) ? "n" : keys::kSpace);  // the closing key wait
-    if (Chance(0.8)) {  // back from wherever the keys left it
+    if (Chance(0.8)) {                      // back from wherever the keys left it
       Repeat(keys::kBackspace, 12);
       Keys({keys::kEnter, "N", keys::kBackspace, keys::kEnter});
     }
   }
 
   void Pokedex() {
-    const std::vector<std::string> moves{keys::kUp, keys::kDown, keys::kLeft, keys::kRight,
+    const std::vector<std::string> moves{keys::kUp,    keys::kDown, keys::kLeft,     keys::kRight,
                                          keys::kRight, keys::kDown, keys::kBackspace};
     for (int round = Int(1, 2); round > 0; --round) {
       Line(Number(1, 251));
@@ -590,8 +646,9 @@ class ScriptMaker {
   }
 
   void TownMap() {
-    const std::vector<std::string> moves{keys::kUp, keys::kDown, keys::kLeft, keys::kRight,
-                                         keys::kTab, keys::kSpace, keys::kSpace, "C", "c"};
+    const std::vector<std::string> moves{keys::kUp,    keys::kDown, keys::kLeft,
+                                         keys::kRight, keys::kTab,  keys::kSpace,
+                                         keys::kSpace, "C",         "c"};
     Arrows(40, moves);
     Noise(2);
     Key(keys::kEsc);
@@ -604,7 +661,7 @@ class ScriptMaker {
       Arrows(8, turns);
       Key(keys::kEnter);
       if (Chance(0.5)) Line(Number(1, 3));  // which slot, when there are several
-      Arrows(4, choices);  // the type
+      Arrows(4, choices);                   // the type
       Key(keys::kEnter);
       Arrows(6, choices);  // the target
       Key(keys::kEnter);
@@ -617,20 +674,34 @@ class ScriptMaker {
   }
 
   std::vector<std::string> Make() {
-    Key("Y");             // continue past the unknown-title warning
-    Key(keys::kSpace);    // its "press any key"
+    Key("Y");           // continue past the unknown-title warning
+    Key(keys::kSpace);  // its "press any key"
     for (int visits = Int(1, 4); visits > 0; --visits) {
       if (Chance(0.1)) Noise(2);
       const int editor = Int(1, 7);
       Key(std::to_string(editor));
       switch (editor) {
-        case 1: Names(); break;
-        case 2: Pokedex(); break;
-        case 3: Items(); break;
-        case 4: Starters(); break;
-        case 5: Learnset(); break;
-        case 6: TownMap(); break;
-        case 7: Evolution(); break;
+        case 1:
+          Names();
+          break;
+        case 2:
+          Pokedex();
+          break;
+        case 3:
+          Items();
+          break;
+        case 4:
+          Starters();
+          break;
+        case 5:
+          Learnset();
+          break;
+        case 6:
+          TownMap();
+          break;
+        case 7:
+          Evolution();
+          break;
       }
       if (Chance(0.1)) Noise(4);
     }
@@ -649,9 +720,9 @@ void Damage(Bytes& image, std::mt19937_64& rng) {
   };
   // Regions the editors walk, where damage hurts most.
   const std::vector<std::pair<std::size_t, std::size_t>> regions{
-      {0x429B3, 0x43E57}, {0x1B0000, 0x1B0955}, {0x1B0B74, 0x1B1541}, {0x1B1574, 0x1B1EE1},
-      {0x1A0000, 0x1AFFFF}, {0xF8C94, 0xF8FC3},  {0x91F52, 0x92224},  {0x134, 0x13F},
-      {0x1800F6, 0x180174}};
+      {0x429B3, 0x43E57},   {0x1B0000, 0x1B0955}, {0x1B0B74, 0x1B1541},
+      {0x1B1574, 0x1B1EE1}, {0x1A0000, 0x1AFFFF}, {0xF8C94, 0xF8FC3},
+      {0x91F52, 0x92224},   {0x134, 0x13F},       {0x1800F6, 0x180174}};
   for (int hits = static_cast<int>(pick(1, 6)); hits > 0; --hits) {
     const auto& region = regions[pick(0, regions.size() - 1)];
     const std::size_t first = pick(region.first, region.second);
@@ -671,12 +742,18 @@ std::vector<std::string> RandomScript(std::mt19937_64& rng) { return ScriptMaker
 
 const char* ImageKindName(ImageKind kind) {
   switch (kind) {
-    case ImageKind::kRandomBytes: return "random bytes";
-    case ImageKind::kDamagedSynthetic: return "damaged synthetic";
-    case ImageKind::kTruncated: return "truncated synthetic";
-    case ImageKind::kAllZero: return "all 0x00";
-    case ImageKind::kAll50: return "all 0x50";
-    case ImageKind::kAllFF: return "all 0xFF";
+    case ImageKind::kRandomBytes:
+      return "random bytes";
+    case ImageKind::kDamagedSynthetic:
+      return "damaged synthetic";
+    case ImageKind::kTruncated:
+      return "truncated synthetic";
+    case ImageKind::kAllZero:
+      return "all 0x00";
+    case ImageKind::kAll50:
+      return "all 0x50";
+    case ImageKind::kAllFF:
+      return "all 0xFF";
   }
   return "?";
 }
@@ -699,10 +776,9 @@ std::vector<std::uint8_t> MakeImage(ImageKind kind, std::mt19937_64& rng) {
     case ImageKind::kTruncated: {
       Bytes image = fixture::BuildSyntheticRom();
       // Half of the cuts fall near the places where the data lies.
-      static constexpr std::size_t kEdges[] = {0,       0x134,    0x140,    0x429B5,  0x43000,
-                                               0x91F52, 0x920BB,  0xE4000,  0xE41CB,  0xF8C94,
-                                               0x1800F6, 0x1A0000, 0x1A4000, 0x1B0000, 0x1B0B74,
-                                               0x1B1000, 0x1B1574, 0x1FFFFF};
+      static constexpr std::size_t kEdges[] = {
+          0,       0x134,    0x140,    0x429B5,  0x43000,  0x91F52,  0x920BB,  0xE4000,  0xE41CB,
+          0xF8C94, 0x1800F6, 0x1A0000, 0x1A4000, 0x1B0000, 0x1B0B74, 0x1B1000, 0x1B1574, 0x1FFFFF};
       std::size_t cut = std::uniform_int_distribution<std::size_t>(0, kImageSize)(rng);
       if (std::bernoulli_distribution(0.5)(rng)) {
         cut = kEdges[std::uniform_int_distribution<std::size_t>(0, std::size(kEdges) - 1)(rng)] +
@@ -711,9 +787,12 @@ std::vector<std::uint8_t> MakeImage(ImageKind kind, std::mt19937_64& rng) {
       image.resize(std::min(cut, kImageSize));
       return image;
     }
-    case ImageKind::kAllZero: return Bytes(kImageSize, 0x00);
-    case ImageKind::kAll50: return Bytes(kImageSize, 0x50);
-    case ImageKind::kAllFF: return Bytes(kImageSize, 0xFF);
+    case ImageKind::kAllZero:
+      return Bytes(kImageSize, 0x00);
+    case ImageKind::kAll50:
+      return Bytes(kImageSize, 0x50);
+    case ImageKind::kAllFF:
+      return Bytes(kImageSize, 0xFF);
   }
   return {};
 }
@@ -724,19 +803,29 @@ std::string ScriptSource(const std::vector<std::string>& keys) {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (i > 0) out << ", ";
     const std::string& key = keys[i];
-    if (key == keys::kUp) out << "kUp";
-    else if (key == keys::kDown) out << "kDown";
-    else if (key == keys::kLeft) out << "kLeft";
-    else if (key == keys::kRight) out << "kRight";
-    else if (key == keys::kEnter) out << "kEnter";
-    else if (key == keys::kEsc) out << "kEsc";
-    else if (key == keys::kTab) out << "kTab";
-    else if (key == keys::kBackspace) out << "kBackspace";
+    if (key == keys::kUp)
+      out << "kUp";
+    else if (key == keys::kDown)
+      out << "kDown";
+    else if (key == keys::kLeft)
+      out << "kLeft";
+    else if (key == keys::kRight)
+      out << "kRight";
+    else if (key == keys::kEnter)
+      out << "kEnter";
+    else if (key == keys::kEsc)
+      out << "kEsc";
+    else if (key == keys::kTab)
+      out << "kTab";
+    else if (key == keys::kBackspace)
+      out << "kBackspace";
     else {
       out << "std::string(\"";
       for (unsigned char c : key) {
-        if (c == '"' || c == '\\') out << '\\' << c;
-        else if (c >= 0x20 && c < 0x7F) out << c;
+        if (c == '"' || c == '\\')
+          out << '\\' << c;
+        else if (c >= 0x20 && c < 0x7F)
+          out << c;
         else {
           char buffer[8];
           std::snprintf(buffer, sizeof buffer, "\\x%02x\" \"", c);

@@ -27,11 +27,11 @@ struct VisitRecord {
 };
 
 struct RunReport {
-  int status = -1;             // exit status, or -1 when the script ran out
-  bool runaway = false;        // polled past the limit
-  bool crashed = false;        // an exception other than the program's own exit escaped
+  int status = -1;       // exit status, or -1 when the script ran out
+  bool runaway = false;  // polled past the limit
+  bool crashed = false;  // an exception other than the program's own exit escaped
   long polls = 0;
-  bool warned = false;         // the unknown-title warning was shown
+  bool warned = false;  // the unknown-title warning was shown
   bool reached_menu = false;
   std::vector<VisitRecord> visits;
   std::vector<std::string> failures;  // every broken property, in words
@@ -39,9 +39,8 @@ struct RunReport {
 };
 
 // Runs the program on the image with the keys and checks every property.
-RunReport RunChecked(const std::vector<std::uint8_t>& image,
-                     const std::vector<std::string>& keys, long poll_limit,
-                     const std::string& file_name = "rom.gbc");
+RunReport RunChecked(const std::vector<std::uint8_t>& image, const std::vector<std::string>& keys,
+                     long poll_limit, const std::string& file_name = "rom.gbc");
 
 // Drops the failures that contain one of the comma-separated texts (a known
 // defect, while it is being mended, must not hide the next one).

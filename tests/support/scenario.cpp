@@ -33,7 +33,8 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
 
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
@@ -73,7 +74,8 @@ int Scenario::Run(ProgramOptions options) {
     exit_message_ = exit.message;
     return exit.status;
   } catch (const ScriptEnded& ended) {
-    if (ended.poll_limit) throw std::runtime_error("the run polled past its limit (a runaway loop)");
+    if (ended.poll_limit)
+      throw std::runtime_error("the run polled past its limit (a runaway loop)");
     return -1;
   }
 }
@@ -89,7 +91,8 @@ int Scenario::RunWithSelector(ProgramOptions options) {
     status = exit.status;
   } catch (const ScriptEnded& ended) {
     std::filesystem::current_path(previous);
-    if (ended.poll_limit) throw std::runtime_error("the run polled past its limit (a runaway loop)");
+    if (ended.poll_limit)
+      throw std::runtime_error("the run polled past its limit (a runaway loop)");
     return -1;
   } catch (...) {
     std::filesystem::current_path(previous);

@@ -20,7 +20,8 @@ struct ByteRange {
   std::size_t last;
 };
 
-inline constexpr ByteRange kCreditPatchRange{fixture::kCopyrightTilesOffset, fixture::kCopyrightLastByte};
+inline constexpr ByteRange kCreditPatchRange{fixture::kCopyrightTilesOffset,
+                                             fixture::kCopyrightLastByte};
 
 class TempDir {
  public:

@@ -156,7 +156,8 @@ TEST_F(ConsoleTest, OutOfRangeCallsEndTheProgramNamingTheCall) {
     }
     return "no exit";
   };
-  EXPECT_NE(message([&] { console.MoveCursor(26, 1); }).find("MoveCursor(26, 1)"), std::string::npos);
+  EXPECT_NE(message([&] { console.MoveCursor(26, 1); }).find("MoveCursor(26, 1)"),
+            std::string::npos);
   EXPECT_NE(message([&] { console.MoveCursor(1, 81); }).find("MoveCursor"), std::string::npos);
   EXPECT_NE(message([&] { console.SetColor(32); }).find("SetColor(32)"), std::string::npos);
   EXPECT_NE(message([&] { console.SetColor(1, 16); }).find("SetColor(1, 16)"), std::string::npos);
@@ -273,10 +274,10 @@ TEST(TextValueTest, Grammar) {
     double value;
   };
   const Case cases[] = {
-      {"1 6", 16},    {"1E2", 100}, {"&H1F", 31}, {"&O17", 15}, {"&17", 15},  {"&h1f", 31},
-      {"25abc", 25},  {"abc", 0},   {"", 0},      {"-3", -3},   {"  7", 7},   {"2.5", 2.5},
-      {"\t\n12", 12}, {"1D2", 100}, {"1e-1", 0.1}, {".5", 0.5}, {"+4", 4},   {"12,5", 12},
-      {"1E", 1},      {"-", 0},     {"&", 0},     {"7\r1", 71},
+      {"1 6", 16},    {"1E2", 100}, {"&H1F", 31},  {"&O17", 15}, {"&17", 15}, {"&h1f", 31},
+      {"25abc", 25},  {"abc", 0},   {"", 0},       {"-3", -3},   {"  7", 7},  {"2.5", 2.5},
+      {"\t\n12", 12}, {"1D2", 100}, {"1e-1", 0.1}, {".5", 0.5},  {"+4", 4},   {"12,5", 12},
+      {"1E", 1},      {"-", 0},     {"&", 0},      {"7\r1", 71},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(TextValue(c.text), c.value) << '"' << c.text << '"';
 }
@@ -300,8 +301,7 @@ TEST(ScriptedHostTest, EndsTheRunWhenTheScriptIsUsedUp) {
   Console console(host);
   host.Type("x");
   EXPECT_EQ(console.WaitKey(), 'x');
-  EXPECT_THROW(
-      for (;;) console.PollKey(), testing::ScriptEnded);
+  EXPECT_THROW(for (;;) console.PollKey(), testing::ScriptEnded);
 }
 
 }  // namespace

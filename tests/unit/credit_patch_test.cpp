@@ -1,5 +1,4 @@
 #include "flow/credit_patch.h"
-#include "support/synthetic_rom.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "support/scenario.h"
+#include "support/synthetic_rom.h"
 
 namespace gsedit {
 namespace {

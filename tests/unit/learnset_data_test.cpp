@@ -23,9 +23,9 @@ using testing::WriteFileBytes;
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::size_t kNames = fixture::kPokemonNamesOffset;    // Pokemon 1's name record
+constexpr std::size_t kNames = fixture::kPokemonNamesOffset;   // Pokemon 1's name record
 constexpr std::size_t kAttacks = fixture::kAttackNamesOffset;  // attack 1's name
-constexpr std::size_t kLists = fixture::kEvolutionOffset;     // Pokemon 1's evolution list
+constexpr std::size_t kLists = fixture::kEvolutionOffset;      // Pokemon 1's evolution list
 constexpr std::size_t kPointers = 0x427BD;  // 251 addresses in bank 0x10, right before kLists
 constexpr std::size_t kImageSize = 0x1B2000;
 

@@ -2,9 +2,12 @@
 
 namespace gsedit::bench {
 
-void BenchHost::Play(const std::vector<std::string>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+void BenchHost::Play(const std::vector<std::string>& keys) {
+  keys_.insert(keys_.end(), keys.begin(), keys.end());
+}
 
-void BenchHost::Cycle(std::function<bool()> more, std::vector<std::string> cycle, std::vector<std::string> exit) {
+void BenchHost::Cycle(std::function<bool()> more, std::vector<std::string> cycle,
+                      std::vector<std::string> exit) {
   more_ = std::move(more);
   cycle_ = std::move(cycle);
   exit_ = std::move(exit);

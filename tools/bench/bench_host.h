@@ -21,7 +21,8 @@ class BenchHost : public Host {
   // Keys played first, before any timed cycle ("" is a poll that finds none).
   void Play(const std::vector<std::string>& keys);
   // After the played keys: `cycle` again while `more()` says so, then `exit`.
-  void Cycle(std::function<bool()> more, std::vector<std::string> cycle, std::vector<std::string> exit);
+  void Cycle(std::function<bool()> more, std::vector<std::string> cycle,
+             std::vector<std::string> exit);
 
   // Called with the console on every presentation (for checks).
   void Watch(std::function<void(const Console&)> watch) { watch_ = std::move(watch); }

@@ -43,14 +43,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Budgets.
-constexpr double kRomBudget = 5e-3;           // seconds per ROM operation, 2 MiB image
-constexpr double kIdleCpuBudget = 0.01;       // share of one core while idle
-constexpr double kBytesPerKeyBudget = 1024;   // on the text screens
+constexpr double kRomBudget = 5e-3;          // seconds per ROM operation, 2 MiB image
+constexpr double kIdleCpuBudget = 0.01;      // share of one core while idle
+constexpr double kBytesPerKeyBudget = 1024;  // on the text screens
 // The town map as kitty images: 240.6 KiB a key while the bands went out as
 // plain RGB; compressed, at most a twentieth of that.
 constexpr double kKittyUncompressedBytesPerKey = 240.6 * 1024;
 constexpr double kKittyBytesPerKeyBudget = kKittyUncompressedBytesPerKey / 20;
-constexpr double kKeyToFrameBudget = 20e-3;   // seconds
+constexpr double kKeyToFrameBudget = 20e-3;  // seconds
 // Growth: the cost may grow with the data, times this for noise (the
 // light check's figures are noisier: it takes the widened one).
 constexpr double kGrowthTolerance = 1.5;
@@ -145,7 +145,8 @@ Timings TimeWithLoop(const Inputs& in, const std::string& filter) {
       }
       std::sort(each.begin(), each.end());
       std::sort(cpu_each.begin(), cpu_each.end());
-      if (!each.empty()) timings[Key(op, label)] = {each[each.size() / 2], cpu_each[cpu_each.size() / 2]};
+      if (!each.empty())
+        timings[Key(op, label)] = {each[each.size() / 2], cpu_each[cpu_each.size() / 2]};
     }
   }
   return timings;
@@ -162,7 +163,8 @@ class Collector : public benchmark::ConsoleReporter {
         continue;
       }
       // Registered in microseconds.
-      timings_[run.benchmark_name()] = {run.GetAdjustedRealTime() * 1e-6, run.GetAdjustedCPUTime() * 1e-6};
+      timings_[run.benchmark_name()] = {run.GetAdjustedRealTime() * 1e-6,
+                                        run.GetAdjustedCPUTime() * 1e-6};
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -176,7 +178,8 @@ Timings TimeWithGoogleBenchmark(const Inputs& in, const std::string& filter) {
   for (const RomOp& op : RomOps()) {
     for (const auto& [label, input] : OpInputs(op, in)) {
       if (!std::regex_search(Key(op, label), wanted)) continue;
-      benchmark::RegisterBenchmark(Key(op, label).c_str(), [&op, input = input](benchmark::State& state) {
+      benchmark::RegisterBenchmark(Key(op, label).c_str(), [&op, input = input](
+                                                               benchmark::State& state) {
         try {
           op.run(input, [&state] { return state.KeepRunning(); });
         } catch (const std::exception& error) {
@@ -215,8 +218,9 @@ void RomTable(const Timings& t, const Margins& margins, bool light, Table& table
   const std::string budget = "< " + Duration(kRomBudget * margins.time);
   char growth[32];
   std::snprintf(growth, sizeof growth, "%.1f", margins.growth);
-  table.Section(std::string("ROM operations, time per operation (growth: 8 MiB against 2 MiB, at most 4 x ") +
-                growth + ")");
+  table.Section(
+      std::string("ROM operations, time per operation (growth: 8 MiB against 2 MiB, at most 4 x ") +
+      growth + ")");
   for (const RomOp& op : RomOps()) {
     if (!op.needs_image) continue;
     const double small = Get(t, Key(op, "2 MiB"));
@@ -227,10 +231,14 @@ void RomTable(const Timings& t, const Margins& margins, bool light, Table& table
     // One fsync is a matter of the disk, not of the data: no growth check.
     const bool grows = op.has_budget && small > 0 && large > small * 4 * margins.growth;
     table.Add({op.name, Duration(small), Duration(GetCpu(t, Key(op, "2 MiB"))), Duration(large),
-               Growth(small, large), !op.has_budget ? "-" : on_cpu ? budget + " CPU" : budget},
+               Growth(small, large),
+               !op.has_budget ? "-"
+               : on_cpu       ? budget + " CPU"
+                              : budget},
               slow || grows);
   }
-  table.Section(std::string("File selector (growth: 10,000 files against 1,000, at most 10 x ") + growth + ")");
+  table.Section(std::string("File selector (growth: 10,000 files against 1,000, at most 10 x ") +
+                growth + ")");
   // The columns are those of the images: the folder's size is in the name.
   for (const RomOp& op : RomOps()) {
     if (op.needs_image) continue;
@@ -240,7 +248,8 @@ void RomTable(const Timings& t, const Margins& margins, bool light, Table& table
       const double small = Get(t, small_key);
       const double large = Get(t, large_key);
       const bool grows = small < 0 || large < 0 || large > small * 10 * margins.growth;
-      table.Add({op.name + ", 1,000 " + kind, Duration(small), Duration(GetCpu(t, small_key)), "", "", ""});
+      table.Add({op.name + ", 1,000 " + kind, Duration(small), Duration(GetCpu(t, small_key)), "",
+                 "", ""});
       table.Add({op.name + ", 10,000 " + kind, Duration(large), Duration(GetCpu(t, large_key)), "",
                  Growth(small, large), ""},
                 grows);
@@ -261,13 +270,15 @@ void TerminalTable(const Options& options, const Margins& margins, const Inputs&
     std::fprintf(stderr, "terminal: %s ...\n", screen.name.c_str());
     const ScreenFigures ours = MeasureScreen(screen, Presenter::kTerminal, config);
     const ScreenFigures naive = MeasureScreen(screen, Presenter::kNaive, naive_config);
-    table.Section(screen.name + " (" + std::to_string(screen.cols) + "x" + std::to_string(screen.rows) + ")" +
+    table.Section(screen.name + " (" + std::to_string(screen.cols) + "x" +
+                  std::to_string(screen.rows) + ")" +
                   (ours.error.empty() ? "" : ": " + ours.error) +
                   (naive.error.empty() ? "" : "; naive presentation: " + naive.error));
     table.Add({"idle CPU, share of one core", Percent(ours.CpuShare()), "< " + Percent(cpu_budget),
                Percent(naive.CpuShare()), Ratio(ours.CpuShare(), naive.CpuShare())},
               ours.CpuShare() >= cpu_budget || !ours.error.empty());
-    table.Add({"bytes sent while idle (" + std::to_string(static_cast<int>(ours.idle_seconds + 0.5)) + " s)",
+    table.Add({"bytes sent while idle (" +
+                   std::to_string(static_cast<int>(ours.idle_seconds + 0.5)) + " s)",
                Bytes(static_cast<double>(ours.idle_bytes)), "0",
                Bytes(naive.IdleBytesPerSecond() * ours.idle_seconds),
                Ratio(ours.IdleBytesPerSecond(), naive.IdleBytesPerSecond())},
@@ -276,8 +287,8 @@ void TerminalTable(const Options& options, const Margins& margins, const Inputs&
     char wakeups[32], naive_wakeups[32];
     std::snprintf(wakeups, sizeof wakeups, "%.1f", ours.WakeupsPerSecond());
     std::snprintf(naive_wakeups, sizeof naive_wakeups, "%.1f", naive.WakeupsPerSecond());
-    table.Add({"wake-ups per second while idle", wakeups, screen.text_screen ? "0" : "-", naive_wakeups,
-               Ratio(ours.WakeupsPerSecond(), naive.WakeupsPerSecond())},
+    table.Add({"wake-ups per second while idle", wakeups, screen.text_screen ? "0" : "-",
+               naive_wakeups, Ratio(ours.WakeupsPerSecond(), naive.WakeupsPerSecond())},
               screen.text_screen && ours.idle_wakeups != 0);
     const bool kitty = screen.graphics == Graphics::kKitty;
     const bool key_budget = screen.text_screen || kitty;
@@ -294,11 +305,15 @@ void TerminalTable(const Options& options, const Margins& margins, const Inputs&
     // The light check looks at the median; the full run at the slowest key.
     const double latency = options.light ? ours.MedianLatency() : ours.MaxLatency();
     const double naive_latency = options.light ? naive.MedianLatency() : naive.MaxLatency();
-    const std::string shown = ours.latencies.empty()
-                                  ? "no frame (key ignored)"
-                                  : Duration(ours.MedianLatency()) + " median, " + Duration(ours.MaxLatency()) + " max";
-    table.Add({"key to frame", shown, "< " + Duration(latency_budget) + (options.light ? " (median)" : ""),
-               naive.latencies.empty() ? "-" : Duration(naive.MedianLatency()) + " median, " + Duration(naive.MaxLatency()) + " max",
+    const std::string shown =
+        ours.latencies.empty()
+            ? "no frame (key ignored)"
+            : Duration(ours.MedianLatency()) + " median, " + Duration(ours.MaxLatency()) + " max";
+    table.Add({"key to frame", shown,
+               "< " + Duration(latency_budget) + (options.light ? " (median)" : ""),
+               naive.latencies.empty() ? "-"
+                                       : Duration(naive.MedianLatency()) + " median, " +
+                                             Duration(naive.MaxLatency()) + " max",
                Ratio(latency, naive_latency)},
               latency > latency_budget);
   }
@@ -345,7 +360,8 @@ int Main(int argc, char** argv) {
   Options options = Parse(argc, argv);
   Margins margins;
   if (options.light) {
-    margins = kOptimised ? Margins{4, 3, kLightGrowthTolerance} : Margins{40, 10, kLightGrowthTolerance};
+    margins =
+        kOptimised ? Margins{4, 3, kLightGrowthTolerance} : Margins{40, 10, kLightGrowthTolerance};
   }
 
   Inputs in;
@@ -357,7 +373,8 @@ int Main(int argc, char** argv) {
   in.image2 = fixture::BuildSyntheticRom(fixture::RomSpec{.size = 2 << 20});
   in.image8 = fixture::BuildSyntheticRom(fixture::RomSpec{.size = 8 << 20});
 
-  Table rom_table({"operation", "time (2 MiB)", "of it CPU", "time (8 MiB)", "growth", "budget (2 MiB)"});
+  Table rom_table(
+      {"operation", "time (2 MiB)", "of it CPU", "time (8 MiB)", "growth", "budget (2 MiB)"});
   if (options.rom) {
     in.folder_1k = MakeFolder(in.work_dir, 1000, false);
     in.folder_10k = MakeFolder(in.work_dir, 10000, false);
@@ -383,19 +400,22 @@ int Main(int argc, char** argv) {
   Table terminal_table({heading, "measured", "budget", "naive presentation", "ratio to naive"});
   if (options.terminal) TerminalTable(options, margins, in, terminal_table);
 
-  std::string build = kOptimised ? "optimised build" : "build without optimisation or with sanitizers";
+  std::string build =
+      kOptimised ? "optimised build" : "build without optimisation or with sanitizers";
   std::string title = "gsedit-bench: " + build + (options.light ? ", light check" : "");
   if (options.light) {
     char text[128];
-    std::snprintf(text, sizeof text, ", time budgets x%.0f, CPU budget x%.0f", margins.time, margins.cpu);
+    std::snprintf(text, sizeof text, ", time budgets x%.0f, CPU budget x%.0f", margins.time,
+                  margins.cpu);
     title += text;
   }
   std::printf("\n%s\n\n", title.c_str());
   if (options.rom) std::printf("%s\n", rom_table.Text().c_str());
   if (options.terminal) std::printf("%s\n", terminal_table.Text().c_str());
   const int misses = rom_table.misses() + terminal_table.misses();
-  std::printf("%s\n", misses == 0 ? "Every figure is within its budget."
-                                  : (std::to_string(misses) + " figure(s) missed the budget.").c_str());
+  std::printf("%s\n", misses == 0
+                          ? "Every figure is within its budget."
+                          : (std::to_string(misses) + " figure(s) missed the budget.").c_str());
   if (!options.markdown.empty()) {
     std::FILE* file = std::fopen(options.markdown.c_str(), "w");
     if (file != nullptr) {

@@ -79,14 +79,13 @@ NaiveHost::NaiveHost(Graphics graphics, int rows, int cols, int cell_width_px, i
   ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   image_scale_ = 0;
   if (graphics != Graphics::kHalfBlocks && cell_width_px > 0 && cell_height_px > 0) {
-    image_scale_ = std::max(1, std::min(cols * cell_width_px / kCanvasWidth, (rows - 1) * cell_height_px / kCanvasHeight));
+    image_scale_ = std::max(1, std::min(cols * cell_width_px / kCanvasWidth,
+                                        (rows - 1) * cell_height_px / kCanvasHeight));
   }
   WriteAll("\x1b[?1049h\x1b[H\x1b[2J");
 }
 
-NaiveHost::~NaiveHost() {
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
-}
+NaiveHost::~NaiveHost() { ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_); }
 
 void NaiveHost::Present(const Console& console) {
   out_.assign(kFrameBegin);

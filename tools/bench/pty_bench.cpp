@@ -16,9 +16,9 @@
 #include <sstream>
 #include <thread>
 
+#include "../cpu_time.h"
 #include "console/console.h"
 #include "flow/program.h"
-#include "../cpu_time.h"
 #include "frontends/terminal/terminal.h"
 #include "rom_ops.h"
 
@@ -53,8 +53,8 @@ long long VoluntarySwitches(pid_t pid) {
       host = std::make_unique<TerminalHost>();
     } else {
       const bool images = screen.graphics != Graphics::kHalfBlocks;
-      host = std::make_unique<NaiveHost>(screen.graphics, screen.rows, screen.cols, images ? kCellWidthPx : 0,
-                                         images ? kCellHeightPx : 0);
+      host = std::make_unique<NaiveHost>(screen.graphics, screen.rows, screen.cols,
+                                         images ? kCellWidthPx : 0, images ? kCellHeightPx : 0);
     }
     Console console(*host);
     RunProgram(console, ProgramOptions{rom});
@@ -77,7 +77,8 @@ class Terminal {
     for (;;) {
       const auto now = Clock::now();
       if (now >= deadline) break;
-      const int wait_ms = std::max(0, std::min(1, static_cast<int>(Seconds(deadline - now) * 1000)));
+      const int wait_ms =
+          std::max(0, std::min(1, static_cast<int>(Seconds(deadline - now) * 1000)));
       pollfd fd{master_, POLLIN, 0};
       if (::poll(&fd, 1, wait_ms) <= 0) continue;
       if ((fd.revents & POLLIN) == 0) {
@@ -134,9 +135,15 @@ class Terminal {
     const std::string area = "\x1b[4;" + std::to_string(rows * kCellHeightPx) + ";" +
                              std::to_string(cols * kCellWidthPx) + "t";
     switch (graphics) {
-      case Graphics::kHalfBlocks: Send("\x1b[?62;22c"); break;
-      case Graphics::kSixel: Send("\x1b[?2;0;1920;1080S" + area + "\x1b[?62;4;22c"); break;
-      case Graphics::kKitty: Send("\x1b_Gi=31;OK\x1b\\" + area + "\x1b[?62;22c"); break;
+      case Graphics::kHalfBlocks:
+        Send("\x1b[?62;22c");
+        break;
+      case Graphics::kSixel:
+        Send("\x1b[?2;0;1920;1080S" + area + "\x1b[?62;4;22c");
+        break;
+      case Graphics::kKitty:
+        Send("\x1b_Gi=31;OK\x1b\\" + area + "\x1b[?62;22c");
+        break;
     }
   }
 
@@ -173,7 +180,8 @@ class Terminal {
     for (;;) {
       const std::size_t end = frame_.find(kFrameEnd);
       if (end == std::string::npos) break;
-      const std::size_t hash = std::hash<std::string_view>{}(std::string_view(frame_).substr(0, end));
+      const std::size_t hash =
+          std::hash<std::string_view>{}(std::string_view(frame_).substr(0, end));
       if (hash != last_hash_ && recording_) new_frames_.push_back(at);
       last_hash_ = hash;
       frame_.erase(0, end + kFrameEnd.size());
@@ -222,7 +230,8 @@ double ScreenFigures::MaxLatency() const {
   return *std::max_element(latencies.begin(), latencies.end());
 }
 
-ScreenFigures MeasureScreen(const ScreenCase& screen, Presenter presenter, const PtyConfig& config) {
+ScreenFigures MeasureScreen(const ScreenCase& screen, Presenter presenter,
+                            const PtyConfig& config) {
   ScreenFigures figures;
   static int serial = 0;
   const std::string rom = config.work_dir + "/pty-" + std::to_string(++serial) + ".gbc";
@@ -251,7 +260,8 @@ ScreenFigures MeasureScreen(const ScreenCase& screen, Presenter presenter, const
   // The naive loop never goes quiet: it is given a fixed time instead.
   auto settle = [&](double least) {
     if (naive) {
-      terminal.ReadUntil(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(least)));
+      terminal.ReadUntil(Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                            std::chrono::duration<double>(least)));
     } else {
       terminal.Settle(pid, least, 0.3, least + 10);
     }
@@ -267,13 +277,15 @@ ScreenFigures MeasureScreen(const ScreenCase& screen, Presenter presenter, const
   const double cpu_before = gsedit::tools::CpuSeconds(pid);
   const long long switches_before = VoluntarySwitches(pid);
   const auto idle_start = Clock::now();
-  figures.idle_bytes = terminal.ReadUntil(idle_start + std::chrono::duration_cast<Clock::duration>(
-                                                           std::chrono::duration<double>(config.idle_seconds)));
+  figures.idle_bytes =
+      terminal.ReadUntil(idle_start + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(config.idle_seconds)));
   figures.idle_cpu = gsedit::tools::CpuSeconds(pid) - cpu_before;
   figures.idle_wakeups = VoluntarySwitches(pid) - switches_before;
   figures.idle_seconds = Seconds(Clock::now() - idle_start);
 
-  const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(config.key_interval));
+  const auto interval = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(config.key_interval));
   std::vector<Clock::time_point> sent;
   terminal.StartRecording();
   auto next = Clock::now();
@@ -297,7 +309,8 @@ ScreenFigures MeasureScreen(const ScreenCase& screen, Presenter presenter, const
   if (terminal.gone()) {
     std::string tail;
     for (char c : terminal.Tail()) tail += (c >= 32 && c < 127) ? c : '.';
-    figures.error = "the program ended early; its last output: " + tail.substr(tail.size() > 200 ? tail.size() - 200 : 0);
+    figures.error = "the program ended early; its last output: " +
+                    tail.substr(tail.size() > 200 ? tail.size() - 200 : 0);
   }
 
   ::kill(pid, SIGKILL);

@@ -42,14 +42,16 @@ std::string Table::Text() const {
     return out + "\n";
   };
   std::string out = line(header_, false);
-  for (const Row& row : rows_) out += row.heading ? "\n" + row.cells[0] + "\n" : line(row.cells, row.missed);
+  for (const Row& row : rows_)
+    out += row.heading ? "\n" + row.cells[0] + "\n" : line(row.cells, row.missed);
   return out;
 }
 
 std::string Table::Markdown() const {
   auto line = [](const std::vector<std::string>& cells, std::size_t n) {
     std::string out = "|";
-    for (std::size_t c = 0; c < n; ++c) out += " " + (c < cells.size() ? cells[c] : std::string()) + " |";
+    for (std::size_t c = 0; c < n; ++c)
+      out += " " + (c < cells.size() ? cells[c] : std::string()) + " |";
     return out + "\n";
   };
   std::string out = line(header_, header_.size());
@@ -69,7 +71,8 @@ std::string Table::Markdown() const {
 }
 
 int Table::misses() const {
-  return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.missed; }));
+  return static_cast<int>(
+      std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.missed; }));
 }
 
 std::string Duration(double seconds) {
@@ -85,7 +88,9 @@ std::string Bytes(double bytes) {
   return Format("%.1f MiB", bytes / (1024 * 1024));
 }
 
-std::string Percent(double share) { return Format(share < 0.1 ? "%.2f %%" : "%.1f %%", share * 100); }
+std::string Percent(double share) {
+  return Format(share < 0.1 ? "%.2f %%" : "%.1f %%", share * 100);
+}
 
 std::string Ratio(double value, double yardstick) {
   if (value < 0 || yardstick <= 0) return "-";

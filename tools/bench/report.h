@@ -17,7 +17,9 @@ class Table {
  public:
   explicit Table(std::vector<std::string> header) : header_(std::move(header)) {}
   void Section(const std::string& title) { rows_.push_back({{title}, true, false}); }
-  void Add(std::vector<std::string> cells, bool missed = false) { rows_.push_back({std::move(cells), false, missed}); }
+  void Add(std::vector<std::string> cells, bool missed = false) {
+    rows_.push_back({std::move(cells), false, missed});
+  }
   std::string Text() const;
   std::string Markdown() const;
   int misses() const;

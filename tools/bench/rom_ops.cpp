@@ -16,7 +16,6 @@
 #include "flow/main_menu.h"
 #include "flow/program.h"
 #include "rom/rom_file.h"
-#include "editors/editors.h"
 
 namespace gsedit::bench {
 namespace {
@@ -46,8 +45,8 @@ struct Rig {
 // Runs a screen until its exit keys have been played; a screen that asks
 // for more keys than the script gives, or returns too early, is an error.
 template <typename Screen>
-void RunScreen(Rig& rig, const Keys& setup, const KeepRunning& more, const Keys& cycle, const Keys& exit,
-               Screen screen) {
+void RunScreen(Rig& rig, const Keys& setup, const KeepRunning& more, const Keys& cycle,
+               const Keys& exit, Screen screen) {
   rig.host.Play(setup);
   rig.host.Cycle(more, cycle, exit);
   screen();
@@ -69,8 +68,12 @@ void PokedexFind(const OpInput& in, const KeepRunning& more) {
   rig.host.Watch([&](const Console& console) {
     found = found || console.RowText(8).rfind("Use arrow keys to navigate", 0) == 0;
   });
-  RunScreen(rig, {}, more, {"2", "5", "1", "\r", "\r", "N"}, {"\r"}, [&] { PokedexEditor(rig.session); });
-  if (!found) throw std::runtime_error("Pok\x82" "dex entry 251 was not found");
+  RunScreen(rig, {}, more, {"2", "5", "1", "\r", "\r", "N"}, {"\r"},
+            [&] { PokedexEditor(rig.session); });
+  if (!found)
+    throw std::runtime_error(
+        "Pok\x82"
+        "dex entry 251 was not found");
 }
 
 // One pass of the item browser on item 190: the walk over 190 names, the
@@ -87,7 +90,8 @@ void ItemCycle(const OpInput& in, const KeepRunning& more) {
     }
     return more();
   };
-  RunScreen(rig, setup, check, {"", ""}, {keys::kSpace, "", keys::kEnter, "N"}, [&] { ItemEditor(rig.session); });
+  RunScreen(rig, setup, check, {"", ""}, {keys::kSpace, "", keys::kEnter, "N"},
+            [&] { ItemEditor(rig.session); });
 }
 
 void LearnsetLoad(const OpInput& in, const KeepRunning& more) {
@@ -159,15 +163,15 @@ std::string Screen(const Console& console) {
 Keys SevenEditors() {
   Keys k;
   auto add = [&](std::initializer_list<std::string> keys) { k.insert(k.end(), keys); };
-  add({"1", "2", "5", "\r", "Y", keys::kBackspace, "A", "\r", "Y", " "});      // name of 25
-  add({"2", "2", "5", "1", "\r", "a", "\r", "Y", "\r"});                        // Pokedex 251
+  add({"1", "2", "5", "\r", "Y", keys::kBackspace, "A", "\r", "Y", " "});  // name of 25
+  add({"2", "2", "5", "1", "\r", "a", "\r", "Y", "\r"});                   // Pokedex 251
   add({"3"});
   for (int i = 0; i < 5; ++i) add({keys::kRight, ""});
-  add({keys::kSpace, "", keys::kBackspace, "A", "\r", "Y"});                    // item 6
-  add({"4", "Y", "1\r", "4\r", "7\r", "Y"});                                    // starters
-  add({"5", keys::kDown, keys::kRight, keys::kEsc});                            // level-up
-  add({"6", keys::kRight, keys::kSpace, keys::kTab, keys::kSpace, keys::kEsc}); // town map
-  add({"7", keys::kRight, keys::kEsc});                                         // evolution
+  add({keys::kSpace, "", keys::kBackspace, "A", "\r", "Y"});                     // item 6
+  add({"4", "Y", "1\r", "4\r", "7\r", "Y"});                                     // starters
+  add({"5", keys::kDown, keys::kRight, keys::kEsc});                             // level-up
+  add({"6", keys::kRight, keys::kSpace, keys::kTab, keys::kSpace, keys::kEsc});  // town map
+  add({"7", keys::kRight, keys::kEsc});                                          // evolution
   add({"Q"});
   return k;
 }
@@ -189,7 +193,8 @@ void WholeRun(const OpInput& in, const KeepRunning& more) {
     }
     host.Play(typed);
     Console console(host);
-    if (RunProgram(console, ProgramOptions{path}) != kExitOk) throw std::runtime_error("the run failed");
+    if (RunProgram(console, ProgramOptions{path}) != kExitOk)
+      throw std::runtime_error("the run failed");
     if (host.keys_left() != 0) {
       throw std::runtime_error("the run ended with " + std::to_string(host.keys_left()) +
                                " keys of its script left; its last screen:\n" + Screen(console));
@@ -250,7 +255,8 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 
 std::string MakeTempDir(const std::string& parent, const std::string& stem) {
   std::string pattern = parent + "/" + stem + ".XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder in " + parent);
+  if (::mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("cannot make a folder in " + parent);
   return pattern;
 }
 
@@ -268,7 +274,8 @@ std::string MakeFolder(const std::string& parent, int files, bool long_names) {
     } else {
       std::snprintf(name, sizeof name, "G%07d.GBC", i);
     }
-    const int fd = ::open((dir + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd =
+        ::open((dir + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) throw std::runtime_error("cannot make files in " + dir);
     ::close(fd);
   }

@@ -14,9 +14,9 @@ namespace gsedit::bench {
 using KeepRunning = std::function<bool()>;
 
 struct OpInput {
-  std::string work_dir;                     // a folder on the build folder's file system
+  std::string work_dir;  // a folder on the build folder's file system
   const std::vector<std::uint8_t>* image = nullptr;
-  std::string folder;                       // for the file selector
+  std::string folder;  // for the file selector
 };
 
 struct RomOp {

@@ -61,7 +61,7 @@ class TerminalHost : public Host {
 
   bool active_ = false;
   bool force_full_ = true;
-  bool changed_ = true;  // the last Present sent something
+  bool changed_ = true;         // the last Present sent something
   bool key_delivered_ = false;  // the last NextKey returned a key
   bool clock_read_ = false;     // the clock was read since the last NextKey
   bool notice_shown_ = false;   // the last Present showed the small-window notice
