@@ -40,7 +40,7 @@ int RunOnFile(Console& console, const ProgramOptions& options, RomFile& rom, Run
   // The main menu's first entry writes the credit patch.
   if (!rom.read_only()) sharing.BeforeFirstWrite(rom);
   Session session{console, rom, *version};
-  session.layout = LocateLayout(rom.ReadBytes(1, static_cast<int>(rom.size())), *version);
+  session.layout = LocateLayout(rom.bytes(), *version);
   return MainMenu(session);
 }
 

@@ -65,6 +65,8 @@ class RomFile {
   const std::string& name() const { return name_; }
   // Bytes in the file (as this program knows it).
   long long size() const { return static_cast<long long>(bytes_.size()); }
+  // The bytes as this program knows them; valid until the next write or re-read.
+  std::span<const std::uint8_t> bytes() const { return bytes_; }
 
  private:
   void Fail(const std::string& what, int error) const;
