@@ -123,17 +123,8 @@ std::optional<GameVersion> IdentifyRom(Console& console, const RomFile& rom) {
 }
 
 std::string VersionText(GameVersion version) {
-  switch (version) {
-    case GameVersion::kGold:
-      return "Pok\x82mon Gold";
-    case GameVersion::kSilver:
-      return "Pok\x82mon Silver";
-    case GameVersion::kCrystal:
-      return "Pok\x82mon Crystal";
-    case GameVersion::kUnknown:
-      break;
-  }
-  return "UNKNOWN";
+  if (version == GameVersion::kUnknown) return "UNKNOWN";
+  return "Pok\x82mon " + std::string(GameVersionName(version));
 }
 
 }  // namespace gsedit

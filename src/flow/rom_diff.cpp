@@ -52,17 +52,8 @@ std::string Utf8(std::string_view text) {
 }
 
 std::string GameName(GameVersion version) {
-  switch (version) {
-    case GameVersion::kGold:
-      return "Pok\u00E9mon Gold";
-    case GameVersion::kSilver:
-      return "Pok\u00E9mon Silver";
-    case GameVersion::kCrystal:
-      return "Pok\u00E9mon Crystal";
-    case GameVersion::kUnknown:
-      break;
-  }
-  return "unknown";
+  if (version == GameVersion::kUnknown) return "unknown";
+  return "Pok\u00E9mon " + std::string(GameVersionName(version));
 }
 
 // One image, its tables and its names as the game shows them.

@@ -15,17 +15,9 @@ namespace gsedit {
 namespace {
 
 std::string GameName(GameVersion version) {
-  switch (version) {
-    case GameVersion::kGold:
-      return "Pok\u00E9mon Gold";
-    case GameVersion::kSilver:
-      return "Pok\u00E9mon Silver";
-    case GameVersion::kCrystal:
-      return "Pok\u00E9mon Crystal";
-    case GameVersion::kUnknown:
-      break;
-  }
-  return "unknown (the tables found through the code are used, the rest at Gold's offsets)";
+  if (version == GameVersion::kUnknown)
+    return "unknown (the tables found through the code are used, the rest at Gold's offsets)";
+  return "Pok\u00E9mon " + std::string(GameVersionName(version));
 }
 
 std::string Hex(long long value) {
