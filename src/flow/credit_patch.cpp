@@ -4,6 +4,10 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "rom/tables.h"
 
 namespace gsedit {
 namespace {
@@ -185,13 +189,10 @@ void WriteCreditPatch(RomFile& rom, const CreditDesign& design, long long tiles_
   if (patch.empty()) return;
   // One block from the first byte written to the last, so that the change
   // reaches the file whole or not at all.
-  const long long first = patch.front().position;
-  std::vector<std::uint8_t> block =
-      rom.ReadBytes(first + tiles_offset - kCreditTilesOffset,
-                    static_cast<int>(patch.back().position - first + 1));
+  std::vector<std::pair<long long, std::uint8_t>> changes;
   for (const PatchByte& write : patch)
-    block[static_cast<std::size_t>(write.position - first)] = write.value;
-  rom.WriteBytes(first + tiles_offset - kCreditTilesOffset, block);
+    changes.emplace_back(write.position - 1 + tiles_offset - kCreditTilesOffset, write.value);
+  WriteChangedBytes(rom, std::move(changes));
 }
 
 }  // namespace gsedit
