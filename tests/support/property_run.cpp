@@ -33,8 +33,6 @@ constexpr std::size_t kPokedexScan = fixture::kPokedexOffset;  // the entry scan
 constexpr int kPokedexEntries = 251;
 constexpr std::array<std::size_t, 3> kStarterSlots = fixture::kStarterOffsets;
 constexpr std::size_t kEvolutionLists = fixture::kEvolutionOffset;  // evolution list of Pokemon 1
-constexpr std::size_t kLearnRecords =
-    fixture::kLearnsetWalkOffset;  // where the level-up walk starts
 constexpr int kPokemon = 251;
 constexpr int kEditableEvolutionEntries = 15;  // five slots of three bytes
 constexpr std::size_t kTownMaps[] = {fixture::kFirstMapOffset, fixture::kSecondMapOffset};
@@ -58,12 +56,46 @@ void AllowItems(std::vector<bool>& mask, const Bytes& image) {
   if (at > kItemNames) Allow(mask, kItemNames, at - 1);
 }
 
+// The code that points at a table is the synthetic image's (no damage
+// reaches it, but an all-0x00 image or random bytes lack it).
+bool CodeIntact(const Bytes& image, std::size_t code, std::size_t length) {
+  static const Bytes synthetic = fixture::BuildSyntheticRom();
+  return image.size() >= code + length &&
+         std::equal(synthetic.begin() + code, synthetic.begin() + code + length,
+                    image.begin() + code);
+}
+
+// Where entry n's head starts through PokedexDataPointerTable: 251 addresses,
+// entries 1-64, 65-128, 129-192 and 193-251 each group in its bank. Nothing
+// when the code that finds them is not there (the entries are then counted
+// from the first), an address lies outside the switchable banks or the file
+// ends inside one of the four banks.
+std::optional<std::size_t> PokedexEntryPlace(const Bytes& image, int n) {
+  const fixture::RomFacts& facts = fixture::SyntheticRomFacts();
+  constexpr std::size_t kCodeBytes = 24;  // the pointer code and the bank rule
+  if (!CodeIntact(image, facts.code.pokedex_pointers, kCodeBytes)) return std::nullopt;
+  if (image.size() < facts.pokedex_pointers + 2 * kPokedexEntries) return std::nullopt;
+  for (std::size_t bank : facts.pokedex_banks) {
+    if (image.size() < (bank + 1) * 0x4000) return std::nullopt;  // the banks must be whole
+  }
+  for (int k = 0; k < kPokedexEntries; ++k) {
+    const int address =
+        image[facts.pokedex_pointers + 2 * k] | image[facts.pokedex_pointers + 2 * k + 1] << 8;
+    if (address < 0x4000 || address > 0x7FFF) return std::nullopt;
+  }
+  const std::size_t at = facts.pokedex_pointers + 2 * static_cast<std::size_t>(n - 1);
+  const std::size_t bank = facts.pokedex_banks[static_cast<std::size_t>(n - 1) / 64];
+  return bank * 0x4000 + (image[at] | image[at + 1] << 8) - 0x4000;
+}
+
 void AllowPokedex(std::vector<bool>& mask, const Bytes& image) {
   // The scan as the game data is laid out: head up to a 0x50, four bytes,
   // page 1 and page 2 each ended by 0x50. An entry's text is the lines of
-  // its two pages; a longer block would run into the next entry.
+  // its two pages; a longer block would run into the next entry. Where the
+  // pointer table is found, each entry starts at its pointer instead.
   std::size_t next = kPokedexScan;
   for (int entry = 1; entry <= kPokedexEntries; ++entry) {
+    if (const auto place = PokedexEntryPlace(image, entry)) next = *place;
     while (next < image.size() && image[next] != kEnd) ++next;
     if (next >= image.size()) return;
     std::size_t at = next + 5;
@@ -129,6 +161,37 @@ std::size_t ListPlace(const Bytes& image, int n) {
   return kListsBankBase + (image[at] | image[at + 1] << 8);
 }
 
+// The program finds the lists through EvosAttacksPointers, as the game does,
+// where the code that points at the table is the synthetic image's and the
+// table's 251 addresses rise within the bank; else it walks from Pokemon 1's
+// list, counting zeros.
+bool ListsThroughPointers(const Bytes& image) {
+  constexpr std::size_t kCodeBytes = 12;  // 0E 00 21 LO HI 06 00 09 09 2A 66 6F
+  if (!CodeIntact(image, fixture::SyntheticRomFacts().code.evolution_pointers, kCodeBytes))
+    return false;
+  if (image.size() < kEvolutionPointers + kPointerBytes) return false;
+  int last = 0x3FFF;
+  for (std::size_t at = kEvolutionPointers; at < kEvolutionPointers + kPointerBytes; at += 2) {
+    const int address = image[at] | image[at + 1] << 8;
+    if (address <= last || address > 0x7FFF) return false;
+    last = address;
+  }
+  return true;
+}
+
+// Each Pokemon's lists from its pointer: the bytes the editor may change.
+void AllowListsAtPointers(std::vector<bool>& mask, const Bytes& image, bool evolution) {
+  for (int n = 1; n <= kPokemon; ++n) {
+    std::size_t at = ListPlace(image, n);
+    for (int entry = 1; at < image.size() && image[at] != 0; ++at, ++entry) {
+      if (evolution && entry <= kEditableEvolutionEntries) mask[at] = true;
+    }
+    for (++at; at < image.size() && image[at] != 0; ++at) {
+      if (!evolution) mask[at] = true;
+    }
+  }
+}
+
 // The pointers changed, or a zero of the lists' bank appeared or went (the
 // last list grew or shrank).
 bool ListsMoved(const Bytes& before, const Bytes& after) {
@@ -153,7 +216,7 @@ Bytes UpToZero(const Bytes& image, std::size_t& at) {
 
 std::vector<bool> MovedListsMask(const Bytes& before) {
   std::vector<bool> mask(std::max(before.size(), kImageSize), false);
-  AllowWalk(mask, before, kLearnRecords, false);
+  AllowListsAtPointers(mask, before, false);
   Allow(mask, kEvolutionPointers, kEvolutionPointers + kPointerBytes - 1);
   Allow(mask, ListPlace(before, 1), kListsBankEnd - 1);
   return mask;
@@ -359,13 +422,21 @@ std::vector<bool> EditorMask(Editor editor, const std::vector<std::uint8_t>& ima
       }
       break;
     case Editor::kLearnset:
-      AllowWalk(mask, image, kLearnRecords, false);
+      if (ListsThroughPointers(image)) {
+        AllowListsAtPointers(mask, image, false);
+      } else {
+        AllowWalk(mask, image, kEvolutionLists, false);
+      }
       break;
     case Editor::kTownMap:
       for (std::size_t map : kTownMaps) Allow(mask, map, map + kMapCells - 1);
       break;
     case Editor::kEvolution:
-      AllowWalk(mask, image, kEvolutionLists, true);
+      if (ListsThroughPointers(image)) {
+        AllowListsAtPointers(mask, image, true);
+      } else {
+        AllowWalk(mask, image, kEvolutionLists, true);
+      }
       break;
   }
   return mask;
