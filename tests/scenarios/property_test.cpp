@@ -216,16 +216,21 @@ struct RegressionCase {
   std::vector<std::string> keys;
   std::uint64_t seed = 0;  // for the others, the run that made the image
   int run = 0;
+  std::size_t patch_at = 0;  // bytes written over the image (none when empty)
+  std::vector<std::uint8_t> patch = {};
 };
 
 std::vector<std::uint8_t> RegressionImage(const RegressionCase& c) {
   std::mt19937_64 rng = RunRandom(c.seed, c.run);
+  std::vector<std::uint8_t> image;
   if (c.kind == ImageKind::kTruncated) {
-    std::vector<std::uint8_t> image = fixture::BuildSyntheticRom();
+    image = fixture::BuildSyntheticRom();
     image.resize(c.size);
-    return image;
+  } else {
+    image = MakeImage(c.kind, rng);
   }
-  return MakeImage(c.kind, rng);
+  std::copy(c.patch.begin(), c.patch.end(), image.begin() + static_cast<long>(c.patch_at));
+  return image;
 }
 
 TEST(PropertyTest, FoundCasesStayFixed) {
@@ -246,6 +251,28 @@ TEST(PropertyTest, FoundCasesStayFixed) {
        {"Y", kSpace, "1", "1", "1", "2", kEnter, "Y", "Z", "B", kEnter, "Y", "n", "Q"},
        15,
        264},
+      // Fuzzing: Bulbasaur's evolution list lost its 0x00, so counting zeros
+      // from the first list is one list off from the pointer table, which
+      // the program follows to Pidgey's list. (A fault of these checks.)
+      {"Bulbasaur's lists run together, Pidgey's evolution changed",
+       ImageKind::kTruncated,
+       0x200000,
+       {"7",    kRight, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kRight,
+        kRight, kRight, kRight, kRight, kRight, kRight, kEnter, "1",    kEnter, kRight,
+        kEnter, kRight, kEnter, "5",    kEnter, "2",    kEsc,   "Q"},
+       0,
+       0,
+       0x429B3,
+       {0x05, 0x0A, 0x02, 0x03}},
+      // Seeds 22 and 44: damage left other bytes in the zeros after the last
+      // list; a Delete packs the lists up to their old end and leaves those
+      // bytes. (A fault of these checks.)
+      {"other data after the lists, a pair deleted",
+       ImageKind::kDamagedSynthetic,
+       0,
+       {"Y", kSpace, "5", kDown, kDelete, kEsc, "Q"},
+       22,
+       241},
   };
   for (const RegressionCase& c : cases) {
     const RunReport report = RunChecked(RegressionImage(c), c.keys, kPollLimit);

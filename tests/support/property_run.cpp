@@ -214,17 +214,35 @@ Bytes UpToZero(const Bytes& image, std::size_t& at) {
   return out;
 }
 
+// One past Pokemon 251's closing 0x00, through its pointer.
+std::size_t ListsEnd(const Bytes& image) {
+  std::size_t at = ListPlace(image, kPokemon);
+  UpToZero(image, at);
+  UpToZero(image, at);
+  return at;
+}
+
+// How far the packed lists may reach: the bank's end where only zeros follow
+// them, else their own end (a hack's other data after them stays).
+std::size_t ListsRoomEnd(const Bytes& before) {
+  const std::size_t end = ListsEnd(before);
+  for (std::size_t at = end; at < kListsBankEnd; ++at) {
+    if (before[at] != 0) return end;
+  }
+  return kListsBankEnd;
+}
+
 std::vector<bool> MovedListsMask(const Bytes& before) {
   std::vector<bool> mask(std::max(before.size(), kImageSize), false);
   AllowListsAtPointers(mask, before, false);
   Allow(mask, kEvolutionPointers, kEvolutionPointers + kPointerBytes - 1);
-  Allow(mask, ListPlace(before, 1), kListsBankEnd - 1);
+  Allow(mask, ListPlace(before, 1), ListsRoomEnd(before) - 1);
   return mask;
 }
 
 // After the lists moved: every evolution list reached through the new
 // pointers is the one the old pointers reached, the lists follow one another
-// from the first list's place, and zeros fill the bank after the last one.
+// from the first list's place, and zeros fill the room after the last one.
 void CheckMovedLists(const std::string& what, const Bytes& before, const Bytes& after,
                      std::vector<std::string>& failures) {
   std::size_t next = ListPlace(before, 1);
@@ -243,7 +261,8 @@ void CheckMovedLists(const std::string& what, const Bytes& before, const Bytes& 
     UpToZero(after, at);
     next = at;
   }
-  for (std::size_t at = next; at < kListsBankEnd && at < after.size(); ++at) {
+  const std::size_t room_end = ListsRoomEnd(before);
+  for (std::size_t at = next; at < room_end && at < after.size(); ++at) {
     if (after[at] != 0) {
       failures.push_back(what + ": " + Hex(at) + " after the last list is not zero");
       return;
