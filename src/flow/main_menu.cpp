@@ -58,8 +58,9 @@ Editor EditorFor(char key) {
 
 void MenuReset(Session& session) {
   // What another program wrote meanwhile is what the editors show and what
-  // the credit patch goes over.
-  session.rom.RefreshIfChanged();
+  // the credit patch goes over; tables it moved are found again.
+  if (session.rom.RefreshIfChanged())
+    session.layout = LocateLayout(session.rom.bytes(), session.version);
   session.code_to_text = BuildCodeToText();
   session.console.EnterTextMode();
   session.console.ClearScreen();

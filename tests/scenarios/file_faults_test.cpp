@@ -597,6 +597,31 @@ TEST_F(FileFaultsTest, TheNextEditorShowsWhatAnotherProgramChangedAtTheMenu) {
       << out.screen;
 }
 
+TEST_F(FileFaultsTest, TablesThatAnotherProgramMovedAtTheMenuAreFoundAgain) {
+  // While the starter editor is shown, another program copies the Pokemon
+  // names (0x1B0B74) to bank 0x50 with a new first name and points the names
+  // table at the copy (bank 0x50, address 0x4000); back at the menu, the
+  // name editor reads the copy.
+  Scenario s(GoldImage());
+  const auto move = [&] {
+    std::vector<std::uint8_t> names(s.original().begin() + 0x1B0B74,
+                                    s.original().begin() + 0x1B0B74 + 2510);
+    const std::vector<std::uint8_t> moved{0x8C, 0x8E, 0x95, 0x84, 0x83,  // "MOVED"
+                                          0x50, 0x50, 0x50, 0x50, 0x50};
+    std::copy(moved.begin(), moved.end(), names.begin());
+    const std::uint8_t pointer[] = {0x50, 0x00, 0x40};
+    const int fd = open(s.path().c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, names.data(), names.size(), 0x140000), 2510);
+    ASSERT_EQ(pwrite(fd, pointer, sizeof pointer, 0xA00), 3);
+    close(fd);
+  };
+  const Outcome out = RunOn(s.path(), {"4", "N", "1", "1", kEnter}, 1, move);
+  EXPECT_EQ(out.status, -1);
+  EXPECT_NE(out.screen.find("Pok\x82mon number 1 has been detected as MOVED\n"), std::string::npos)
+      << out.screen;
+}
+
 TEST_F(FileFaultsTest, AFailureOrKillAtAnyWriteOfAChangeLeavesAllOfItOrNone) {
   // Whatever write of the change fails or is cut off by the end of the
   // process, the file holds the old bytes or the whole change.
