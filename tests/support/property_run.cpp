@@ -65,27 +65,35 @@ bool CodeIntact(const Bytes& image, std::size_t code, std::size_t length) {
                     image.begin() + code);
 }
 
-// Where entry n's head starts through PokedexDataPointerTable: 251 addresses,
-// entries 1-64, 65-128, 129-192 and 193-251 each group in its bank. Nothing
-// when the code that finds them is not there (the entries are then counted
-// from the first), an address lies outside the switchable banks or the file
-// ends inside one of the four banks.
-std::optional<std::size_t> PokedexEntryPlace(const Bytes& image, int n) {
+// A two-byte address, low byte first.
+std::size_t Word(const Bytes& image, std::size_t at) { return image[at] | image[at + 1] << 8; }
+
+// The program finds the entries through PokedexDataPointerTable where the
+// code that finds it is the synthetic image's, its 251 addresses lie in the
+// switchable banks and the file holds the four banks whole; else it counts
+// them from the first.
+bool PokedexThroughPointers(const Bytes& image) {
   const fixture::RomFacts& facts = fixture::SyntheticRomFacts();
   constexpr std::size_t kCodeBytes = 24;  // the pointer code and the bank rule
-  if (!CodeIntact(image, facts.code.pokedex_pointers, kCodeBytes)) return std::nullopt;
-  if (image.size() < facts.pokedex_pointers + 2 * kPokedexEntries) return std::nullopt;
+  if (!CodeIntact(image, facts.code.pokedex_pointers, kCodeBytes)) return false;
+  if (image.size() < facts.pokedex_pointers + 2 * kPokedexEntries) return false;
   for (std::size_t bank : facts.pokedex_banks) {
-    if (image.size() < (bank + 1) * 0x4000) return std::nullopt;  // the banks must be whole
+    if (image.size() < (bank + 1) * 0x4000) return false;
   }
   for (int k = 0; k < kPokedexEntries; ++k) {
-    const int address =
-        image[facts.pokedex_pointers + 2 * k] | image[facts.pokedex_pointers + 2 * k + 1] << 8;
-    if (address < 0x4000 || address > 0x7FFF) return std::nullopt;
+    const std::size_t address = Word(image, facts.pokedex_pointers + 2 * k);
+    if (address < 0x4000 || address > 0x7FFF) return false;
   }
-  const std::size_t at = facts.pokedex_pointers + 2 * static_cast<std::size_t>(n - 1);
+  return true;
+}
+
+// Where entry n's head starts through the table: entries 1-64, 65-128,
+// 129-192 and 193-251 each group in its bank.
+std::size_t PokedexEntryPlace(const Bytes& image, int n) {
+  const fixture::RomFacts& facts = fixture::SyntheticRomFacts();
   const std::size_t bank = facts.pokedex_banks[static_cast<std::size_t>(n - 1) / 64];
-  return bank * 0x4000 + (image[at] | image[at + 1] << 8) - 0x4000;
+  return bank * 0x4000 + Word(image, facts.pokedex_pointers + 2 * static_cast<std::size_t>(n - 1)) -
+         0x4000;
 }
 
 void AllowPokedex(std::vector<bool>& mask, const Bytes& image) {
@@ -93,9 +101,10 @@ void AllowPokedex(std::vector<bool>& mask, const Bytes& image) {
   // page 1 and page 2 each ended by 0x50. An entry's text is the lines of
   // its two pages; a longer block would run into the next entry. Where the
   // pointer table is found, each entry starts at its pointer instead.
+  const bool through_pointers = PokedexThroughPointers(image);
   std::size_t next = kPokedexScan;
   for (int entry = 1; entry <= kPokedexEntries; ++entry) {
-    if (const auto place = PokedexEntryPlace(image, entry)) next = *place;
+    if (through_pointers) next = PokedexEntryPlace(image, entry);
     while (next < image.size() && image[next] != kEnd) ++next;
     if (next >= image.size()) return;
     std::size_t at = next + 5;
@@ -157,8 +166,7 @@ constexpr std::size_t kListsBankBase =
     kListsBankEnd - 0x8000;  // offset of address 0x0000 in bank 0x10
 
 std::size_t ListPlace(const Bytes& image, int n) {
-  const std::size_t at = kEvolutionPointers + 2 * static_cast<std::size_t>(n - 1);
-  return kListsBankBase + (image[at] | image[at + 1] << 8);
+  return kListsBankBase + Word(image, kEvolutionPointers + 2 * static_cast<std::size_t>(n - 1));
 }
 
 // The program finds the lists through EvosAttacksPointers, as the game does,
@@ -170,9 +178,9 @@ bool ListsThroughPointers(const Bytes& image) {
   if (!CodeIntact(image, fixture::SyntheticRomFacts().code.evolution_pointers, kCodeBytes))
     return false;
   if (image.size() < kEvolutionPointers + kPointerBytes) return false;
-  int last = 0x3FFF;
+  std::size_t last = 0x3FFF;
   for (std::size_t at = kEvolutionPointers; at < kEvolutionPointers + kPointerBytes; at += 2) {
-    const int address = image[at] | image[at + 1] << 8;
+    const std::size_t address = Word(image, at);
     if (address <= last || address > 0x7FFF) return false;
     last = address;
   }
