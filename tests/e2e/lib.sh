@@ -217,6 +217,25 @@ open_sample() {
   wait_row 15 "Please make a selection"
 }
 
+# set_starters A B C: from the main menu, the stored starters (155 158 152)
+# changed to A, B and C and confirmed.
+set_starters() {
+  keys 4
+  wait_for "Current starting Pokémon are numbers 155 158 and 152!"
+  keys y
+  wait_for "First Pokémon: "
+  type_text "$1"
+  keys Enter
+  wait_for "Second Pokémon: "
+  type_text "$2"
+  keys Enter
+  wait_for "Third Pokémon: "
+  type_text "$3"
+  keys Enter
+  wait_for "Are you sure? (Y/N)"
+  keys y
+}
+
 # back_at_menu: the main menu is shown again.
 back_at_menu() { wait_row 15 "Please make a selection"; }
 

@@ -11,20 +11,7 @@ sample "$ROM"
 sample "$WORK/original.gbc"
 start "$WORK/run" -r sample.gbc
 back_at_menu
-keys 4
-wait_for "Current starting Pokémon are numbers 155 158 and 152!"
-keys y
-wait_for "First Pokémon: "
-type_text 7
-keys Enter
-wait_for "Second Pokémon: "
-type_text 8
-keys Enter
-wait_for "Third Pokémon: "
-type_text 9
-keys Enter
-wait_for "Are you sure? (Y/N)"
-keys y
+set_starters 7 8 9
 wait_for "Opened read-only: nothing was written."
 keys Space
 quit

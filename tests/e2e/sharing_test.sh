@@ -18,20 +18,7 @@ for out in hack.bps hack.ips; do
   sample "$WORK/original.gbc"
   start "$WORK/run" --backup --patch "$WORK/$out" sample.gbc
   wait_row 15 "Please make a selection"
-  keys 4
-  wait_for "Current starting Pokémon are numbers 155 158 and 152!"
-  keys y
-  wait_for "First Pokémon: "
-  type_text 7
-  keys Enter
-  wait_for "Second Pokémon: "
-  type_text 8
-  keys Enter
-  wait_for "Third Pokémon: "
-  type_text 9
-  keys Enter
-  wait_for "Are you sure? (Y/N)"
-  keys y
+  set_starters 7 8 9
 
   back_at_menu
   shell=$(tm display-message -p -t "$PANE" '#{pane_pid}')

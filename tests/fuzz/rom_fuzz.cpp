@@ -20,11 +20,14 @@
 
 #include "console/console.h"
 #include "support/property_run.h"
+#include "support/scripted_host.h"
 #include "support/synthetic_rom.h"
 
 namespace {
 
 using namespace gsedit::keys;
+using gsedit::testing::Join;
+using gsedit::testing::Typed;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kImageSize = 2 * 1024 * 1024;
@@ -74,10 +77,6 @@ Bytes BuildImage(const std::uint8_t* data, std::size_t size) {
   return image;
 }
 
-void Typed(std::vector<std::string>& keys, const std::string& text) {
-  for (char c : text) keys.emplace_back(1, c);
-}
-
 std::vector<std::string> Script(int editor, int variant, int number) {
   // Past the unknown-title warning (at the menu both keys do nothing).
   std::vector<std::string> keys{"Y", kSpace, std::to_string(editor)};
@@ -85,11 +84,11 @@ std::vector<std::string> Script(int editor, int variant, int number) {
   const bool yes = variant % 2 == 0;
   switch (editor) {
     case 1:
-      Typed(keys, pokemon);
+      keys = Join({keys, Typed(pokemon)});
       keys.insert(keys.end(), {kEnter, "Y", "A", kBackspace, "B", kEnter, yes ? "Y" : "N", kSpace});
       break;
     case 2:
-      Typed(keys, pokemon);
+      keys = Join({keys, Typed(pokemon)});
       keys.insert(keys.end(), {kEnter, kRight, kDown, "A", kEnter, yes ? "Y" : "N"});
       keys.insert(keys.end(), {kBackspace, kBackspace, kBackspace, kEnter});
       break;
@@ -100,7 +99,7 @@ std::vector<std::string> Script(int editor, int variant, int number) {
     case 4:
       keys.push_back("Y");
       for (int slot = 0; slot < 3; ++slot) {
-        Typed(keys, std::to_string(1 + (number + 83 * slot) % 251));
+        keys = Join({keys, Typed(std::to_string(1 + (number + 83 * slot) % 251))});
         keys.push_back(kEnter);
       }
       keys.push_back(yes ? "Y" : "N");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "learnset_keys.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
 
@@ -34,18 +35,6 @@ const char* LayoutName(Layout layout) {
     default:
       return "Gold";
   }
-}
-
-void Press(ScriptedHost& host, const std::string& key, int times) {
-  for (int i = 0; i < times; ++i) host.Key(key);
-}
-
-// From Pokemon 1 with the number selected, the shortest way to Pokemon m.
-void GoTo(ScriptedHost& host, int m) {
-  if (m <= 126)
-    Press(host, keys::kRight, m - 1);
-  else
-    Press(host, keys::kLeft, 252 - m);
 }
 
 int Word(const Bytes& image, std::size_t at) { return image[at] | image[at + 1] << 8; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editors/editors.h"
+#include "learnset_keys.h"
 #include "rom/rom_file.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
@@ -94,18 +95,6 @@ struct WholeRun {
   Scenario scenario;
   ScriptedHost& host = scenario.host;
 };
-
-void Press(ScriptedHost& host, const std::string& key, int times) {
-  for (int i = 0; i < times; ++i) host.Key(key);
-}
-
-// From Pokemon 1 with the number selected, the shortest way to Pokemon m.
-void GoTo(ScriptedHost& host, int m) {
-  if (m <= 126)
-    Press(host, keys::kRight, m - 1);
-  else
-    Press(host, keys::kLeft, 252 - m);
-}
 
 // Offset of entry k of Pokemon n's level-up list.
 std::size_t EntryOffset(int n, int k) {
