@@ -8,6 +8,7 @@
 
 #include "console/cp437.h"
 #include "console/file_name_display.h"
+#include "console/utf8.h"
 #include "flow/credit_patch.h"
 #include "rom/checksum.h"
 #include "rom/identify.h"
@@ -35,19 +36,7 @@ std::string Hex(unsigned long long value, int digits = 0) {
 // Shown game text (code page 437) as UTF-8.
 std::string Utf8(std::string_view text) {
   std::string out;
-  for (const char byte : text) {
-    const char32_t c = Cp437ToUnicode(static_cast<std::uint8_t>(byte));
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (const char byte : text) AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
   return out;
 }
 

@@ -51,5 +51,25 @@ TEST(Cp437, FileNamesShowByTheSameTable) {
   for (const auto& [name, shown] : cases) EXPECT_EQ(FileNameForDisplay(name), shown) << name;
 }
 
+TEST(Cp437, BytesOfFileNamesThatAreNoUtf8ShowOneMarkEach) {
+  struct Case {
+    std::string name, shown, in_messages;
+  };
+  const std::vector<Case> cases = {
+      {"\xC0\xAF", "??", "??"},                          // overlong "/"
+      {"a\xE2\x98", "a??", "a??"},                       // cut short at the end
+      {"\xE2(x", "?(x", "?(x"},                          // no continuation byte
+      {"\xED\xA0\x80", "???", "???"},                    // a surrogate
+      {"\xF4\x90\x80\x80", "????", "????"},              // past U+10FFFF
+      {"\x80\xFF", "??", "??"},                          // stray bytes
+      {"\xEF\xBF\xBD", "?", "\xEF\xBF\xBD"},             // U+FFFD itself: no PC glyph, kept
+      {"\xF0\x9F\x98\x80!", "?!", "\xF0\x9F\x98\x80!"},  // outside the BMP
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileNameForDisplay(c.name), c.shown) << c.name;
+    EXPECT_EQ(FileNameForMessage(c.name), c.in_messages) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace gsedit

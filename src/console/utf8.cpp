@@ -1,6 +1,6 @@
-#include "frontends/terminal/cp437.h"
+#include "console/utf8.h"
 
-namespace gsedit::terminal {
+namespace gsedit {
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -23,7 +23,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 Utf8Step DecodeUtf8(std::string_view bytes) {
   if (bytes.empty()) return {0, 0};
   const auto b0 = static_cast<unsigned char>(bytes[0]);
-  if (b0 < 0x80) return {b0, 1};
+  if (b0 < 0x80) return {b0, 1, true};
   std::size_t length = 0;
   char32_t value = 0;
   char32_t minimum = 0;
@@ -45,7 +45,7 @@ Utf8Step DecodeUtf8(std::string_view bytes) {
   if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value < 0xE000)) {
     return {kReplacementCharacter, length};
   }
-  return {value, length};
+  return {value, length, true};
 }
 
-}  // namespace gsedit::terminal
+}  // namespace gsedit
