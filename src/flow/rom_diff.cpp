@@ -47,8 +47,7 @@ std::string GameName(GameVersion version) {
 
 // One image, its tables and its names as the game shows them.
 struct Side {
-  Side(const RomFile& file, GameVersion game) : rom(file), version(game) {
-    image = rom.ReadBytes(1, static_cast<int>(rom.size()));
+  Side(const RomFile& file, GameVersion game) : rom(file), version(game), image(rom.bytes()) {
     layout = LocateLayout(image, version);
     HideItemFill(item_table);
     pokemon_names = ReadPokemonNames(rom, layout);
@@ -81,7 +80,7 @@ struct Side {
 
   const RomFile& rom;
   GameVersion version;
-  Bytes image;
+  std::span<const std::uint8_t> image;  // the file's bytes, held by rom
   RomLayout layout;
   CodeTable table = BuildCodeToText();
   CodeTable item_table = BuildCodeToText();  // the fill after a shortened name shows nothing
@@ -454,8 +453,8 @@ class Differ {
   }
 
   void Checksums() {
-    const Bytes& a = a_.image;
-    const Bytes& b = b_.image;
+    const std::span<const std::uint8_t> a = a_.image;
+    const std::span<const std::uint8_t> b = b_.image;
     if (a.size() < kHeaderEnd || b.size() < kHeaderEnd) return;
     Claim(kHeaderChecksumOffset, 3);
     if (StoredHeaderChecksum(a) != StoredHeaderChecksum(b)) {
@@ -482,8 +481,8 @@ class Differ {
   }
 
   void OtherBytes() {
-    const Bytes& a = a_.image;
-    const Bytes& b = b_.image;
+    const std::span<const std::uint8_t> a = a_.image;
+    const std::span<const std::uint8_t> b = b_.image;
     if (a.size() != b.size()) {
       Line("size: " + std::to_string(a.size()) + " -> " + std::to_string(b.size()) + " bytes");
     }
