@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "console/file_name_display.h"
@@ -24,7 +25,7 @@ std::string Change(const std::string& what, unsigned old_value, unsigned new_val
 
 // Writes the fields that differ, one write per field (the Stadium block as
 // one), and returns the lines that tell them.
-std::string WriteChanges(RomFile& rom, RunSharing& sharing, const std::vector<std::uint8_t>& old,
+std::string WriteChanges(RomFile& rom, RunSharing& sharing, std::span<const std::uint8_t> old,
                          const std::vector<std::uint8_t>& fixed) {
   std::string report;
   struct Field {
@@ -49,7 +50,8 @@ std::string WriteChanges(RomFile& rom, RunSharing& sharing, const std::vector<st
     }
     if (before.crc != after.crc)
       report += Change("Stadium CRC (0x1FFDFE)", before.crc, after.crc, 4);
-    if (before != after) writes.push_back({kStadiumCrcOffset, kStadiumBlockSize - 6});
+    if (before != after)
+      writes.push_back({kStadiumCrcOffset, kStadiumBlockSize - kStadiumMagic.size()});
   }
   if (StoredGlobalChecksum(old) != StoredGlobalChecksum(fixed)) {
     report += Change("global checksum (0x14E)", StoredGlobalChecksum(old),
@@ -76,14 +78,15 @@ std::string FixChecksums(const ProgramOptions& options) {
   try {
     rom.Open(*options.rom_path);
     sharing.Opened(rom);
-    const std::vector<std::uint8_t> old = rom.ReadBytes(1, static_cast<int>(rom.size()));
+    const std::span<const std::uint8_t> old = rom.bytes();  // read before anything is written
     if (old.size() < kHeaderEnd) {
       throw RomError(FileNameForMessage(rom.name()) + ": too short for a Game Boy ROM image (" +
                      std::to_string(old.size()) + " bytes, no header)");
     }
-    std::vector<std::uint8_t> fixed = old;
+    std::vector<std::uint8_t> fixed(old.begin(), old.end());
     RecomputeChecksums(fixed);
-    if (old.size() != kStadiumImageSize && old.size() >= kStadiumBlockOffset + 6 &&
+    if (old.size() != kStadiumImageSize &&
+        old.size() >= kStadiumBlockOffset + kStadiumMagic.size() &&
         std::equal(kStadiumMagic.begin(), kStadiumMagic.end(), old.begin() + kStadiumBlockOffset)) {
       report += "Stadium block at 0x1FFDF8 left alone: the image holds " +
                 std::to_string(old.size()) + " bytes, not 2 MiB.\n";

@@ -177,8 +177,7 @@ std::string RunSharing::Finish(const RomFile& rom, int& status) {
   if (backup_name_) notes += "gsedit: backup made: " + Shown(*backup_name_) + "\n";
   if (!opened_ || !patch_path_) return notes;
   try {
-    const std::vector<std::uint8_t> now = rom.ReadBytes(1, static_cast<int>(rom.size()));
-    const std::vector<std::uint8_t> patch = MakePatch(patch_format_, as_opened_, now);
+    const std::vector<std::uint8_t> patch = MakePatch(patch_format_, as_opened_, rom.bytes());
     WriteFileWhole(*patch_path_, patch);
     notes += "gsedit: patch written: " + Shown(*patch_path_) + " (" + FormatName(patch_format_) +
              ", " + std::to_string(patch.size()) + " bytes)\n";
