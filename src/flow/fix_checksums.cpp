@@ -1,23 +1,17 @@
 #include "flow/fix_checksums.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <span>
 #include <vector>
 
 #include "console/file_name_display.h"
+#include "flow/hex.h"
 #include "flow/sharing.h"
 #include "rom/checksum.h"
 #include "rom/rom_file.h"
 
 namespace gsedit {
 namespace {
-
-std::string Hex(unsigned value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-  return text;
-}
 
 std::string Change(const std::string& what, unsigned old_value, unsigned new_value, int digits) {
   return what + ": " + Hex(old_value, digits) + " -> " + Hex(new_value, digits) + "\n";

@@ -10,6 +10,7 @@
 #include "console/file_name_display.h"
 #include "console/utf8.h"
 #include "flow/credit_patch.h"
+#include "flow/hex.h"
 #include "rom/checksum.h"
 #include "rom/identify.h"
 #include "rom/layout.h"
@@ -26,12 +27,6 @@ constexpr int kMapColumns = 20;
 constexpr int kGoldSilverCopyrightTiles = 30;
 constexpr int kCrystalCopyrightTiles = 29;
 constexpr std::uint8_t kNoTradeItem = 0xFF;
-
-std::string Hex(unsigned long long value, int digits = 0) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%0*llX", digits, value);
-  return text;
-}
 
 // Shown game text (code page 437) as UTF-8.
 std::string Utf8(std::string_view text) {

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/file_name_display.h"
+#include "flow/hex.h"
 #include "rom/checksum.h"
 #include "rom/identify.h"
 #include "rom/layout.h"
@@ -18,19 +19,6 @@ std::string GameName(GameVersion version) {
   if (version == GameVersion::kUnknown)
     return "unknown (the tables found through the code are used, the rest at Gold's offsets)";
   return "Pok\u00E9mon " + std::string(GameVersionName(version));
-}
-
-std::string Hex(long long value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%llX", value);
-  return text;
-}
-
-// A checksum value with its digits.
-std::string Hex4(unsigned value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-  return text;
 }
 
 std::string Padded(std::string text, std::size_t width) {
@@ -99,11 +87,11 @@ std::string RomInfoText(const std::string& name, std::span<const std::uint8_t> i
                  : stored + " does not hold (the bytes call for " + due + ")\n";
   };
   text += "  " + Padded("header (0x14D):", 26) +
-          verdict(HeaderChecksumHolds(image), Hex4(StoredHeaderChecksum(image), 2),
-                  Hex4(HeaderChecksum(image), 2));
+          verdict(HeaderChecksumHolds(image), Hex(StoredHeaderChecksum(image), 2),
+                  Hex(HeaderChecksum(image), 2));
   text += "  " + Padded("global (0x14E):", 26) +
-          verdict(GlobalChecksumHolds(image), Hex4(StoredGlobalChecksum(image), 4),
-                  Hex4(GlobalChecksum(image), 4));
+          verdict(GlobalChecksumHolds(image), Hex(StoredGlobalChecksum(image), 4),
+                  Hex(GlobalChecksum(image), 4));
   text += "  " + Padded("Stadium block (0x1FFDF8):", 26);
   if (!HasStadiumBlock(image)) {
     text += "none\n";
