@@ -161,11 +161,12 @@ constexpr std::size_t kExitSignalCount = sizeof kExitSignals / sizeof kExitSigna
 // Ignored, so that a write to a closed pipe or past the file size limit
 // fails and is reported instead of ending the program silently.
 constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
+constexpr std::size_t kIgnoredSignalCount = sizeof kIgnoredSignals / sizeof kIgnoredSignals[0];
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 struct SavedActions {
   struct sigaction exit_actions[kExitSignalCount];
-  struct sigaction ignored_actions[2];
+  struct sigaction ignored_actions[kIgnoredSignalCount];
   struct sigaction fatal_actions[5];
   struct sigaction resize;
   struct sigaction suspend;
@@ -188,7 +189,7 @@ void InstallSignalHandlers(bool handle_suspend) {
   for (int i = 0; i < 5; ++i)
     sigaction(kFatalSignals[i], &action, &g_saved_actions.fatal_actions[i]);
   action.sa_handler = SIG_IGN;
-  for (int i = 0; i < 2; ++i)
+  for (std::size_t i = 0; i < kIgnoredSignalCount; ++i)
     sigaction(kIgnoredSignals[i], &action, &g_saved_actions.ignored_actions[i]);
 }
 
@@ -199,7 +200,7 @@ void RestoreSignalHandlers() {
   sigaction(SIGTSTP, &g_saved_actions.suspend, nullptr);
   for (int i = 0; i < 5; ++i)
     sigaction(kFatalSignals[i], &g_saved_actions.fatal_actions[i], nullptr);
-  for (int i = 0; i < 2; ++i)
+  for (std::size_t i = 0; i < kIgnoredSignalCount; ++i)
     sigaction(kIgnoredSignals[i], &g_saved_actions.ignored_actions[i], nullptr);
 }
 
