@@ -99,13 +99,6 @@ int RomFile::OpenLocked() const {
       if (LockHeldByGsedit(info)) throw RomError(shown_name_ + " is open in another gsedit");
       throw RomError(shown_name_ + " is locked by another program");
     }
-    // Positions end at 2 GiB; a file beyond them (a disk image, a video
-    // picked by mistake) cannot be an image, and reading it in would exhaust
-    // the memory.
-    if (info.st_size > kLastPosition) {
-      throw RomError(shown_name_ + ": too large for a Game Boy ROM image (" +
-                     std::to_string(info.st_size) + " bytes)");
-    }
   } catch (...) {
     ::close(fd);
     throw;
@@ -138,6 +131,9 @@ RomFile::Stamp RomFile::StampNow() const {
 
 void RomFile::Load() {
   const Stamp stamp = StampNow();
+  // Positions end at 2 GiB; a file beyond them (a disk image, a video picked
+  // by mistake) cannot be an image, and reading it in would exhaust the
+  // memory.
   if (stamp.size > kLastPosition) {
     throw RomError(shown_name_ + ": too large for a Game Boy ROM image (" +
                    std::to_string(stamp.size) + " bytes)");
