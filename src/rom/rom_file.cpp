@@ -129,6 +129,21 @@ RomFile::Stamp RomFile::StampNow() const {
           info.st_mtim.tv_nsec, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
 }
 
+std::size_t RomFile::ReadAt(std::span<std::uint8_t> into, std::size_t at) const {
+  std::size_t done = 0;
+  while (done < into.size()) {
+    const ssize_t got =
+        ::pread(fd_, into.data() + done, into.size() - done, static_cast<off_t>(at + done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail("cannot read", errno);
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
 void RomFile::Load() {
   const Stamp stamp = StampNow();
   // Positions end at 2 GiB; a file beyond them (a disk image, a video picked
@@ -139,18 +154,7 @@ void RomFile::Load() {
                    std::to_string(stamp.size) + " bytes)");
   }
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stamp.size), 0);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t got =
-        ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      Fail("cannot read", errno);
-    }
-    if (got == 0) break;  // shrank under us: keep what is there
-    done += static_cast<std::size_t>(got);
-  }
-  bytes.resize(done);
+  bytes.resize(ReadAt(bytes, 0));  // shrank under us: keep what is there
   bytes_ = std::move(bytes);
   stamp_ = stamp;
   stale_ = false;
@@ -252,18 +256,7 @@ void RomFile::CheckUnchangedByOthers(std::size_t first, std::size_t last) {
   if (first >= bytes_.size()) return;
   last = std::min(last, bytes_.size() - 1);
   std::vector<std::uint8_t> on_disk(last - first + 1);
-  std::size_t done = 0;
-  while (done < on_disk.size()) {
-    const ssize_t got = ::pread(fd_, on_disk.data() + done, on_disk.size() - done,
-                                static_cast<off_t>(first + done));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      Fail("cannot read", errno);
-    }
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  if (done != on_disk.size() ||
+  if (ReadAt(on_disk, first) != on_disk.size() ||
       !std::equal(on_disk.begin(), on_disk.end(), bytes_.begin() + static_cast<long>(first))) {
     throw RomError(shown_name_ +
                    ": the file was changed by another program where this change goes; nothing "

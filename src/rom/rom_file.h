@@ -79,6 +79,8 @@ class RomFile {
   Stamp StampNow() const;
   // Opens `name_` as `access_` asks and locks it; returns the descriptor.
   int OpenLocked() const;
+  // Reads the file from `at` into `into` up to its end; how many bytes came.
+  std::size_t ReadAt(std::span<std::uint8_t> into, std::size_t at) const;
   // Reads the whole file into memory and notes its stamp.
   void Load();
   // Refuses to write into a file that another program removed or cut short
