@@ -141,9 +141,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     // "-" alone is a file name like any other; every other dash word is an option.
     if (!options_done && arg.size() > 1 && arg[0] == '-') {
-      return {CommandLine::Action::kUsageError,
-              {},
-              program + ": unknown option '" + FileNameForMessage(arg) + "'\n" + Usage(program)};
+      return usage_error("unknown option '" + FileNameForMessage(arg) + "'");
     }
     files.emplace_back(arg);
   }
@@ -158,11 +156,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     result.diff_new = files[1];
     return result;
   }
-  if (files.size() > 1) {
-    return {CommandLine::Action::kUsageError,
-            {},
-            program + ": only one file may be given\n" + Usage(program)};
-  }
+  if (files.size() > 1) return usage_error("only one file may be given");
   if (!files.empty()) result.options.rom_path = files[0];
   if (result.options.read_only && result.options.backup) {
     return usage_error(
