@@ -51,7 +51,7 @@ void NameEditor(Session& session) {
 
   const long long offset = PokemonNameOffset(session.layout, number);
   const DecodedText old =
-      DecodeText(session.code_to_text, session.rom.ReadBytes(offset + 1, kNameLength));
+      DecodeText(session.code_to_text, session.rom.ReadAt(offset, kNameLength));
   TakeAltBlankOutOfSearch(session.code_to_text, TextVariant::kNames);
 
   console.PrintText("Pok\x82mon number");
@@ -81,7 +81,7 @@ void NameEditor(Session& session) {
     record = EncodeEdited(table, TextVariant::kNames, old, name.text, untouched, false);
   }
   record.resize(kNameLength, kCodeEnd);
-  session.rom.WriteBytes(offset + 1, record);
+  session.rom.WriteAt(offset, record);
   console.PrintLine("The name has been changed");
   console.WaitKey();
 }

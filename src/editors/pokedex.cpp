@@ -134,14 +134,14 @@ bool WriteEntry(Session& session, const DexEntry& entry, int& bad_line) {
   }
   if (end == entry.text) return true;
   std::vector<std::uint8_t> block =
-      session.rom.ReadBytes(entry.text + 1, static_cast<int>(end - entry.text));
+      session.rom.ReadAt(entry.text, static_cast<int>(end - entry.text));
   for (int i = 0; i < kShownLines; ++i) {
     const DexLine& line = entry.lines[static_cast<std::size_t>(i)];
     const std::vector<std::uint8_t>& bytes = encoded[static_cast<std::size_t>(i)];
     if (bytes.empty()) continue;
     std::copy(bytes.begin(), bytes.end(), block.begin() + (line.offset - entry.text));
   }
-  session.rom.WriteBytes(entry.text + 1, block);
+  session.rom.WriteAt(entry.text, block);
   return true;
 }
 

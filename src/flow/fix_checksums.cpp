@@ -55,7 +55,7 @@ std::string WriteChanges(RomFile& rom, RunSharing& sharing, std::span<const std:
   if (writes.empty()) return "All checksums hold; nothing was written.\n";
   sharing.BeforeFirstWrite(rom);
   for (const Field& field : writes) {
-    rom.WriteBytes(static_cast<long long>(field.first) + 1,
+    rom.WriteAt(static_cast<long long>(field.first),
                    std::span<const std::uint8_t>(fixed.data() + field.first, field.size));
   }
   return report;

@@ -506,7 +506,7 @@ class Differ {
 };
 
 GameVersion GameOf(const RomFile& rom) {
-  const Bytes header = rom.ReadBytes(kTitleOffset + 1, kHeaderLength);
+  const Bytes header = rom.ReadAt(kTitleOffset, kHeaderLength);
   const GameVersion version = IdentifyImage(header, rom.size()).version;
   if (version == GameVersion::kUnknown) {
     throw DiffTrouble(FileNameForMessage(rom.name()) +

@@ -5,9 +5,6 @@
 namespace gsedit {
 namespace {
 
-// RomFile positions are 1-based.
-long long Position(long long offset) { return offset + 1; }
-
 // The address the game's code sees for an offset: bank 0 as it is, a
 // switchable bank from 0x4000.
 long long BankedAddress(long long offset) {
@@ -18,7 +15,7 @@ long long BankedAddress(long long offset) {
 constexpr long long kPokedexMeasureBytes = 4;
 
 int ReadWord(const RomFile& rom, long long offset) {
-  const RomBytes bytes = rom.ReadBytes(Position(offset), 2);
+  const RomBytes bytes = rom.ReadAt(offset, 2);
   return bytes[0] | bytes[1] << 8;
 }
 
@@ -79,7 +76,7 @@ std::vector<RomBytes> ReadPokemonNames(const RomFile& rom, const RomLayout& layo
     const long long offset = PokemonNameOffset(layout, n);
     // Bytes past the end of a short file are not part of any name.
     const long long present = std::clamp(rom.size() - offset, 0LL, 1LL * kPokemonNameLength);
-    names[static_cast<std::size_t>(n)] = rom.ReadBytes(Position(offset), static_cast<int>(present));
+    names[static_cast<std::size_t>(n)] = rom.ReadAt(offset, static_cast<int>(present));
   }
   return names;
 }
@@ -109,7 +106,7 @@ std::optional<PokedexEntryBytes> ReadPokedexEntry(const RomFile& rom, const RomL
 std::array<int, kStarterCount> ReadStarters(const RomFile& rom, const RomLayout& layout) {
   std::array<int, kStarterCount> species{};
   for (std::size_t i = 0; i < species.size(); ++i)
-    species[i] = rom.ReadByte(Position(layout.starters[i].gift));
+    species[i] = rom.ByteAt(layout.starters[i].gift);
   return species;
 }
 
@@ -121,9 +118,9 @@ void WriteStarters(RomFile& rom, const RomLayout& layout,
   std::vector<std::pair<long long, std::uint8_t>> changes;
   for (std::size_t i = 0; i < species.size(); ++i) {
     const StarterBall& ball = layout.starters[i];
-    const int given = rom.ReadByte(Position(ball.gift));
+    const int given = rom.ByteAt(ball.gift);
     for (const long long shown : {ball.picture, ball.cry, ball.name}) {
-      if (shown >= 0 && rom.ReadByte(Position(shown)) == given)
+      if (shown >= 0 && rom.ByteAt(shown) == given)
         changes.emplace_back(shown, species[i]);
     }
     changes.emplace_back(ball.gift, species[i]);
@@ -178,7 +175,7 @@ EvosAttacksArea MeasureEvosAttacks(const RomFile& rom, const RomLayout& layout,
   area.room = ListsRoom::kOtherData;
   if (rom.size() < area.bank_end) return area;
   const RomBytes after =
-      rom.ReadBytes(Position(area.end), static_cast<int>(area.bank_end - area.end));
+      rom.ReadAt(area.end, static_cast<int>(area.bank_end - area.end));
   if (std::any_of(after.begin(), after.end(), [](std::uint8_t b) { return b != 0; })) return area;
   area.room = ListsRoom::kFree;
   area.free = area.bank_end - area.end;
@@ -228,13 +225,13 @@ TownMapTileRun TownMapTiles(const RomFile& rom, const RomLayout& layout) {
   constexpr std::uint8_t kBlockEnd = 0xFF;
   constexpr long long kKnownHeader = 2;  // 0xE2 0xFF: one run of 768 literal bytes
   const long long block = layout.Offset(Table::kTownMapGFX);
-  const RomBytes head = rom.ReadBytes(Position(block), 2);
+  const RomBytes head = rom.ReadAt(block, 2);
   const bool long_command = (head[0] & 0xE0) == 0xE0;
   const int command = long_command ? (head[0] >> 2) & 7 : head[0] >> 5;
   const int length = long_command ? ((head[0] & 3) << 8 | head[1]) + 1 : (head[0] & 0x1F) + 1;
   const long long first = block + (long_command ? 2 : 1);
   if (head[0] != kBlockEnd && command == kLiteral && first + length < rom.size() &&
-      rom.ReadByte(Position(first + length)) == kBlockEnd) {
+      rom.ByteAt(first + length) == kBlockEnd) {
     return {first, length / kTownMapTileBytes};
   }
   return {block + kKnownHeader, kTownMapTileCount};
@@ -243,7 +240,7 @@ TownMapTileRun TownMapTiles(const RomFile& rom, const RomLayout& layout) {
 std::vector<TilePixels> ReadTownMapTiles(const RomFile& rom, const RomLayout& layout) {
   constexpr int kSide = 8;
   const auto [first, count] = TownMapTiles(rom, layout);
-  const RomBytes bytes = rom.ReadBytes(Position(first), count * kTownMapTileBytes);
+  const RomBytes bytes = rom.ReadAt(first, count * kTownMapTileBytes);
   std::vector<TilePixels> tiles(static_cast<std::size_t>(count));
   for (std::size_t t = 0; t < tiles.size(); ++t) {
     for (int y = 0; y < kSide; ++y) {
@@ -267,10 +264,10 @@ void WriteChangedBytes(RomFile& rom, std::vector<std::pair<long long, std::uint8
   if (changes.empty()) return;
   const auto [first, last] = std::minmax_element(changes.begin(), changes.end());
   const long long start = first->first;
-  RomBytes block = rom.ReadBytes(Position(start), static_cast<int>(last->first - start + 1));
+  RomBytes block = rom.ReadAt(start, static_cast<int>(last->first - start + 1));
   for (const auto& [offset, value] : changes)
     block[static_cast<std::size_t>(offset - start)] = value;
-  rom.WriteBytes(Position(start), block);
+  rom.WriteAt(start, block);
 }
 
 }  // namespace gsedit

@@ -182,7 +182,7 @@ TEST(MenuReset, RestoresTheTableAndTheTextScreen) {
   session.code_to_text[0x80] = "?";
   session.code_to_text[0x50] = "x";
   console.EnterCanvasMode(0, 0);
-  rom.WriteByte(kCreditTilesOffset + 1, 0x77);
+  rom.WriteByteAt(kCreditTilesOffset, 0x77);
   MenuReset(session);
   EXPECT_EQ(session.code_to_text, BuildCodeToText());
   EXPECT_EQ(console.mode(), ScreenMode::kText);
