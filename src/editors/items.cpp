@@ -140,7 +140,7 @@ void EditItem(Session& session, const std::vector<EndedText>& names, int item) {
   TakeAltBlankOutOfSearch(session.code_to_text, TextVariant::kItems);
   // One write from the name to the list's end.
   session.rom.WriteAt(name.offset,
-                         ListFrom(names, item, ItemBlock(session.code_to_text, name, edit)));
+                      ListFrom(names, item, ItemBlock(session.code_to_text, name, edit)));
   console.PrintLine("done!");
 }
 

@@ -50,8 +50,7 @@ void NameEditor(Session& session) {
   if (number == 0) return;
 
   const long long offset = PokemonNameOffset(session.layout, number);
-  const DecodedText old =
-      DecodeText(session.code_to_text, session.rom.ReadAt(offset, kNameLength));
+  const DecodedText old = DecodeText(session.code_to_text, session.rom.ReadAt(offset, kNameLength));
   TakeAltBlankOutOfSearch(session.code_to_text, TextVariant::kNames);
 
   console.PrintText("Pok\x82mon number");

@@ -56,7 +56,7 @@ std::string WriteChanges(RomFile& rom, RunSharing& sharing, std::span<const std:
   sharing.BeforeFirstWrite(rom);
   for (const Field& field : writes) {
     rom.WriteAt(static_cast<long long>(field.first),
-                   std::span<const std::uint8_t>(fixed.data() + field.first, field.size));
+                std::span<const std::uint8_t>(fixed.data() + field.first, field.size));
   }
   return report;
 }

@@ -105,8 +105,7 @@ std::optional<PokedexEntryBytes> ReadPokedexEntry(const RomFile& rom, const RomL
 
 std::array<int, kStarterCount> ReadStarters(const RomFile& rom, const RomLayout& layout) {
   std::array<int, kStarterCount> species{};
-  for (std::size_t i = 0; i < species.size(); ++i)
-    species[i] = rom.ByteAt(layout.starters[i].gift);
+  for (std::size_t i = 0; i < species.size(); ++i) species[i] = rom.ByteAt(layout.starters[i].gift);
   return species;
 }
 
@@ -120,8 +119,7 @@ void WriteStarters(RomFile& rom, const RomLayout& layout,
     const StarterBall& ball = layout.starters[i];
     const int given = rom.ByteAt(ball.gift);
     for (const long long shown : {ball.picture, ball.cry, ball.name}) {
-      if (shown >= 0 && rom.ByteAt(shown) == given)
-        changes.emplace_back(shown, species[i]);
+      if (shown >= 0 && rom.ByteAt(shown) == given) changes.emplace_back(shown, species[i]);
     }
     changes.emplace_back(ball.gift, species[i]);
   }
@@ -174,8 +172,7 @@ EvosAttacksArea MeasureEvosAttacks(const RomFile& rom, const RomLayout& layout,
   if (area.first < table_end && table < area.bank_end) return area;
   area.room = ListsRoom::kOtherData;
   if (rom.size() < area.bank_end) return area;
-  const RomBytes after =
-      rom.ReadAt(area.end, static_cast<int>(area.bank_end - area.end));
+  const RomBytes after = rom.ReadAt(area.end, static_cast<int>(area.bank_end - area.end));
   if (std::any_of(after.begin(), after.end(), [](std::uint8_t b) { return b != 0; })) return area;
   area.room = ListsRoom::kFree;
   area.free = area.bank_end - area.end;
