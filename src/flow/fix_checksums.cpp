@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/file_name_display.h"
-#include "flow/hex.h"
+#include "core/hex.h"
 #include "flow/sharing.h"
 #include "rom/checksum.h"
 #include "rom/rom_file.h"

@@ -10,7 +10,7 @@
 #include "console/file_name_display.h"
 #include "console/utf8.h"
 #include "flow/credit_patch.h"
-#include "flow/hex.h"
+#include "core/hex.h"
 #include "rom/checksum.h"
 #include "rom/identify.h"
 #include "rom/layout.h"

@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "console/file_name_display.h"
-#include "flow/hex.h"
+#include "core/hex.h"
 #include "rom/checksum.h"
 #include "rom/identify.h"
 #include "rom/layout.h"

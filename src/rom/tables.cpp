@@ -257,14 +257,4 @@ long long TownMapOffset(const RomLayout& layout, int map) {
   return layout.Offset(map == 0 ? Table::kJohtoMap : Table::kKantoMap);
 }
 
-void WriteChangedBytes(RomFile& rom, std::vector<std::pair<long long, std::uint8_t>> changes) {
-  if (changes.empty()) return;
-  const auto [first, last] = std::minmax_element(changes.begin(), changes.end());
-  const long long start = first->first;
-  RomBytes block = rom.ReadAt(start, static_cast<int>(last->first - start + 1));
-  for (const auto& [offset, value] : changes)
-    block[static_cast<std::size_t>(offset - start)] = value;
-  rom.WriteAt(start, block);
-}
-
 }  // namespace gsedit

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "rom/changed_bytes.h"
 #include "rom/layout.h"
 #include "rom/rom_file.h"
 #include "rom/rom_reader.h"
@@ -126,11 +127,5 @@ TownMapTileRun TownMapTiles(const RomFile& rom, const RomLayout& layout);
 std::vector<TilePixels> ReadTownMapTiles(const RomFile& rom, const RomLayout& layout);
 // The 0-based offset of map 0 (Johto) or 1 (Kanto).
 long long TownMapOffset(const RomLayout& layout, int map);
-
-// ---- Writing changes.
-
-// Writes the changed bytes (0-based offset, value) in one write over their
-// span, the bytes between them as memory holds them. Nothing when empty.
-void WriteChangedBytes(RomFile& rom, std::vector<std::pair<long long, std::uint8_t>> changes);
 
 }  // namespace gsedit
