@@ -4,7 +4,7 @@
 
 #include "build_settings.h"
 #include "editors/editors.h"
-#include "flow/credit_patch.h"
+#include "rom/tables/copyright_gfx.h"
 #include "flow/opening.h"
 
 namespace gsedit {

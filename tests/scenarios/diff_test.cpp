@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "flow/command_line.h"
-#include "flow/credit_patch.h"
+#include "rom/tables/copyright_gfx.h"
 #include "flow/rom_diff.h"
 #include "rom/checksum.h"
 #include "support/scenario.h"
@@ -56,7 +56,7 @@ Bytes EditEveryTable(Layout layout, Bytes image) {
   image[0x1FF001] ^= 0xFF;
   for (const PatchByte& write :
        layout == Layout::kCrystal ? BuildCreditPatch(CrystalCredit()) : CreditPatch()) {
-    image[static_cast<std::size_t>(write.position - 1)] = write.value;
+    image[static_cast<std::size_t>(write.offset)] = write.value;
   }
   RecomputeChecksums(image);
   return image;

@@ -13,7 +13,7 @@
 
 #include "build_settings.h"
 #include "flow/command_line.h"
-#include "flow/credit_patch.h"
+#include "rom/tables/copyright_gfx.h"
 #include "flow/opening.h"
 #include "flow/program.h"
 #include "support/scenario.h"
