@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "flow/command_line.h"
-#include "rom/tables/copyright_gfx.h"
 #include "flow/rom_diff.h"
 #include "rom/checksum.h"
+#include "rom/tables/copyright_gfx.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
 

@@ -30,9 +30,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "rom/tables/copyright_gfx.h"
 #include "flow/program.h"
 #include "rom/rom_file.h"
+#include "rom/tables/copyright_gfx.h"
 #include "support/scenario.h"
 #include "support/scripted_host.h"
 #include "support/synthetic_rom.h"

@@ -12,9 +12,9 @@
 
 #include "build_settings.h"
 #include "editors/editors.h"
-#include "rom/tables/copyright_gfx.h"
 #include "flow/program.h"
 #include "rom/rom_file.h"
+#include "rom/tables/copyright_gfx.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
 
