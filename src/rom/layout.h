@@ -37,6 +37,9 @@ inline constexpr long long kBankSize = 0x4000;
 constexpr long long BankedOffset(int bank, int address) {
   return bank == 0 ? address : bank * kBankSize + (address - kBankSize);
 }
+// One past the last byte of the bank that holds an offset: the game reads a
+// table through its bank's window, never past it.
+constexpr long long BankEnd(long long offset) { return (offset / kBankSize + 1) * kBankSize; }
 
 // CopyrightGFX, 39:4000: the lettering tiles of the boot copyright screen,
 // at the same place in every version.
