@@ -3,6 +3,7 @@
 #include <string>
 
 #include "build_settings.h"
+#include "core/exit.h"
 #include "editors/editors.h"
 #include "flow/credit_patch.h"
 #include "flow/opening.h"

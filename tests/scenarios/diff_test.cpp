@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/exit.h"
 #include "flow/command_line.h"
 #include "flow/credit_patch.h"
 #include "flow/rom_diff.h"

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/exit.h"
 #include "frontends/terminal/canvas_render.h"
 #include "frontends/terminal/cp437.h"
 #include "frontends/terminal/terminal.h"

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/exit.h"
 #include "frontends/terminal/colours.h"
 #include "frontends/terminal/terminal.h"
 

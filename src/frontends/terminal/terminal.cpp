@@ -19,6 +19,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/exit.h"
 #include "frontends/terminal/colours.h"
 #include "frontends/terminal/cp437.h"
 #include "frontends/terminal/probe.h"
