@@ -164,11 +164,12 @@ constexpr std::size_t kExitSignalCount = sizeof kExitSignals / sizeof kExitSigna
 constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 constexpr std::size_t kIgnoredSignalCount = sizeof kIgnoredSignals / sizeof kIgnoredSignals[0];
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::size_t kFatalSignalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
 
 struct SavedActions {
   struct sigaction exit_actions[kExitSignalCount];
   struct sigaction ignored_actions[kIgnoredSignalCount];
-  struct sigaction fatal_actions[5];
+  struct sigaction fatal_actions[kFatalSignalCount];
   struct sigaction resize;
   struct sigaction suspend;
 };
@@ -187,7 +188,7 @@ void InstallSignalHandlers(bool handle_suspend) {
   action.sa_handler = handle_suspend ? OnSuspend : SIG_IGN;
   sigaction(SIGTSTP, &action, &g_saved_actions.suspend);
   action.sa_handler = OnFatalSignal;
-  for (int i = 0; i < 5; ++i)
+  for (std::size_t i = 0; i < kFatalSignalCount; ++i)
     sigaction(kFatalSignals[i], &action, &g_saved_actions.fatal_actions[i]);
   action.sa_handler = SIG_IGN;
   for (std::size_t i = 0; i < kIgnoredSignalCount; ++i)
@@ -199,7 +200,7 @@ void RestoreSignalHandlers() {
     sigaction(kExitSignals[i], &g_saved_actions.exit_actions[i], nullptr);
   sigaction(SIGWINCH, &g_saved_actions.resize, nullptr);
   sigaction(SIGTSTP, &g_saved_actions.suspend, nullptr);
-  for (int i = 0; i < 5; ++i)
+  for (std::size_t i = 0; i < kFatalSignalCount; ++i)
     sigaction(kFatalSignals[i], &g_saved_actions.fatal_actions[i], nullptr);
   for (std::size_t i = 0; i < kIgnoredSignalCount; ++i)
     sigaction(kIgnoredSignals[i], &g_saved_actions.ignored_actions[i], nullptr);
