@@ -118,20 +118,11 @@ void WritePlainText(const TextGrid& text) {
   };
   while (last_row >= 0 && blank_row(last_row)) --last_row;
   for (int r = 0; r <= last_row; ++r) {
-    char line[kTextCols * 4 + 1];
+    char line[kTextCols * terminal::kUtf8MaxLength + 1];
     std::size_t length = 0, kept = 0;
     for (const Cell& cell : text[r]) {
       const char32_t g = terminal::Cp437ToUnicode(cell.glyph);
-      if (g < 0x80) {
-        line[length++] = static_cast<char>(g);
-      } else if (g < 0x800) {
-        line[length++] = static_cast<char>(0xC0 | (g >> 6));
-        line[length++] = static_cast<char>(0x80 | (g & 0x3F));
-      } else {
-        line[length++] = static_cast<char>(0xE0 | (g >> 12));
-        line[length++] = static_cast<char>(0x80 | ((g >> 6) & 0x3F));
-        line[length++] = static_cast<char>(0x80 | (g & 0x3F));
-      }
+      length += static_cast<std::size_t>(terminal::EncodeUtf8(g, line + length));
       if (g != U' ') kept = length;
     }
     line[kept++] = '\n';
