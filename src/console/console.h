@@ -2,6 +2,10 @@
 // The virtual PC console: an 80 x 25 text screen of code page 437 cells, the
 // 320 x 200 pixel canvas, a key queue and a clock. Pure data and line editing;
 // a Host presents it and feeds it keys.
+// It behaves as a PC text console under a BASIC-like runtime does, which is
+// why a typed field with a comma in it is answered "Redo from start", typed
+// numbers may be &H hexadecimal and a printed number comes with a blank
+// before it (its sign's place) and after it.
 
 #include <array>
 #include <cstdint>
