@@ -1,12 +1,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editors/editors.h"
 #include "editors/prompts.h"
 #include "editors/read_only.h"
-#include "rom/tables.h"
+#include "rom/tables/pokemon_names.h"
 #include "text/encode.h"
 
 namespace gsedit {
@@ -49,9 +50,8 @@ void NameEditor(Session& session) {
   const int number = ReadWholeNumberIn(console, kNumberPrompt, 1, kPokemonCount);
   if (number == 0) return;
 
-  const long long offset = PokemonNameOffset(session.layout, number);
   const DecodedText old =
-      DecodeText(session.code_to_text, session.rom.ReadBytes(offset + 1, kNameLength));
+      DecodeText(session.code_to_text, ReadPokemonName(session.rom, session.layout, number));
   TakeAltBlankOutOfSearch(session.code_to_text, TextVariant::kNames);
 
   console.PrintText("Pok\x82mon number");
@@ -80,8 +80,7 @@ void NameEditor(Session& session) {
   if (record.size() > kNameLength) {
     record = EncodeEdited(table, TextVariant::kNames, old, name.text, untouched, false);
   }
-  record.resize(kNameLength, kCodeEnd);
-  session.rom.WriteBytes(offset + 1, record);
+  WritePokemonName(session.rom, session.layout, number, std::move(record));
   console.PrintLine("The name has been changed");
   console.WaitKey();
 }

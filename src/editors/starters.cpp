@@ -1,3 +1,5 @@
+#include "rom/tables/starters.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -6,7 +8,6 @@
 #include "editors/editors.h"
 #include "editors/prompts.h"
 #include "editors/read_only.h"
-#include "rom/tables.h"
 
 namespace gsedit {
 namespace {

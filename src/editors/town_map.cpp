@@ -158,7 +158,7 @@ bool TownMap::Act(const std::string& key) {
     // A refusal is told below the help lines, on the canvas's last text row.
     if (session_.rom.read_only()) console_.MoveCursor(25, 1);
     if (MayWrite(session_, AfterRefusal::kGoOn))
-      session_.rom.WriteByte(CellOffset() + 1, session_.selected_tile);
+      session_.rom.WriteByteAt(CellOffset(), session_.selected_tile);
   }
   if (key == keys::kLeft) --cursor_.column;
   if (key == keys::kRight) ++cursor_.column;
@@ -207,7 +207,7 @@ void TownMap::Redraw() {
 // Read back from the ROM on every redraw, so a placement shows at once.
 void TownMap::DrawMap() {
   for (int cell = 0; cell < kMostDrawnCells; ++cell) {
-    const int tile = session_.rom.ReadByte(MapOffset() + cell + 1);
+    const int tile = session_.rom.ByteAt(MapOffset() + cell);
     if (tile == kTownMapEnd) return;
     console_.DrawBlock(kTileSize * (cell % kMapColumns), kTileSize * (cell / kMapColumns),
                        Tile(tile));

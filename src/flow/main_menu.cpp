@@ -5,8 +5,8 @@
 #include "build_settings.h"
 #include "core/exit.h"
 #include "editors/editors.h"
-#include "flow/credit_patch.h"
 #include "flow/opening.h"
+#include "rom/tables/copyright_gfx.h"
 
 namespace gsedit {
 namespace {

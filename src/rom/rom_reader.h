@@ -22,7 +22,7 @@ class RomReader {
   std::uint8_t Next() {
     if (next_ < block_start_ || next_ >= block_start_ + static_cast<long long>(block_.size())) {
       block_start_ = next_;
-      block_ = rom_.ReadBytes(next_ + 1, static_cast<int>(std::min(kBlock, rom_.size() - next_)));
+      block_ = rom_.ReadAt(next_, static_cast<int>(std::min(kBlock, rom_.size() - next_)));
     }
     return block_[static_cast<std::size_t>(next_++ - block_start_)];
   }

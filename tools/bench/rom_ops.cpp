@@ -139,9 +139,9 @@ void MenuEntry(const OpInput& in, const KeepRunning& more) {
 
 void SyncAfterWrite(const OpInput& in, const KeepRunning& more) {
   Rig rig(in);
-  const int value = rig.rom.ReadByte(0x134 + 1);
+  const int value = rig.rom.ByteAt(0x134);
   while (more()) {
-    rig.rom.WriteByte(0x134 + 1, value);
+    rig.rom.WriteByteAt(0x134, value);
     rig.rom.Sync();
   }
 }
