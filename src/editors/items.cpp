@@ -30,10 +30,9 @@ struct ItemName {
 
 // Item `item`'s name as shown. A file that ends early ends the name being
 // read, and every later one is empty.
-ItemName ShownItemName(Session& session, const std::vector<EndedText>& names, int item) {
-  HideItemFill(session.code_to_text);
+ItemName ShownItemName(const CodeTable& table, const std::vector<EndedText>& names, int item) {
   const EndedText& text = names[static_cast<std::size_t>(item - kFirstItem)];
-  return {DecodeText(session.code_to_text, text.bytes)};
+  return {DecodeText(table, text.bytes)};
 }
 
 void PrintBrowserHelp(Console& console) {
@@ -92,22 +91,22 @@ std::vector<std::uint8_t> ItemCodes(const CodeTable& table, const ItemName& name
   return EncodeEdited(table, TextVariant::kItems, name.shown, edit.text, untouched, false);
 }
 
-void EditItem(Session& session, const std::vector<EndedText>& names, int item) {
+void EditItem(Session& session, CodeTable& table, const std::vector<EndedText>& names, int item) {
   Console& console = session.console;
-  const ItemName name = ShownItemName(session, names, item);
+  const ItemName name = ShownItemName(table, names, item);
   // The name's bytes, filler 0x4E included (its bytes are won back); so a
   // code shown as two characters cannot let the name outgrow its bytes.
   const std::size_t budget =
-      std::min(name.shown.bytes.size(), static_cast<std::size_t>(kLongestItemName));
+      std::min(name.shown.bytes.size(), static_cast<std::size_t>(kItemNameField.width));
   const EditedItem edit = EditItemName(console, name.shown.text, budget);
 
   console.MoveCursor(kQuestionRow, kQuestionColumn);
   if (AskYesNo(console, "Are you sure you want to change this item? (Y/N)") == 'N') return;
   if (!MayWrite(session)) return;
 
-  TakeAltBlankOutOfSearch(session.code_to_text, TextVariant::kItems);
+  TakeAltBlankOutOfSearch(table, TextVariant::kItems);
   // One write from the name to the list's end.
-  WriteItemName(session.rom, names, item, ItemCodes(session.code_to_text, name, edit));
+  WriteItemName(session.rom, names, item, ItemCodes(table, name, edit));
   console.PrintLine("done!");
 }
 
@@ -119,8 +118,11 @@ void ItemEditor(Session& session) {
   console.ClearScreen();
   // The whole list: a shorter name moves every later one, TMs and HMs too.
   const std::vector<EndedText> names = ReadItemNames(session.rom, session.layout);
+  // The fill after a shortened name shows nothing.
+  CodeTable table = session.code_to_text;
+  HideItemFill(table);
   for (;;) {
-    const ItemName name = ShownItemName(session, names, item);
+    const ItemName name = ShownItemName(table, names, item);
     console.MoveCursor(kNameRow, kNameColumn);
     console.PrintLine(name.shown.text + std::string(13, ' '));
     const std::string key = PollOneKey(console);
@@ -129,7 +131,7 @@ void ItemEditor(Session& session) {
     } else if (key == keys::kLeft) {
       --item;
     } else if (key == keys::kSpace) {
-      EditItem(session, names, item);
+      EditItem(session, table, names, item);
       return;
     }
     item = std::clamp(item, kFirstItem, kLastItem);

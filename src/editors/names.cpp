@@ -13,7 +13,7 @@
 namespace gsedit {
 namespace {
 
-constexpr int kNameLength = kPokemonNameLength;
+constexpr int kNameLength = kPokemonNameField.width;
 constexpr int kEditRow = 5;
 constexpr char kBlockGlyph = '\xDB';
 const char* const kNumberPrompt =
@@ -50,9 +50,9 @@ void NameEditor(Session& session) {
   const int number = ReadWholeNumberIn(console, kNumberPrompt, 1, kPokemonCount);
   if (number == 0) return;
 
-  const DecodedText old =
-      DecodeText(session.code_to_text, ReadPokemonName(session.rom, session.layout, number));
-  TakeAltBlankOutOfSearch(session.code_to_text, TextVariant::kNames);
+  CodeTable table = session.code_to_text;
+  const DecodedText old = DecodeText(table, ReadPokemonName(session.rom, session.layout, number));
+  TakeAltBlankOutOfSearch(table, TextVariant::kNames);
 
   console.PrintText("Pok\x82mon number");
   console.PrintNumber(number);
@@ -73,7 +73,6 @@ void NameEditor(Session& session) {
   console.PrintLine("Are you sure you would like to change " + old.text + " to " + shown + "?");
   if (WaitYesNo(console) == 'N' || !MayWrite(session)) return;
 
-  const CodeTable& table = session.code_to_text;
   std::vector<std::uint8_t> record =
       EncodeEdited(table, TextVariant::kNames, old, name.text, untouched);
   // A 0x50 kept between untouched letters must not push typed ones out.

@@ -34,13 +34,13 @@ struct DexEntry {
 };
 
 // Entry n cut into its lines; nothing when the file ends before it.
-std::optional<DexEntry> FindEntry(const Session& session, int n) {
+std::optional<DexEntry> FindEntry(const Session& session, const CodeTable& table, int n) {
   const std::optional<PokedexEntryBytes> found = ReadPokedexEntry(session.rom, session.layout, n);
   if (!found) return std::nullopt;
   DexEntry entry;
   for (PokedexLine& stored : PokedexLines(*found)) {
     DexLine line;
-    line.stored = DecodeText(session.code_to_text, stored.bytes);
+    line.stored = DecodeText(table, stored.bytes);
     line.stored_line = std::move(stored);
     line.cells = line.stored.text;
     line.untouched.assign(line.cells.size(), true);
@@ -105,21 +105,21 @@ void ShowAndWait(Console& console, const std::string& message) {
 // Writes lines 1 to 6, each over exactly the bytes it was read from; the
 // line and page ends between them stay as stored. Returns 0, or the line
 // (nothing written) that would need a different number of bytes.
-int WriteEntry(Session& session, const DexEntry& entry) {
+int WriteEntry(Session& session, const CodeTable& table, const DexEntry& entry) {
   std::vector<PokedexLine> lines;
   std::vector<std::vector<std::uint8_t>> encoded;
   for (const DexLine& line : entry.lines) {
     lines.push_back(line.stored_line);
-    encoded.push_back(EncodeEdited(session.code_to_text, TextVariant::kPokedex, line.stored,
-                                   line.cells, line.untouched));
+    encoded.push_back(
+        EncodeEdited(table, TextVariant::kPokedex, line.stored, line.cells, line.untouched));
   }
   return WritePokedexLines(session.rom, lines, encoded);
 }
 
-void EditEntry(Session& session, DexEntry& entry) {
+void EditEntry(Session& session, CodeTable& table, DexEntry& entry) {
   Console& console = session.console;
   console.ClearScreen();
-  TakeAltBlankOutOfSearch(session.code_to_text, TextVariant::kPokedex);
+  TakeAltBlankOutOfSearch(table, TextVariant::kPokedex);
   console.MoveCursor(kHelpRow, 1);
   console.PrintLine("Use arrow keys to navigate, use letter keys, space, . , and - to write.");
   console.PrintLine("When you have finished, press the Enter key.");
@@ -131,7 +131,7 @@ void EditEntry(Session& session, DexEntry& entry) {
   console.MoveCursor(kHelpRow, 1);
   if (AskYesNo(console, "Are you sure you would like to change the pokedex???") == 'N') return;
   if (!MayWrite(session)) return;
-  if (const int bad_line = WriteEntry(session, entry); bad_line != 0) {
+  if (const int bad_line = WriteEntry(session, table, entry); bad_line != 0) {
     ShowAndWait(console, "Line " + std::to_string(bad_line) +
                              " would not fit in its stored place; the entry was left as it is.");
   }
@@ -141,18 +141,21 @@ void EditEntry(Session& session, DexEntry& entry) {
 
 void PokedexEditor(Session& session) {
   Console& console = session.console;
+  // The visit's own table: the blank taken out of the search stays so for
+  // every entry of the visit.
+  CodeTable table = session.code_to_text;
   for (;;) {
     console.ClearScreen();
     const int number = ReadWholeNumberIn(console, kNumberPrompt, 1, kPokemonCount);
     if (number == 0) return;
     console.ClearScreen();
     console.PrintLine("Please wait while the rom is searched...");
-    std::optional<DexEntry> entry = FindEntry(session, number);
+    std::optional<DexEntry> entry = FindEntry(session, table, number);
     if (!entry) {
       ShowAndWait(console, "The rom ends before entry " + std::to_string(number) + " is found.");
       continue;
     }
-    EditEntry(session, *entry);
+    EditEntry(session, table, *entry);
   }
 }
 

@@ -37,7 +37,7 @@ void StarterEditor(Session& session) {
   console.PrintLine("It must be a valid number from 1 to 251");
   std::array<double, kStarterCount> chosen{};
   for (std::size_t i = 0; i < chosen.size(); ++i) {
-    chosen[i] = ReadNumberIn(console, kPrompts[i], 1, kPokemonCount);
+    chosen[i] = ReadNumberIn(console, kPrompts[i], kStarterField.min, kStarterField.max);
   }
 
   console.PrintLine();
