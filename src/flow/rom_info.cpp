@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/file_name_display.h"
+#include "core/exit.h"
 #include "core/hex.h"
 #include "rom/checksum.h"
 #include "rom/identify.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/exit.h"
 #include "flow/fix_checksums.h"
 #include "flow/rom_info.h"
 #include "support/scenario.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/exit.h"
 #include "flow/command_line.h"
 #include "flow/rom_diff.h"
 #include "rom/checksum.h"

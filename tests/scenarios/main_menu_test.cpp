@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "build_settings.h"
+#include "core/exit.h"
 #include "editors/editors.h"
 #include "flow/program.h"
 #include "rom/rom_file.h"

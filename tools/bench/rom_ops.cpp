@@ -9,6 +9,7 @@
 
 #include "bench_host.h"
 #include "console/console.h"
+#include "core/exit.h"
 #include "editors/editors.h"
 #include "editors/evolution_data.h"
 #include "editors/learnset_data.h"
