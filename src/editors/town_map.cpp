@@ -38,8 +38,9 @@ constexpr int kCursorFlash = 12;
 constexpr int kFrameAttribute = 15;
 constexpr int kHelpColour = 9;
 
-// Tile pixel value (2 x first-byte bit + second-byte bit) to attribute.
-constexpr std::array<int, 4> kPixelAttribute = {0, 7, 8, 15};
+// A pixel's shade, from the game's lightest (0) to its darkest (3), as
+// bright white, white, dark grey and black.
+constexpr std::array<int, 4> kPixelAttribute = {15, 7, 8, 0};
 
 enum class Window { kTools, kMap };
 

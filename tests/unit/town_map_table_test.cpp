@@ -1,5 +1,6 @@
-// The town maps' module: a map cell read and written, the bytes the module
-// owns and its --diff lines.
+// The town maps' module: the tiles decoded as the game's hardware reads them,
+// a map cell read and written, the bytes the module owns and its --diff
+// lines.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,17 @@ using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
+// A tile as 8 rows of 8 shades, 0 the lightest.
+std::vector<std::string> Rows(const TilePixels& tile) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < 8; ++y) {
+    std::string row;
+    for (int x = 0; x < 8; ++x) row.push_back(static_cast<char>('0' + tile[8 * y + x]));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 // An image in a temporary folder, opened.
 struct OpenImage {
   explicit OpenImage(const Bytes& bytes, RomAccess access = RomAccess::kReadWrite) {
@@ -40,6 +52,63 @@ struct OpenImage {
 
 GameVersion VersionOf(Layout layout) {
   return layout == Layout::kCrystal ? GameVersion::kCrystal : GameVersion::kGold;
+}
+
+TEST(TownMapTiles, ARowsFirstByteHoldsEachPixelsLowBit) {
+  // Gold's block at 0xF8C92: one literal run of one tile, then the end byte.
+  Bytes image(0x100000, 0);
+  const Bytes block = {0x0F,                                            // 16 literal bytes
+                       0xF0, 0xCC, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00,  // rows 0 to 3
+                       0x80, 0x01, 0x0F, 0x33, 0xAA, 0x55, 0xFF, 0xFF,  // rows 4 to 7
+                       0xFF};
+  std::copy(block.begin(), block.end(), image.begin() + 0xF8C92);
+  OpenImage open(image);
+  const std::vector<TilePixels> tiles = ReadTownMapTiles(open.rom, KnownLayout(GameVersion::kGold));
+  ASSERT_EQ(tiles.size(), 1u);
+  EXPECT_EQ(Rows(tiles[0]), (std::vector<std::string>{
+                                "33112200",
+                                "22222222",
+                                "11111111",
+                                "00000000",
+                                "10000002",
+                                "00221133",
+                                "12121212",
+                                "33333333",
+                            }));
+}
+
+// The builder's tiles as the game shows them: roads in the lightest shade
+// between two rows of the second darkest, a mountain outlined in the darkest.
+TEST(TownMapTiles, TheSyntheticTilesHaveLightRoadsAndDarkOutlines) {
+  for (const Layout layout : {Layout::kGold, Layout::kCrystal}) {
+    SCOPED_TRACE(layout == Layout::kGold ? "Gold" : "Crystal");
+    OpenImage open(fixture::BuildSyntheticRom({.layout = layout}));
+    const std::vector<TilePixels> tiles =
+        ReadTownMapTiles(open.rom, LocateLayout(open.rom.bytes(), VersionOf(layout)));
+    ASSERT_EQ(tiles.size(), 48u);
+    EXPECT_EQ(Rows(tiles[17]), (std::vector<std::string>{
+                                   "11111111",
+                                   "11133111",
+                                   "11300311",
+                                   "11302311",
+                                   "13222231",
+                                   "13222231",
+                                   "32222223",
+                                   "11111111",
+                               }))
+        << "mountain";
+    EXPECT_EQ(Rows(tiles[20]), (std::vector<std::string>{
+                                   "11111111",
+                                   "11111111",
+                                   "22222222",
+                                   "00000000",
+                                   "00000000",
+                                   "22222222",
+                                   "11111111",
+                                   "11111111",
+                               }))
+        << "road, west to east";
+  }
 }
 
 TEST(TownMapCells, ACellIsItsColumnAndRowInTheMap) {

@@ -48,8 +48,8 @@ std::vector<TilePixels> ReadTownMapTiles(const RomFile& rom, const RomLayout& la
   std::vector<TilePixels> tiles(static_cast<std::size_t>(count));
   for (std::size_t t = 0; t < tiles.size(); ++t) {
     for (int y = 0; y < kSide; ++y) {
-      const std::uint8_t high = bytes[t * kTownMapTileBytes + 2 * y];
-      const std::uint8_t low = bytes[t * kTownMapTileBytes + 2 * y + 1];
+      const std::uint8_t low = bytes[t * kTownMapTileBytes + 2 * y];
+      const std::uint8_t high = bytes[t * kTownMapTileBytes + 2 * y + 1];
       for (int x = 0; x < kSide; ++x) {
         const int bit = kSide - 1 - x;
         tiles[t][static_cast<std::size_t>(y * kSide + x)] =

@@ -3,8 +3,10 @@
 // block) and JohtoMap, KantoMap (a tile number per cell, row by row, then
 // 0xFF).
 //
-// A tile is 8 x 8 pixels of 2 bits, 16 bytes: a row is two bytes, the
-// leftmost pixel in bit 7 of each.
+// A tile is 8 x 8 pixels of 2 bits, 16 bytes: a row is two bytes, the first
+// holding the low bit of each pixel and the second the high bit, the leftmost
+// pixel in bit 7. Value 0 is the lightest shade in the game (roads, the
+// land's light parts), 3 the darkest (outlines).
 
 #include <array>
 #include <cstdint>
@@ -53,7 +55,7 @@ int ReadTownMapCell(const RomFile& rom, const RomLayout& layout, int map, int ce
 // are not written.
 void WriteTownMapCell(RomFile& rom, const RomLayout& layout, int map, int cell, std::uint8_t tile);
 
-// A tile's 64 pixels, row by row: 2 x (first byte's bit) + second byte's bit.
+// A tile's 64 pixel values (0 to 3), row by row, left to right.
 using TilePixels = std::array<std::uint8_t, kTownMapTileSide * kTownMapTileSide>;
 // Where the tiles lie in their compressed block and how many there are.
 struct TownMapTileRun {
