@@ -14,6 +14,7 @@
 #include "rom/tables.h"
 #include "rom/tables/copyright_gfx.h"
 #include "rom/tables/diff.h"
+#include "rom/tables/town_map.h"
 #include "text/encode.h"
 
 namespace gsedit {
@@ -21,7 +22,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int kMapColumns = 20;
 constexpr std::uint8_t kNoTradeItem = 0xFF;
 
 std::string GameName(GameVersion version) {
@@ -101,7 +101,7 @@ class Differ {
     Lists();
     DiffPokedexPointers(a_, b_, report_);
     Pointers("evolution and level-up pointers", Table::kEvosAttacksPointers);
-    TownMaps();
+    DiffTownMaps(a_, b_, report_);
     DiffCopyright(a_, b_, report_);
     Checksums();
     OtherBytes();
@@ -212,46 +212,6 @@ class Differ {
     if (changed > 0) {
       Line(what + ": " + std::to_string(changed) + " of " + std::to_string(kPokemonCount) +
            " addresses");
-    }
-  }
-
-  void TownMaps() {
-    static constexpr std::array<const char*, 2> kMaps = {"Johto", "Kanto"};
-    for (int map = 0; map < 2; ++map) {
-      const long long old_at = TownMapOffset(a_.layout(), map);
-      const long long new_at = TownMapOffset(b_.layout(), map);
-      if (old_at < 0 || new_at < 0) continue;
-      // The cells and the 0xFF after them.
-      Claim(old_at, kTownMapCells + 1);
-      Claim(new_at, kTownMapCells + 1);
-      for (int cell = 0; cell < kTownMapCells; ++cell) {
-        const int old_tile = a_.Byte(old_at + cell);
-        const int new_tile = b_.Byte(new_at + cell);
-        if (old_tile == new_tile) continue;
-        Line(std::string(kMaps[static_cast<std::size_t>(map)]) + " map (" +
-             std::to_string(cell % kMapColumns + 1) + ", " +
-             std::to_string(cell / kMapColumns + 1) + "): tile " + std::to_string(old_tile) +
-             " -> " + std::to_string(new_tile));
-      }
-    }
-    // The tile block: its head, the tiles, a closing 0xFF.
-    const long long old_block = a_.layout().Offset(Table::kTownMapGFX);
-    const long long new_block = b_.layout().Offset(Table::kTownMapGFX);
-    if (old_block < 0 || new_block < 0) return;
-    const TownMapTileRun old_tiles = TownMapTiles(a_.rom(), a_.layout());
-    const TownMapTileRun new_tiles = TownMapTiles(b_.rom(), b_.layout());
-    Claim(old_block, old_tiles.offset - old_block + old_tiles.count * kTownMapTileBytes + 1);
-    Claim(new_block, new_tiles.offset - new_block + new_tiles.count * kTownMapTileBytes + 1);
-    for (int t = 0; t < std::min(old_tiles.count, new_tiles.count); ++t) {
-      int changed = 0;
-      for (int k = 0; k < kTownMapTileBytes; ++k) {
-        const long long at = t * kTownMapTileBytes + k;
-        changed += a_.Byte(old_tiles.offset + at) != b_.Byte(new_tiles.offset + at);
-      }
-      if (changed > 0) {
-        Line("town map tile " + std::to_string(t) + ": " + std::to_string(changed) +
-             (changed == 1 ? " byte" : " bytes"));
-      }
     }
   }
 

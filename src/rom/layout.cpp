@@ -9,6 +9,7 @@
 #include "rom/tables/item_names.h"
 #include "rom/tables/move_names.h"
 #include "rom/tables/pokemon_names.h"
+#include "rom/tables/town_map.h"
 #include "text/code_table.h"
 
 namespace gsedit {
@@ -39,7 +40,7 @@ constexpr KnownOffsets kGoldSilverOffsets{
     .pokedex_banks = {0x68, 0x69, 0x6A, 0x6B},
     .evos_attacks_pointers = 0x427BD,  // EvosAttacksPointers, 10:67BD
     .evos_attacks = 0x429B3,           // EvosAttacks: Pokemon 1's evolution list
-    .town_map_gfx = 0xF8C92,           // TownMapGFX: 0xE2 0xFF, 768 bytes of tiles, 0xFF
+    .town_map_gfx = 0xF8C92,           // TownMapGFX: the compressed tile block
     .johto_map = 0x91F52,              // JohtoMap
     .kanto_map = 0x920BB,              // KantoMap
     .copyright_gfx = kCopyrightGFXOffset,
@@ -260,7 +261,7 @@ bool PointersInBank(std::span<const std::uint8_t> image, long long table) {
   return true;
 }
 
-// 360 tile numbers, then the end byte.
+// A map's cells, then its end byte.
 bool MapLooksRight(std::span<const std::uint8_t> image, long long offset) {
   for (int i = 0; i < kTownMapCells; ++i) {
     const int b = At(image, offset + i);
@@ -269,10 +270,13 @@ bool MapLooksRight(std::span<const std::uint8_t> image, long long offset) {
   return At(image, offset + kTownMapCells) == kTownMapEnd;
 }
 
-// One literal run of the 48 tiles (0xE2 0xFF: 768 bytes), then the end byte.
+// The games' header, their tiles, then the block's end byte.
 bool TownMapBlockLooksRight(std::span<const std::uint8_t> image, long long offset) {
-  return At(image, offset) == 0xE2 && At(image, offset + 1) == 0xFF &&
-         At(image, offset + 2 + kTownMapTileCount * kTownMapTileBytes) == 0xFF;
+  const auto header = static_cast<long long>(kTownMapBlockHeader.size());
+  for (long long i = 0; i < header; ++i) {
+    if (At(image, offset + i) != kTownMapBlockHeader[static_cast<std::size_t>(i)]) return false;
+  }
+  return At(image, offset + header + kTownMapTileCount * kTownMapTileBytes) == kTownMapBlockEnd;
 }
 
 // ---- The locators.

@@ -15,12 +15,8 @@
 namespace gsedit {
 
 // Counts and codes shared by every version.
-inline constexpr int kPokemonCount = 251;          // Pokemon 1 to 251
-inline constexpr std::uint8_t kListEnd = 0x00;     // ends an evolution or level-up list
-inline constexpr int kTownMapTileBytes = 16;       // 8 x 8 pixels, two bit planes
-inline constexpr int kTownMapTileCount = 48;       // tiles of the town map block
-inline constexpr int kTownMapCells = 360;          // 20 x 18 tile numbers per map
-inline constexpr std::uint8_t kTownMapEnd = 0xFF;  // after a map's last cell
+inline constexpr int kPokemonCount = 251;       // Pokemon 1 to 251
+inline constexpr std::uint8_t kListEnd = 0x00;  // ends an evolution or level-up list
 inline constexpr int kStarterCount = 3;
 
 // The cartridge header.
@@ -54,7 +50,7 @@ enum class Table {
   kEvosAttacksPointers,      // 251 addresses of the evolution and level-up lists
   kEvosAttacks,              // Pokemon 1's evolution list; the others follow it
   kTownMapGFX,               // the compressed block of the town map tiles
-  kJohtoMap,                 // 360 tile numbers, then 0xFF
+  kJohtoMap,                 // a tile number per cell, then 0xFF
   kKantoMap,
   kCopyrightGFX,  // the lettering tiles of the boot copyright screen
   kStarters,      // the first ball's gift species byte

@@ -66,22 +66,4 @@ EvosAttacksArea MeasureEvosAttacks(const RomFile& rom, const RomLayout& layout,
 bool WriteEvosAttacks(RomFile& rom, const RomLayout& layout, const EvosAttacksArea& area,
                       const std::vector<EvosAttacksLists>& lists);
 
-// ---- Town map.
-
-// A tile's 64 pixels, row by row: 2 x (first byte's bit) + second byte's bit.
-using TilePixels = std::array<std::uint8_t, 64>;
-// Where the tiles lie in their compressed block and how many there are.
-struct TownMapTileRun {
-  long long offset = 0;  // 0-based offset of the first tile
-  int count = 0;
-};
-// A block that is one literal run, then its end byte, holds its run's length
-// / 16 tiles, right after the header; any other block is taken as the games'
-// 48 tiles after a two-byte header.
-TownMapTileRun TownMapTiles(const RomFile& rom, const RomLayout& layout);
-// The tiles of the block (zeros past the file's end).
-std::vector<TilePixels> ReadTownMapTiles(const RomFile& rom, const RomLayout& layout);
-// The 0-based offset of map 0 (Johto) or 1 (Kanto).
-long long TownMapOffset(const RomLayout& layout, int map);
-
 }  // namespace gsedit
