@@ -21,7 +21,6 @@ inline constexpr int kItemNameCount = 256;         // items 1 to 190, then the T
 inline constexpr int kLastItem = 190;              // the last name that is an item
 inline constexpr int kMoveCount = 251;             // attack names
 inline constexpr std::uint8_t kTextEnd = 0x50;     // ends a name or a text page
-inline constexpr std::uint8_t kListEnd = 0x00;     // ends an evolution or level-up list
 inline constexpr int kTownMapTileBytes = 16;       // 8 x 8 pixels, two bit planes
 inline constexpr int kTownMapTileCount = 48;       // tiles of the town map block
 inline constexpr int kTownMapCells = 360;          // 20 x 18 tile numbers per map
