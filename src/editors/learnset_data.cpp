@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "rom/tables/move_names.h"
+#include "rom/tables/pokemon_names.h"
 #include "text/name_display.h"
 
 namespace gsedit {

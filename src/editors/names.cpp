@@ -1,18 +1,19 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editors/editors.h"
 #include "editors/prompts.h"
 #include "editors/read_only.h"
-#include "rom/tables.h"
+#include "rom/tables/pokemon_names.h"
 #include "text/encode.h"
 
 namespace gsedit {
 namespace {
 
-constexpr int kNameLength = kPokemonNameLength;
+constexpr int kNameLength = kPokemonNameField.width;
 constexpr int kEditRow = 5;
 constexpr char kBlockGlyph = '\xDB';
 const char* const kNumberPrompt =
@@ -49,9 +50,9 @@ void NameEditor(Session& session) {
   const int number = ReadWholeNumberIn(console, kNumberPrompt, 1, kPokemonCount);
   if (number == 0) return;
 
-  const long long offset = PokemonNameOffset(session.layout, number);
-  const DecodedText old = DecodeText(session.code_to_text, session.rom.ReadAt(offset, kNameLength));
-  TakeAltBlankOutOfSearch(session.code_to_text, TextVariant::kNames);
+  CodeTable table = session.code_to_text;
+  const DecodedText old = DecodeText(table, ReadPokemonName(session.rom, session.layout, number));
+  TakeAltBlankOutOfSearch(table, TextVariant::kNames);
 
   console.PrintText("Pok\x82mon number");
   console.PrintNumber(number);
@@ -72,15 +73,13 @@ void NameEditor(Session& session) {
   console.PrintLine("Are you sure you would like to change " + old.text + " to " + shown + "?");
   if (WaitYesNo(console) == 'N' || !MayWrite(session)) return;
 
-  const CodeTable& table = session.code_to_text;
   std::vector<std::uint8_t> record =
       EncodeEdited(table, TextVariant::kNames, old, name.text, untouched);
   // A 0x50 kept between untouched letters must not push typed ones out.
   if (record.size() > kNameLength) {
     record = EncodeEdited(table, TextVariant::kNames, old, name.text, untouched, false);
   }
-  record.resize(kNameLength, kCodeEnd);
-  session.rom.WriteAt(offset, record);
+  WritePokemonName(session.rom, session.layout, number, std::move(record));
   console.PrintLine("The name has been changed");
   console.WaitKey();
 }

@@ -4,8 +4,8 @@
 
 #include "build_settings.h"
 #include "editors/editors.h"
-#include "flow/credit_patch.h"
 #include "flow/opening.h"
+#include "rom/tables/copyright_gfx.h"
 
 namespace gsedit {
 namespace {

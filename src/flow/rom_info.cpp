@@ -11,6 +11,7 @@
 #include "rom/checksum.h"
 #include "rom/identify.h"
 #include "rom/layout.h"
+#include "rom/tables/pokedex_entries.h"
 
 namespace gsedit {
 namespace {

@@ -6,6 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "rom/tables/item_names.h"
+#include "rom/tables/move_names.h"
+#include "rom/tables/pokemon_names.h"
+#include "text/code_table.h"
+
 namespace gsedit {
 namespace {
 
@@ -210,7 +215,7 @@ int Word(std::span<const std::uint8_t> image, long long offset) {
 
 // A name byte: the end code, the blank, letters and signs. No zero, no
 // control code.
-bool NameByte(int b) { return b == kTextEnd || b >= 0x7F; }
+bool NameByte(int b) { return b == kCodeEnd || b >= 0x7F; }
 
 // 251 ten-byte records of name bytes.
 bool PokemonNamesLookRight(std::span<const std::uint8_t> image, long long offset) {
@@ -228,7 +233,7 @@ bool NameListLooksRight(std::span<const std::uint8_t> image, long long offset, i
     for (;; ++offset, ++length) {
       const int b = At(image, offset);
       if (b <= 0 || length > kLongestName) return false;
-      if (b == kTextEnd) break;
+      if (b == kCodeEnd) break;
     }
     ++offset;
   }

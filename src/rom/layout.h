@@ -16,11 +16,6 @@ namespace gsedit {
 
 // Counts and codes shared by every version.
 inline constexpr int kPokemonCount = 251;          // Pokemon 1 to 251
-inline constexpr int kPokemonNameLength = 10;      // bytes of one name record, 0x50-filled
-inline constexpr int kItemNameCount = 256;         // items 1 to 190, then the TMs and HMs
-inline constexpr int kLastItem = 190;              // the last name that is an item
-inline constexpr int kMoveCount = 251;             // attack names
-inline constexpr std::uint8_t kTextEnd = 0x50;     // ends a name or a text page
 inline constexpr int kTownMapTileBytes = 16;       // 8 x 8 pixels, two bit planes
 inline constexpr int kTownMapTileCount = 48;       // tiles of the town map block
 inline constexpr int kTownMapCells = 360;          // 20 x 18 tile numbers per map
@@ -45,10 +40,6 @@ constexpr long long BankedOffset(int bank, int address) {
 // CopyrightGFX, 39:4000: the lettering tiles of the boot copyright screen,
 // at the same place in every version.
 inline constexpr long long kCopyrightGFXOffset = 0xE4000;
-
-// Gold and Silver's Pokedex entries, where no pointer table leads to them,
-// are counted from here: four banks of entries, each from its bank's start.
-inline constexpr long long kPokedexScanStart = 0x1A0000;
 
 // The tables of the layout, in the order --info prints them.
 enum class Table {

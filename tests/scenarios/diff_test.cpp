@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "flow/command_line.h"
-#include "flow/credit_patch.h"
 #include "flow/rom_diff.h"
 #include "rom/checksum.h"
+#include "rom/tables/copyright_gfx.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
 
@@ -56,7 +56,7 @@ Bytes EditEveryTable(Layout layout, Bytes image) {
   image[0x1FF001] ^= 0xFF;
   for (const PatchByte& write :
        layout == Layout::kCrystal ? BuildCreditPatch(CrystalCredit()) : CreditPatch()) {
-    image[static_cast<std::size_t>(write.position - 1)] = write.value;
+    image[static_cast<std::size_t>(write.offset)] = write.value;
   }
   RecomputeChecksums(image);
   return image;

@@ -13,9 +13,9 @@
 
 #include "build_settings.h"
 #include "flow/command_line.h"
-#include "flow/credit_patch.h"
 #include "flow/opening.h"
 #include "flow/program.h"
+#include "rom/tables/copyright_gfx.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
 

@@ -5,7 +5,9 @@
 #include "console/cp437.h"
 #include "console/utf8.h"
 #include "core/hex.h"
-#include "rom/tables.h"
+#include "rom/tables/item_names.h"
+#include "rom/tables/move_names.h"
+#include "rom/tables/pokemon_names.h"
 #include "text/encode.h"
 
 namespace gsedit {
@@ -46,7 +48,7 @@ std::string DiffSide::Text(std::span<const std::uint8_t> bytes) const {
 std::string DiffSide::PokemonName(int n) const {
   if (n < 1 || n > kPokemonCount) return "Pok\u00E9mon " + std::to_string(n);
   const std::vector<std::uint8_t>& record = pokemon_names_[static_cast<std::size_t>(n)];
-  const auto end = std::find(record.begin(), record.end(), kTextEnd);
+  const auto end = std::find(record.begin(), record.end(), kCodeEnd);
   return Text(std::span(record.begin(), end));
 }
 
@@ -66,6 +68,23 @@ void DiffReport::Claim(const OwnedBytes& runs) {
     const auto first = static_cast<std::size_t>(run.offset);
     const auto end = std::min(claimed_.size(), first + static_cast<std::size_t>(run.count));
     for (std::size_t at = first; at < end; ++at) claimed_[at] = true;
+  }
+}
+
+void DiffPointerTable(const std::string& what, Table table, const DiffSide& old_side,
+                      const DiffSide& new_side, DiffReport& report) {
+  const long long old_at = old_side.layout().Offset(table);
+  const long long new_at = new_side.layout().Offset(table);
+  if (old_at < 0 || new_at < 0) return;
+  report.Claim({{old_at, 2 * kPokemonCount}, {new_at, 2 * kPokemonCount}});
+  int changed = 0;
+  for (int k = 0; k < 2 * kPokemonCount; k += 2) {
+    changed += old_side.Byte(old_at + k) != new_side.Byte(new_at + k) ||
+               old_side.Byte(old_at + k + 1) != new_side.Byte(new_at + k + 1);
+  }
+  if (changed > 0) {
+    report.Line(what + ": " + std::to_string(changed) + " of " + std::to_string(kPokemonCount) +
+                " addresses");
   }
 }
 

@@ -26,7 +26,7 @@ class DiffSide {
   GameVersion version() const { return version_; }
   const RomLayout& layout() const { return layout_; }
   // The byte at an offset; 0 past the end of the file.
-  int Byte(long long offset) const { return rom_.ByteAt(offset); }
+  int Byte(long long offset) const { return offset < 0 ? 0 : rom_.ByteAt(offset); }
 
   // Game text as shown.
   std::string Text(std::span<const std::uint8_t> bytes) const;
@@ -64,6 +64,11 @@ class DiffReport {
   std::vector<bool> claimed_;
   std::vector<std::string> lines_;
 };
+
+// A table of 251 two-byte addresses, one per Pokemon: "<what>: N of 251
+// addresses" when N of them differ; claims both tables.
+void DiffPointerTable(const std::string& what, Table table, const DiffSide& old_side,
+                      const DiffSide& new_side, DiffReport& report);
 
 // "bytes 01 0A": bytes a line cannot tell in the game's terms.
 std::string RawBytes(std::span<const std::uint8_t> bytes);

@@ -32,27 +32,11 @@ long long BankedAddress(long long offset) {
   return offset < kBankSize ? offset : offset % kBankSize + kBankSize;
 }
 
-// Reads up to the next 0x00 and passes it.
-EndedText ReadList(RomReader& reader) {
-  EndedText list;
-  list.offset = reader.offset();
-  while (!reader.AtEnd()) {
-    const std::uint8_t byte = reader.Next();
-    if (byte == kListEnd) {
-      list.ended = true;
-      break;
-    }
-    list.bytes.push_back(byte);
-  }
-  return list;
-}
-
 OwnedBytes ListRuns(const std::vector<EvosAttacksLists>& lists) {
   OwnedBytes runs;
   for (std::size_t n = 1; n < lists.size(); ++n) {
-    for (const EndedText* list : {&lists[n].evolutions, &lists[n].attacks}) {
-      runs.push_back({list->offset, static_cast<long long>(list->bytes.size()) + list->ended});
-    }
+    runs.push_back(TextBytes(lists[n].evolutions));
+    runs.push_back(TextBytes(lists[n].attacks));
   }
   return runs;
 }
@@ -198,8 +182,8 @@ std::vector<EvosAttacksLists> ReadEvosAttacks(const RomFile& rom, const RomLayou
       reader.MoveTo(BankedOffset(bank, ReadWord(rom, pointers.offset + 2LL * (n - 1))));
     }
     EvosAttacksLists& pokemon = lists[static_cast<std::size_t>(n)];
-    pokemon.evolutions = ReadList(reader);
-    pokemon.attacks = ReadList(reader);
+    pokemon.evolutions = ReadUntil(reader, kListEnd);
+    pokemon.attacks = ReadUntil(reader, kListEnd);
   }
   return lists;
 }
@@ -335,20 +319,8 @@ void DiffEvosAttacks(const DiffSide& old_side, const DiffSide& new_side, DiffRep
 
 void DiffEvosAttacksPointers(const DiffSide& old_side, const DiffSide& new_side,
                              DiffReport& report) {
-  const long long old_at = old_side.layout().Offset(Table::kEvosAttacksPointers);
-  const long long new_at = new_side.layout().Offset(Table::kEvosAttacksPointers);
-  if (old_at < 0 || new_at < 0) return;
-  report.Claim(EvosAttacksPointersBytes(old_side.rom(), old_side.layout()));
-  report.Claim(EvosAttacksPointersBytes(new_side.rom(), new_side.layout()));
-  int changed = 0;
-  for (int k = 0; k < kPointerBytes; k += 2) {
-    changed += old_side.Byte(old_at + k) != new_side.Byte(new_at + k) ||
-               old_side.Byte(old_at + k + 1) != new_side.Byte(new_at + k + 1);
-  }
-  if (changed > 0) {
-    report.Line("evolution and level-up pointers: " + std::to_string(changed) + " of " +
-                std::to_string(kPokemonCount) + " addresses");
-  }
+  DiffPointerTable("evolution and level-up pointers", Table::kEvosAttacksPointers, old_side,
+                   new_side, report);
 }
 
 }  // namespace gsedit

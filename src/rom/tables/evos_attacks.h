@@ -18,9 +18,10 @@
 
 #include "rom/layout.h"
 #include "rom/rom_file.h"
-#include "rom/tables.h"
 #include "rom/tables/diff.h"
+#include "rom/tables/ended_text.h"
 #include "rom/tables/fields.h"
+#include "rom/tables/move_names.h"
 #include "rom/tables/owned_bytes.h"
 
 namespace gsedit {
