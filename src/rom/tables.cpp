@@ -2,6 +2,4 @@
 
 #include <algorithm>
 
-namespace gsedit {
-
-}  // namespace gsedit
+namespace gsedit {}  // namespace gsedit
