@@ -10,8 +10,9 @@
 
 #include "rom/layout.h"
 #include "rom/rom_file.h"
-#include "rom/tables.h"
 #include "rom/tables/evos_attacks.h"
+#include "rom/tables/item_names.h"
+#include "rom/tables/pokemon_names.h"
 
 namespace gsedit::evolution {
 

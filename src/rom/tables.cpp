@@ -1,5 +1,0 @@
-#include "rom/tables.h"
-
-#include <algorithm>
-
-namespace gsedit {}  // namespace gsedit
