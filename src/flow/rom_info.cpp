@@ -11,6 +11,7 @@
 #include "rom/checksum.h"
 #include "rom/identify.h"
 #include "rom/layout.h"
+#include "rom/registry.h"
 
 namespace gsedit {
 namespace {
@@ -63,9 +64,8 @@ std::string RomInfoText(const std::string& name, std::span<const std::uint8_t> i
   const char letter = identity.language;
   text += std::string("Language: ") + (letter >= 0x21 && letter <= 0x7E ? letter : '?') + "\n";
   text += "Tables:\n";
-  for (int t = 0; t < kTableCount; ++t) {
-    const auto table = static_cast<Table>(t);
-    text += "  " + Padded(std::string(TableName(table)), 25) + Place(layout[table]) + "\n";
+  for (const TableRow& row : kTableRows) {
+    text += "  " + Padded(std::string(row.label), 25) + Place(layout[row.table]) + "\n";
   }
   if (layout.Offset(Table::kPokedexDataPointerTable) >= 0) {
     text += "  Pokedex entry banks:     ";
