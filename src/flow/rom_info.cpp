@@ -1,9 +1,6 @@
 #include "flow/rom_info.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 #include "console/console.h"
 #include "console/file_name_display.h"
@@ -12,6 +9,7 @@
 #include "rom/identify.h"
 #include "rom/layout.h"
 #include "rom/registry.h"
+#include "rom/rom_file.h"
 
 namespace gsedit {
 namespace {
@@ -30,22 +28,6 @@ std::string Padded(std::string text, std::size_t width) {
 std::string Place(const TablePlace& place) {
   if (place.offset < 0) return Padded("none", 10) + "no known offset";
   return Padded(Hex(place.offset), 10) + (place.found ? "found through the code" : "known offset");
-}
-
-// Reads the whole file; false with errno set when it cannot be read.
-bool ReadWholeFile(const std::string& name, std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (file == nullptr) return false;
-  std::uint8_t block[65536];
-  std::size_t count = 0;
-  while ((count = std::fread(block, 1, sizeof block, file)) > 0) {
-    bytes.insert(bytes.end(), block, block + count);
-  }
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  errno = error;
-  return !failed;
 }
 
 }  // namespace
@@ -109,14 +91,16 @@ std::string RomInfoText(const std::string& name, std::span<const std::uint8_t> i
 }
 
 int PrintRomInfo(const std::string& name) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadWholeFile(name, bytes)) {
-    const std::string message =
-        "gsedit: " + FileNameForMessage(name) + ": " + std::strerror(errno) + "\n";
-    std::fputs(message.c_str(), stderr);
+  std::string text;
+  try {
+    RomFile rom;
+    rom.Open(name, RomAccess::kReadOnly);
+    text = RomInfoText(name, rom.bytes());
+  } catch (const RomError& error) {
+    std::fprintf(stderr, "gsedit: %s\n", error.what());
     return kExitFailure;
   }
-  std::fputs(RomInfoText(name, bytes).c_str(), stdout);
+  std::fputs(text.c_str(), stdout);
   return kExitOk;
 }
 
