@@ -48,7 +48,9 @@ const Signature kTownMapsCode{
     {0x11, kLo, kHi, 0x18, 0x03, 0x11, kLo2, kHi2, 0x21, kAny, kAny, 0x1A}};
 // ld hl, TownMapGFX; ld de, vTiles2; ld a, BANK(TownMapGFX); call
 const Signature kTownMapGfxCode{{0x21, kLo, kHi, 0x11, 0x00, 0x90, 0x01, 0x30, kBank, 0xCD}};
-// ld de, CopyrightGFX; ld hl, vTiles2 tile $60; lb bc, BANK(CopyrightGFX), N; call
+// ld de, CopyrightGFX; ld hl, vTiles2 tile $60; lb bc, BANK(CopyrightGFX), N; call.
+// N is the count of tiles: 30 in Gold and Silver, 29 in Crystal; the games
+// load other tiles into the same place with the same bytes and other counts.
 const Signature kCopyrightCode{{0x11, kLo, kHi, 0x21, 0x00, 0x96, 0x01, kCount, kBank, 0xCD}};
 
 struct Match {
@@ -338,8 +340,17 @@ void TownMaps(std::span<const std::uint8_t> image, GameVersion, RomLayout& layou
   }
 }
 
-void Copyright(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
-  const auto gfx = OneTarget(FindAll(image, kCopyrightCode), [&](const Match& m) {
+void Copyright(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout) {
+  // The same bytes with other counts load other tiles into the same place:
+  // only the load of the version's own count (either, in an unknown image)
+  // is the copyright screen's.
+  const auto own_count = [&](const Match& m) {
+    if (version != GameVersion::kUnknown) return m.count == VersionDataOf(version).copyright_tiles;
+    return m.count == kGoldSilverData.copyright_tiles || m.count == kCrystalData.copyright_tiles;
+  };
+  std::vector<Match> loads = FindAll(image, kCopyrightCode);
+  std::erase_if(loads, [&](const Match& m) { return !own_count(m); });
+  const auto gfx = OneTarget(loads, [&](const Match& m) {
     const auto offset = Banked(m.bank, m.address);
     const bool fits =
         offset && m.count > 0 &&

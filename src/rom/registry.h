@@ -90,16 +90,19 @@ static_assert(
 struct VersionData {
   std::array<int, 4> pokedex_banks;                    // entries 1-64, 65-128, 129-192, 193-251
   std::array<long long, kStarterCount> starter_gifts;  // the three balls' givepoke species
+  int copyright_tiles;  // the count of tiles the copyright screen's load gives
 };
 
 inline constexpr VersionData kGoldSilverData{
     .pokedex_banks = {0x68, 0x69, 0x6A, 0x6B},
     .starter_gifts = {0x1800F6, 0x180138, 0x180174},
+    .copyright_tiles = 0x1E,
 };
 
 inline constexpr VersionData kCrystalData{
     .pokedex_banks = {0x60, 0x6E, 0x73, 0x74},
     .starter_gifts = {0x78CA3, 0x78CE5, 0x78D21},
+    .copyright_tiles = 0x1D,
 };
 
 // Gold's for an unknown image.

@@ -32,7 +32,7 @@ Tables:
   Starter gift bytes:       0x78CA3 0x78CE5 0x78D21
 Checksums:
   header (0x14D):           0x24 holds
-  global (0x14E):           0xD38F holds
+  global (0x14E):           0xD566 holds
   Stadium block (0x1FFDF8): holds
 EXPECTED
 cmp -s "$WORK/crystal.gbc" "$WORK/before.gbc" || fail "--info changed the file"
@@ -51,6 +51,19 @@ printf 'D' | dd of="$WORK/german.gbc" bs=1 seek=$((0x142)) conv=notrunc 2>/dev/n
 grep -q "^Game: unknown" "$WORK/out" || fail "German Gold is not unknown"
 grep -qx "Language: D" "$WORK/out" || fail "no language letter D"
 grep -qx "  PokemonNames             0x1B0B75  found through the code" "$WORK/out" || fail "German names"
+
+# The copyright tiles through their own load (30 tiles, Crystal 29) in every
+# layout, beside the other tile loads that differ from it only in count and
+# target; an unknown image (German) takes either count.
+"$MAKE_SAMPLE_ROM" --layout gold "$WORK/gold.gbc"
+"$MAKE_SAMPLE_ROM" --layout silver "$WORK/silver.gbc"
+cp "$WORK/crystal.gbc" "$WORK/german_crystal.gbc"
+printf 'D' | dd of="$WORK/german_crystal.gbc" bs=1 seek=$((0x142)) conv=notrunc 2>/dev/null
+for image in gold silver crystal shifted german german_crystal; do
+  "$GSEDIT" --info "$WORK/$image.gbc" >"$WORK/out" || fail "--info on $image: exit $?"
+  grep -qx "  CopyrightGFX             0xE4000   found through the code" "$WORK/out" ||
+    fail "$image: $(grep CopyrightGFX "$WORK/out")"
+done
 
 # A cut image with no code: every table at Gold's known offset.
 head -c 4096 "$WORK/crystal.gbc" >"$WORK/cut.gbc"
