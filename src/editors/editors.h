@@ -17,8 +17,8 @@ struct Session {
   // file was opened and again at each main-menu entry. Always given.
   RomLayout& layout;
   GameVersion version = GameVersion::kUnknown;
-  // Rebuilt on every main-menu entry; the text editors change entries of it
-  // for the rest of their visit.
+  // Rebuilt on every main-menu entry; each text editor adjusts a copy of it
+  // for its visit.
   CodeTable code_to_text = BuildCodeToText();
   // The town map editor's selected tile; lasts for the whole run.
   int selected_tile = 0;

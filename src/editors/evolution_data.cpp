@@ -88,7 +88,7 @@ void LoadItemNames(const RomFile& rom, EvolutionData& data, const RomLayout& lay
     if (!text.ended) break;
     std::string name;
     for (std::uint8_t b : text.bytes) name += NameDisplayForm(b);
-    name += NameDisplayForm(kTextEnd);
+    name += NameDisplayForm(kCodeEnd);
     data.item_names[static_cast<std::size_t>(i)] = std::move(name);
   }
 }

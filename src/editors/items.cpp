@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "editors/editors.h"
+#include "editors/line_editor.h"
 #include "editors/prompts.h"
 #include "editors/read_only.h"
-#include "rom/tables.h"
+#include "rom/tables/item_names.h"
 #include "text/encode.h"
 
 namespace gsedit {
@@ -22,19 +23,16 @@ constexpr int kEditColumn = 10;
 constexpr int kEditHelpRow = 12;
 constexpr int kQuestionRow = 17;
 constexpr int kQuestionColumn = 2;
-constexpr char kBlockGlyph = '\xDB';
 
 struct ItemName {
-  long long offset = 0;  // 0-based offset of the name's first byte
-  DecodedText shown;     // the bytes before its 0x50, as shown
+  DecodedText shown;  // the bytes before its 0x50, as shown
 };
 
 // Item `item`'s name as shown. A file that ends early ends the name being
 // read, and every later one is empty.
-ItemName ShownItemName(Session& session, const std::vector<EndedText>& names, int item) {
-  HideItemFill(session.code_to_text);
+ItemName ShownItemName(const CodeTable& table, const std::vector<EndedText>& names, int item) {
   const EndedText& text = names[static_cast<std::size_t>(item - kFirstItem)];
-  return {text.offset, DecodeText(session.code_to_text, text.bytes)};
+  return {DecodeText(table, text.bytes)};
 }
 
 void PrintBrowserHelp(Console& console) {
@@ -59,88 +57,39 @@ std::string PollOneKey(Console& console) {
   return key;
 }
 
-struct EditedItem {
-  std::string text;
-  std::size_t untouched = 0;  // leading characters never removed
-};
-
-EditedItem EditItemName(Console& console, const std::string& shown, std::size_t budget) {
+EditedLine EditItemName(Console& console, const std::string& shown, std::size_t budget) {
   console.ClearScreen();
   console.MoveCursor(kEditHelpRow, 1);
   console.PrintLine("Use the delete key to remove the letters, type in the new item name using");
   console.PrintLine("The letter keys, comma, full stop, dash and space.");
   console.PrintLine("When you have finished, press the enter key");
-  EditedItem edit{shown, shown.size()};
-  for (;;) {
-    console.MoveCursor(kEditRow, kEditColumn);
-    console.PrintLine(edit.text + kBlockGlyph + ' ');
-    const std::string key = console.PollKey();
-    if (key == keys::kEnter) return edit;
-    if ((key == keys::kBackspace || key == keys::kDelete) && !edit.text.empty()) {
-      edit.text.pop_back();
-      edit.untouched = std::min(edit.untouched, edit.text.size());
-    } else if (IsTextKey(key) && edit.text.size() < budget) {
-      edit.text += key;
-    }
-  }
+  return EditLine(console, kEditRow, kEditColumn, shown,
+                  {.budget = budget, .delete_removes = true});
 }
 
-// The game copies 13 bytes of a name: 12 codes and the 0x50.
-constexpr std::size_t kLongestItemName = 12;
-
-// The new name's bytes: never more than the old name held before its 0x50.
-// No 0x4E: the game prints it as a line end, so text printed after the name
-// would land lower, past the screen.
-std::vector<std::uint8_t> ItemBlock(const CodeTable& table, const ItemName& name,
-                                    const EditedItem& edit) {
+std::vector<std::uint8_t> ItemCodes(const CodeTable& table, const ItemName& name,
+                                    const EditedLine& edit) {
   std::vector<bool> untouched(edit.text.size(), false);
   std::fill_n(untouched.begin(), std::min(edit.untouched, edit.text.size()), true);
-  const std::size_t room = name.shown.bytes.size();
-  std::vector<std::uint8_t> block =
-      EncodeEdited(table, TextVariant::kItems, name.shown, edit.text, untouched, false);
-  std::erase(block, kCodeLineEnd);
-  if (block.size() > room) block.resize(room);
-  return block;
+  return EncodeEdited(table, TextVariant::kItems, name.shown, edit.text, untouched, false);
 }
 
-// The list from name `item` on as it becomes: the new name and its 0x50,
-// every later name moved up by the bytes it freed, and 0x50 after the last
-// name up to the list's old end, so the list keeps its place, length and
-// count of names. Where the file ends inside the list, the list ends there.
-std::vector<std::uint8_t> ListFrom(const std::vector<EndedText>& names, int item,
-                                   const std::vector<std::uint8_t>& block) {
-  std::vector<std::uint8_t> list = block;
-  list.push_back(kCodeEnd);
-  std::size_t length = 0;
-  for (std::size_t k = static_cast<std::size_t>(item - kFirstItem); k < names.size(); ++k) {
-    const EndedText& name = names[k];
-    length += name.bytes.size() + (name.ended ? 1 : 0);
-    if (k > static_cast<std::size_t>(item - kFirstItem)) {
-      list.insert(list.end(), name.bytes.begin(), name.bytes.end());
-      if (name.ended) list.push_back(kCodeEnd);
-    }
-    if (!name.ended) break;
-  }
-  list.resize(length, kCodeEnd);
-  return list;
-}
-
-void EditItem(Session& session, const std::vector<EndedText>& names, int item) {
+void EditItem(Session& session, CodeTable& table, const std::vector<EndedText>& names, int item) {
   Console& console = session.console;
-  const ItemName name = ShownItemName(session, names, item);
+  const ItemName name = ShownItemName(table, names, item);
   // The name's bytes, filler 0x4E included (its bytes are won back); so a
   // code shown as two characters cannot let the name outgrow its bytes.
-  const std::size_t budget = std::min(name.shown.bytes.size(), kLongestItemName);
-  const EditedItem edit = EditItemName(console, name.shown.text, budget);
+  const std::size_t budget =
+      std::min(name.shown.bytes.size(), static_cast<std::size_t>(kItemNameField.width));
+  const EditedLine edit = EditItemName(console, name.shown.text, budget);
 
   console.MoveCursor(kQuestionRow, kQuestionColumn);
   if (AskYesNo(console, "Are you sure you want to change this item? (Y/N)") == 'N') return;
   if (!MayWrite(session)) return;
 
-  TakeAltBlankOutOfSearch(session.code_to_text, TextVariant::kItems);
+  TakeAltBlankOutOfSearch(table, TextVariant::kItems);
   // One write from the name to the list's end.
-  session.rom.WriteBytes(name.offset + 1,
-                         ListFrom(names, item, ItemBlock(session.code_to_text, name, edit)));
+  WriteItemName(session.rom, names, item, ItemCodes(table, name, edit));
   console.PrintLine("done!");
 }
 
@@ -151,9 +100,12 @@ void ItemEditor(Session& session) {
   int item = kFirstItem;
   console.ClearScreen();
   // The whole list: a shorter name moves every later one, TMs and HMs too.
-  const std::vector<EndedText> names = ReadItemNames(session.rom, session.layout, kItemNameCount);
+  const std::vector<EndedText> names = ReadItemNames(session.rom, session.layout);
+  // The fill after a shortened name shows nothing.
+  CodeTable table = session.code_to_text;
+  HideItemFill(table);
   for (;;) {
-    const ItemName name = ShownItemName(session, names, item);
+    const ItemName name = ShownItemName(table, names, item);
     console.MoveCursor(kNameRow, kNameColumn);
     console.PrintLine(name.shown.text + std::string(13, ' '));
     const std::string key = PollOneKey(console);
@@ -162,7 +114,7 @@ void ItemEditor(Session& session) {
     } else if (key == keys::kLeft) {
       --item;
     } else if (key == keys::kSpace) {
-      EditItem(session, names, item);
+      EditItem(session, table, names, item);
       return;
     }
     item = std::clamp(item, kFirstItem, kLastItem);

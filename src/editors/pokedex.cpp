@@ -7,7 +7,7 @@
 #include "editors/editors.h"
 #include "editors/prompts.h"
 #include "editors/read_only.h"
-#include "rom/tables.h"
+#include "rom/tables/pokedex_entries.h"
 #include "text/encode.h"
 
 namespace gsedit {
@@ -20,9 +20,9 @@ constexpr int kBlanksOverHelp = 233;  // rows 8 and 9 and most of row 10
 
 const char* const kNumberPrompt = "Enter pokedex number (enter nothing to cancel): ";
 
-// One line of an entry's text: the bytes between two line or page ends.
+// One line of an entry's text as shown and edited.
 struct DexLine {
-  long long offset = 0;  // 0-based offset of its first byte
+  PokedexLine stored_line;  // where it lies and its bytes
   DecodedText stored;
   std::string cells;            // as edited
   std::vector<bool> untouched;  // per cell: not overwritten by a typed key
@@ -30,34 +30,22 @@ struct DexLine {
 };
 
 struct DexEntry {
-  long long text = 0;          // 0-based offset of page 1's first byte
   std::vector<DexLine> lines;  // lines 1 to 6; missing ones are empty
 };
 
-// Cuts a page at its line ends (the code shown as "*") into lines.
-void AddLines(const CodeTable& table, long long offset, const std::vector<std::uint8_t>& page,
-              std::vector<DexLine>& lines) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= page.size(); ++i) {
-    if (i < page.size() && table[page[i]] != "*") continue;
-    DexLine line;
-    line.offset = offset + static_cast<long long>(start);
-    line.stored = DecodeText(table, std::span(page).subspan(start, i - start));
-    line.cells = line.stored.text;
-    line.untouched.assign(line.cells.size(), true);
-    lines.push_back(std::move(line));
-    start = i + 1;
-  }
-}
-
 // Entry n cut into its lines; nothing when the file ends before it.
-std::optional<DexEntry> FindEntry(const Session& session, int n) {
+std::optional<DexEntry> FindEntry(const Session& session, const CodeTable& table, int n) {
   const std::optional<PokedexEntryBytes> found = ReadPokedexEntry(session.rom, session.layout, n);
   if (!found) return std::nullopt;
   DexEntry entry;
-  entry.text = found->page1.offset;
-  AddLines(session.code_to_text, found->page1.offset, found->page1.bytes, entry.lines);
-  AddLines(session.code_to_text, found->page2.offset, found->page2.bytes, entry.lines);
+  for (PokedexLine& stored : PokedexLines(*found)) {
+    DexLine line;
+    line.stored = DecodeText(table, stored.bytes);
+    line.stored_line = std::move(stored);
+    line.cells = line.stored.text;
+    line.untouched.assign(line.cells.size(), true);
+    entry.lines.push_back(std::move(line));
+  }
   // Lines after the sixth are never shown or written.
   entry.lines.resize(kShownLines);
   return entry;
@@ -115,40 +103,23 @@ void ShowAndWait(Console& console, const std::string& message) {
 }
 
 // Writes lines 1 to 6, each over exactly the bytes it was read from; the
-// line and page ends between them stay as stored. False (nothing written)
-// when a line would need a different number of bytes.
-bool WriteEntry(Session& session, const DexEntry& entry, int& bad_line) {
+// line and page ends between them stay as stored. Returns 0, or the line
+// (nothing written) that would need a different number of bytes.
+int WriteEntry(Session& session, const CodeTable& table, const DexEntry& entry) {
+  std::vector<PokedexLine> lines;
   std::vector<std::vector<std::uint8_t>> encoded;
-  long long end = entry.text;
-  for (int i = 0; i < kShownLines; ++i) {
-    const DexLine& line = entry.lines[static_cast<std::size_t>(i)];
-    encoded.push_back(EncodeEdited(session.code_to_text, TextVariant::kPokedex, line.stored,
-                                   line.cells, line.untouched));
-    if (encoded.back().size() != line.stored.bytes.size()) {
-      bad_line = i + 1;
-      return false;
-    }
-    if (!line.stored.bytes.empty()) {
-      end = std::max(end, line.offset + static_cast<long long>(line.stored.bytes.size()));
-    }
+  for (const DexLine& line : entry.lines) {
+    lines.push_back(line.stored_line);
+    encoded.push_back(
+        EncodeEdited(table, TextVariant::kPokedex, line.stored, line.cells, line.untouched));
   }
-  if (end == entry.text) return true;
-  std::vector<std::uint8_t> block =
-      session.rom.ReadBytes(entry.text + 1, static_cast<int>(end - entry.text));
-  for (int i = 0; i < kShownLines; ++i) {
-    const DexLine& line = entry.lines[static_cast<std::size_t>(i)];
-    const std::vector<std::uint8_t>& bytes = encoded[static_cast<std::size_t>(i)];
-    if (bytes.empty()) continue;
-    std::copy(bytes.begin(), bytes.end(), block.begin() + (line.offset - entry.text));
-  }
-  session.rom.WriteBytes(entry.text + 1, block);
-  return true;
+  return WritePokedexLines(session.rom, lines, encoded);
 }
 
-void EditEntry(Session& session, DexEntry& entry) {
+void EditEntry(Session& session, CodeTable& table, DexEntry& entry) {
   Console& console = session.console;
   console.ClearScreen();
-  TakeAltBlankOutOfSearch(session.code_to_text, TextVariant::kPokedex);
+  TakeAltBlankOutOfSearch(table, TextVariant::kPokedex);
   console.MoveCursor(kHelpRow, 1);
   console.PrintLine("Use arrow keys to navigate, use letter keys, space, . , and - to write.");
   console.PrintLine("When you have finished, press the Enter key.");
@@ -160,8 +131,7 @@ void EditEntry(Session& session, DexEntry& entry) {
   console.MoveCursor(kHelpRow, 1);
   if (AskYesNo(console, "Are you sure you would like to change the pokedex???") == 'N') return;
   if (!MayWrite(session)) return;
-  int bad_line = 0;
-  if (!WriteEntry(session, entry, bad_line)) {
+  if (const int bad_line = WriteEntry(session, table, entry); bad_line != 0) {
     ShowAndWait(console, "Line " + std::to_string(bad_line) +
                              " would not fit in its stored place; the entry was left as it is.");
   }
@@ -171,18 +141,21 @@ void EditEntry(Session& session, DexEntry& entry) {
 
 void PokedexEditor(Session& session) {
   Console& console = session.console;
+  // The visit's own table: the blank taken out of the search stays so for
+  // every entry of the visit.
+  CodeTable table = session.code_to_text;
   for (;;) {
     console.ClearScreen();
     const int number = ReadWholeNumberIn(console, kNumberPrompt, 1, kPokemonCount);
     if (number == 0) return;
     console.ClearScreen();
     console.PrintLine("Please wait while the rom is searched...");
-    std::optional<DexEntry> entry = FindEntry(session, number);
+    std::optional<DexEntry> entry = FindEntry(session, table, number);
     if (!entry) {
       ShowAndWait(console, "The rom ends before entry " + std::to_string(number) + " is found.");
       continue;
     }
-    EditEntry(session, *entry);
+    EditEntry(session, table, *entry);
   }
 }
 

@@ -1,3 +1,5 @@
+#include "rom/tables/starters.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -6,7 +8,6 @@
 #include "editors/editors.h"
 #include "editors/prompts.h"
 #include "editors/read_only.h"
-#include "rom/tables.h"
 
 namespace gsedit {
 namespace {
@@ -36,7 +37,7 @@ void StarterEditor(Session& session) {
   console.PrintLine("It must be a valid number from 1 to 251");
   std::array<double, kStarterCount> chosen{};
   for (std::size_t i = 0; i < chosen.size(); ++i) {
-    chosen[i] = ReadNumberIn(console, kPrompts[i], 1, kPokemonCount);
+    chosen[i] = ReadNumberIn(console, kPrompts[i], kStarterField.min, kStarterField.max);
   }
 
   console.PrintLine();

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "console/file_name_display.h"
-#include "flow/hex.h"
+#include "core/exit.h"
+#include "core/hex.h"
 #include "flow/sharing.h"
 #include "rom/checksum.h"
 #include "rom/rom_file.h"
@@ -55,8 +56,8 @@ std::string WriteChanges(RomFile& rom, RunSharing& sharing, std::span<const std:
   if (writes.empty()) return "All checksums hold; nothing was written.\n";
   sharing.BeforeFirstWrite(rom);
   for (const Field& field : writes) {
-    rom.WriteBytes(static_cast<long long>(field.first) + 1,
-                   std::span<const std::uint8_t>(fixed.data() + field.first, field.size));
+    rom.WriteAt(static_cast<long long>(field.first),
+                std::span<const std::uint8_t>(fixed.data() + field.first, field.size));
   }
   return report;
 }

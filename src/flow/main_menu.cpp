@@ -3,9 +3,10 @@
 #include <string>
 
 #include "build_settings.h"
+#include "core/exit.h"
 #include "editors/editors.h"
-#include "flow/credit_patch.h"
 #include "flow/opening.h"
+#include "rom/tables/copyright_gfx.h"
 
 namespace gsedit {
 namespace {

@@ -97,7 +97,7 @@ void ShowOpenError(Console& console, const std::string& name, int code) {
 
 std::optional<GameVersion> IdentifyRom(Console& console, const RomFile& rom) {
   const GameVersion version =
-      IdentifyImage(rom.ReadBytes(kTitleOffset + 1, kHeaderLength), rom.size()).version;
+      IdentifyImage(rom.ReadAt(kTitleOffset, kHeaderLength), rom.size()).version;
   if (version != GameVersion::kUnknown) return version;
 
   console.ClearScreen();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/file_name_display.h"
+#include "core/exit.h"
 #include "editors/editors.h"
 #include "flow/file_selector.h"
 #include "flow/main_menu.h"

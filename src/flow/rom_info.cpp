@@ -4,12 +4,14 @@
 
 #include "console/console.h"
 #include "console/file_name_display.h"
-#include "flow/hex.h"
+#include "core/exit.h"
+#include "core/hex.h"
 #include "rom/checksum.h"
 #include "rom/identify.h"
 #include "rom/layout.h"
 #include "rom/registry.h"
 #include "rom/rom_file.h"
+#include "rom/tables/pokedex_entries.h"
 
 namespace gsedit {
 namespace {

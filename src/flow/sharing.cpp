@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/file_name_display.h"
+#include "core/exit.h"
 
 namespace gsedit {
 namespace {
@@ -161,7 +162,7 @@ void RunSharing::Opened(const RomFile& rom) {
     throw RomError(Shown(rom.name()) +
                    ": the patch would replace the image itself; name another file");
   }
-  as_opened_ = rom.ReadBytes(1, static_cast<int>(rom.size()));
+  as_opened_ = rom.ReadAt(0, static_cast<int>(rom.size()));
   opened_ = true;
 }
 

@@ -7,6 +7,12 @@
 #include <vector>
 
 #include "rom/registry.h"
+#include "rom/tables/copyright_gfx.h"
+#include "rom/tables/item_names.h"
+#include "rom/tables/move_names.h"
+#include "rom/tables/pokemon_names.h"
+#include "rom/tables/town_map.h"
+#include "text/code_table.h"
 
 namespace gsedit {
 namespace {
@@ -163,7 +169,7 @@ int Word(std::span<const std::uint8_t> image, long long offset) {
 
 // A name byte: the end code, the blank, letters and signs. No zero, no
 // control code.
-bool NameByte(int b) { return b == kTextEnd || b >= 0x7F; }
+bool NameByte(int b) { return b == kCodeEnd || b >= 0x7F; }
 
 // 251 ten-byte records of name bytes.
 bool PokemonNamesLookRight(std::span<const std::uint8_t> image, long long offset) {
@@ -181,7 +187,7 @@ bool NameListLooksRight(std::span<const std::uint8_t> image, long long offset, i
     for (;; ++offset, ++length) {
       const int b = At(image, offset);
       if (b <= 0 || length > kLongestName) return false;
-      if (b == kTextEnd) break;
+      if (b == kCodeEnd) break;
     }
     ++offset;
   }
@@ -208,7 +214,7 @@ bool PointersInBank(std::span<const std::uint8_t> image, long long table) {
   return true;
 }
 
-// 360 tile numbers, then the end byte.
+// A map's cells, then its end byte.
 bool MapLooksRight(std::span<const std::uint8_t> image, long long offset) {
   for (int i = 0; i < kTownMapCells; ++i) {
     const int b = At(image, offset + i);
@@ -217,10 +223,13 @@ bool MapLooksRight(std::span<const std::uint8_t> image, long long offset) {
   return At(image, offset + kTownMapCells) == kTownMapEnd;
 }
 
-// One literal run of the 48 tiles (0xE2 0xFF: 768 bytes), then the end byte.
+// The games' header, their tiles, then the block's end byte.
 bool TownMapBlockLooksRight(std::span<const std::uint8_t> image, long long offset) {
-  return At(image, offset) == 0xE2 && At(image, offset + 1) == 0xFF &&
-         At(image, offset + 2 + kTownMapTileCount * kTownMapTileBytes) == 0xFF;
+  const auto header = static_cast<long long>(kTownMapBlockHeader.size());
+  for (long long i = 0; i < header; ++i) {
+    if (At(image, offset + i) != kTownMapBlockHeader[static_cast<std::size_t>(i)]) return false;
+  }
+  return At(image, offset + header + kTownMapTileCount * kTownMapTileBytes) == kTownMapBlockEnd;
 }
 
 void Use(TablePlace& place, std::optional<long long> offset) {
@@ -345,8 +354,9 @@ void Copyright(std::span<const std::uint8_t> image, GameVersion version, RomLayo
   // only the load of the version's own count (either, in an unknown image)
   // is the copyright screen's.
   const auto own_count = [&](const Match& m) {
-    if (version != GameVersion::kUnknown) return m.count == VersionDataOf(version).copyright_tiles;
-    return m.count == kGoldSilverData.copyright_tiles || m.count == kCrystalData.copyright_tiles;
+    if (version != GameVersion::kUnknown) return m.count == CopyrightTileCount(version);
+    return m.count == CopyrightTileCount(GameVersion::kGold) ||
+           m.count == CopyrightTileCount(GameVersion::kCrystal);
   };
   std::vector<Match> loads = FindAll(image, kCopyrightCode);
   std::erase_if(loads, [&](const Match& m) { return !own_count(m); });

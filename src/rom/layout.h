@@ -1,10 +1,11 @@
 #pragma once
-// Where the games keep their tables. The counts and codes of the games are
-// named here once, each table's label and known offsets in its row of
-// rom/registry.h. At opening each table is located through the
-// game's own code that points at it, checked for sense, and used; a table the
-// code does not lead to (no match, matches that disagree, a target that fails
-// its check) is taken at the version's known offset.
+// Where the games keep their tables. The counts and codes shared by the
+// tables are named here (each table's own in its module, rom/tables/), each
+// table's label and known offsets in its row of rom/registry.h. At opening
+// each table is located through the game's own code that points at it,
+// checked for sense, and used; a table the code does not lead to (no match,
+// matches that disagree, a target that fails its check) is taken at the
+// version's known offset.
 
 #include <array>
 #include <cstdint>
@@ -16,17 +17,8 @@
 namespace gsedit {
 
 // Counts and codes shared by every version.
-inline constexpr int kPokemonCount = 251;          // Pokemon 1 to 251
-inline constexpr int kPokemonNameLength = 10;      // bytes of one name record, 0x50-filled
-inline constexpr int kItemNameCount = 256;         // items 1 to 190, then the TMs and HMs
-inline constexpr int kLastItem = 190;              // the last name that is an item
-inline constexpr int kMoveCount = 251;             // attack names
-inline constexpr std::uint8_t kTextEnd = 0x50;     // ends a name or a text page
-inline constexpr std::uint8_t kListEnd = 0x00;     // ends an evolution or level-up list
-inline constexpr int kTownMapTileBytes = 16;       // 8 x 8 pixels, two bit planes
-inline constexpr int kTownMapTileCount = 48;       // tiles of the town map block
-inline constexpr int kTownMapCells = 360;          // 20 x 18 tile numbers per map
-inline constexpr std::uint8_t kTownMapEnd = 0xFF;  // after a map's last cell
+inline constexpr int kPokemonCount = 251;       // Pokemon 1 to 251
+inline constexpr std::uint8_t kListEnd = 0x00;  // ends an evolution or level-up list
 inline constexpr int kStarterCount = 3;
 
 // The cartridge header.
@@ -43,14 +35,13 @@ inline constexpr long long kBankSize = 0x4000;
 constexpr long long BankedOffset(int bank, int address) {
   return bank == 0 ? address : bank * kBankSize + (address - kBankSize);
 }
+// One past the last byte of the bank that holds an offset: the game reads a
+// table through its bank's window, never past it.
+constexpr long long BankEnd(long long offset) { return (offset / kBankSize + 1) * kBankSize; }
 
 // CopyrightGFX, 39:4000: the lettering tiles of the boot copyright screen,
 // at the same place in every version.
 inline constexpr long long kCopyrightGFXOffset = 0xE4000;
-
-// Gold and Silver's Pokedex entries, where no pointer table leads to them,
-// are counted from here: four banks of entries, each from its bank's start.
-inline constexpr long long kPokedexScanStart = 0x1A0000;
 
 // The tables of the layout, in the order --info prints them. Each has its
 // row in kTableRows (rom/registry.h).
@@ -62,7 +53,7 @@ enum class Table {
   kEvosAttacksPointers,      // 251 addresses of the evolution and level-up lists
   kEvosAttacks,              // Pokemon 1's evolution list; the others follow it
   kTownMapGFX,               // the compressed block of the town map tiles
-  kJohtoMap,                 // 360 tile numbers, then 0xFF
+  kJohtoMap,                 // a tile number per cell, then 0xFF
   kKantoMap,
   kCopyrightGFX,  // the lettering tiles of the boot copyright screen
   kStarters,      // the first ball's gift species byte

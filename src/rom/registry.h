@@ -56,7 +56,8 @@ inline constexpr TableRow kTableRows[] = {
     {Table::kItemNames, "ItemNames", 0x1B0000, 0x1C8000, locators::Names},
     // 6C:5574, 72:5F29
     {Table::kMoveNames, "MoveNames", 0x1B1574, 0x1C9F29, locators::Names},
-    // none (Gold and Silver's entries are counted from kPokedexScanStart), 11:4378
+    // none (Gold and Silver's entries are counted from kPokedexScanStart, rom/tables/
+    // pokedex_entries.h), 11:4378
     {Table::kPokedexDataPointerTable, "PokedexDataPointerTable", -1, 0x44378, locators::Pokedex},
     // 10:67BD, 10:65B1
     {Table::kEvosAttacksPointers, "EvosAttacksPointers", 0x427BD, 0x425B1, locators::EvosAttacks},
@@ -90,19 +91,16 @@ static_assert(
 struct VersionData {
   std::array<int, 4> pokedex_banks;                    // entries 1-64, 65-128, 129-192, 193-251
   std::array<long long, kStarterCount> starter_gifts;  // the three balls' givepoke species
-  int copyright_tiles;  // the count of tiles the copyright screen's load gives
 };
 
 inline constexpr VersionData kGoldSilverData{
     .pokedex_banks = {0x68, 0x69, 0x6A, 0x6B},
     .starter_gifts = {0x1800F6, 0x180138, 0x180174},
-    .copyright_tiles = 0x1E,
 };
 
 inline constexpr VersionData kCrystalData{
     .pokedex_banks = {0x60, 0x6E, 0x73, 0x74},
     .starter_gifts = {0x78CA3, 0x78CE5, 0x78D21},
-    .copyright_tiles = 0x1D,
 };
 
 // Gold's for an unknown image.

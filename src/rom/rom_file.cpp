@@ -14,13 +14,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/console.h"
 #include "console/file_name_display.h"
+#include "core/exit.h"
 
 namespace gsedit {
 namespace {
 
-constexpr long long kLastPosition = INT_MAX;  // positions are signed 32-bit values
+constexpr long long kLastOffset = INT_MAX - 1;  // offsets below 2 GiB
 
 [[noreturn]] void ProgrammingError(const std::string& what) {
   throw ProgramExit{kExitInternal, "internal error: RomFile " + what};
@@ -129,7 +129,7 @@ RomFile::Stamp RomFile::StampNow() const {
           info.st_mtim.tv_nsec, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
 }
 
-std::size_t RomFile::ReadAt(std::span<std::uint8_t> into, std::size_t at) const {
+std::size_t RomFile::PreadInto(std::span<std::uint8_t> into, std::size_t at) const {
   std::size_t done = 0;
   while (done < into.size()) {
     const ssize_t got =
@@ -146,15 +146,15 @@ std::size_t RomFile::ReadAt(std::span<std::uint8_t> into, std::size_t at) const 
 
 void RomFile::Load() {
   const Stamp stamp = StampNow();
-  // Positions end at 2 GiB; a file beyond them (a disk image, a video picked
+  // Offsets end at 2 GiB; a file beyond them (a disk image, a video picked
   // by mistake) cannot be an image, and reading it in would exhaust the
   // memory.
-  if (stamp.size > kLastPosition) {
+  if (stamp.size > kLastOffset + 1) {
     throw RomError(shown_name_ + ": too large for a Game Boy ROM image (" +
                    std::to_string(stamp.size) + " bytes)");
   }
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stamp.size), 0);
-  bytes.resize(ReadAt(bytes, 0));  // shrank under us: keep what is there
+  bytes.resize(PreadInto(bytes, 0));  // shrank under us: keep what is there
   bytes_ = std::move(bytes);
   stamp_ = stamp;
   stale_ = false;
@@ -183,12 +183,11 @@ bool RomFile::RefreshIfChanged() {
   return true;
 }
 
-std::vector<std::uint8_t> RomFile::ReadBytes(long long position, int count) const {
-  if (position < 1 || position > kLastPosition || count < 0) {
-    ProgrammingError("read at position " + std::to_string(position));
+std::vector<std::uint8_t> RomFile::ReadAt(long long offset, int count) const {
+  if (offset < 0 || offset > kLastOffset || count < 0) {
+    ProgrammingError("read at offset " + std::to_string(offset));
   }
   std::vector<std::uint8_t> out(static_cast<std::size_t>(count), 0);
-  const long long offset = position - 1;
   for (int i = 0; i < count; ++i) {
     const long long at = offset + i;
     if (at < size()) out[static_cast<std::size_t>(i)] = bytes_[static_cast<std::size_t>(at)];
@@ -196,20 +195,20 @@ std::vector<std::uint8_t> RomFile::ReadBytes(long long position, int count) cons
   return out;
 }
 
-int RomFile::ReadByte(long long position) const {
-  if (position < 1 || position > kLastPosition) {
-    ProgrammingError("read at position " + std::to_string(position));
+int RomFile::ByteAt(long long offset) const {
+  if (offset < 0 || offset > kLastOffset) {
+    ProgrammingError("read at offset " + std::to_string(offset));
   }
-  return position <= size() ? bytes_[static_cast<std::size_t>(position - 1)] : 0;
+  return offset < size() ? bytes_[static_cast<std::size_t>(offset)] : 0;
 }
 
-void RomFile::WriteBytes(long long position, std::span<const std::uint8_t> bytes) {
+void RomFile::WriteAt(long long start, std::span<const std::uint8_t> bytes) {
   if (fd_ < 0) ProgrammingError("write to a closed file");
   if (read_only()) throw ReadOnlyError(shown_name_ + ": opened read-only; nothing was written");
-  if (position < 1 || position > kLastPosition) {
-    ProgrammingError("write at position " + std::to_string(position));
+  if (start < 0 || start > kLastOffset) {
+    ProgrammingError("write at offset " + std::to_string(start));
   }
-  const auto offset = static_cast<std::size_t>(position - 1);
+  const auto offset = static_cast<std::size_t>(start);
   const std::size_t old_size = bytes_.size();
   // Bytes past the end always differ: writing them grows the file.
   auto differs = [&](std::size_t i) {
@@ -256,7 +255,7 @@ void RomFile::CheckUnchangedByOthers(std::size_t first, std::size_t last) {
   if (first >= bytes_.size()) return;
   last = std::min(last, bytes_.size() - 1);
   std::vector<std::uint8_t> on_disk(last - first + 1);
-  if (ReadAt(on_disk, first) != on_disk.size() ||
+  if (PreadInto(on_disk, first) != on_disk.size() ||
       !std::equal(on_disk.begin(), on_disk.end(), bytes_.begin() + static_cast<long>(first))) {
     throw RomError(shown_name_ +
                    ": the file was changed by another program where this change goes; nothing "
@@ -264,10 +263,10 @@ void RomFile::CheckUnchangedByOthers(std::size_t first, std::size_t last) {
   }
 }
 
-void RomFile::WriteByte(long long position, int value) {
+void RomFile::WriteByteAt(long long offset, int value) {
   if (value < 0 || value > 255) ProgrammingError("byte value " + std::to_string(value));
   const std::uint8_t byte = static_cast<std::uint8_t>(value);
-  WriteBytes(position, std::span<const std::uint8_t>(&byte, 1));
+  WriteAt(offset, std::span<const std::uint8_t>(&byte, 1));
 }
 
 void RomFile::Sync() {

@@ -2,8 +2,8 @@
 // The one open ROM image. Read into memory; reads are served from memory,
 // every write goes into the file at once and into memory. A write sends only
 // the bytes that differ from memory, in one system call, and only onto bytes
-// that still hold what this program last saw there. Positions are 1-based
-// (0-based offset + 1).
+// that still hold what this program last saw there. Offsets are 0-based file
+// offsets, the numbers the disassembly and --info print.
 
 #include <cstdint>
 #include <span>
@@ -47,15 +47,15 @@ class RomFile {
   // whether it did. A file cut short meanwhile is refused. Throws RomError.
   bool RefreshIfChanged();
   // Bytes past the end of the file read as 0.
-  std::vector<std::uint8_t> ReadBytes(long long position, int count) const;
-  int ReadByte(long long position) const;
+  std::vector<std::uint8_t> ReadAt(long long offset, int count) const;
+  int ByteAt(long long offset) const;
   // Writes the span from the first to the last byte that differs from memory,
   // in one call (nothing when nothing differs). Refuses, writing nothing, when
   // the file under that span no longer holds what memory holds. A write past
   // the end grows the file (zeros fill the gap). Throws RomError; on a file
   // opened read-only, ReadOnlyError for every call.
-  void WriteBytes(long long position, std::span<const std::uint8_t> bytes);
-  void WriteByte(long long position, int value);
+  void WriteAt(long long offset, std::span<const std::uint8_t> bytes);
+  void WriteByteAt(long long offset, int value);
   // Flushes the file to the disk (nothing for a read-only file). Throws RomError.
   void Sync();
   void Close();
@@ -80,7 +80,7 @@ class RomFile {
   // Opens `name_` as `access_` asks and locks it; returns the descriptor.
   int OpenLocked() const;
   // Reads the file from `at` into `into` up to its end; how many bytes came.
-  std::size_t ReadAt(std::span<std::uint8_t> into, std::size_t at) const;
+  std::size_t PreadInto(std::span<std::uint8_t> into, std::size_t at) const;
   // Reads the whole file into memory and notes its stamp.
   void Load();
   // Refuses to write into a file that another program removed or cut short

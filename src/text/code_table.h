@@ -10,6 +10,12 @@
 
 namespace gsedit {
 
+// Codes with a fixed meaning in stored text.
+inline constexpr std::uint8_t kCodeLineEnd = 0x4E;   // Pokedex line end; item name fill
+inline constexpr std::uint8_t kCodeAltBlank = 0x4F;  // a blank never written for a typed one
+inline constexpr std::uint8_t kCodeEnd = 0x50;       // end of a text, name fill
+inline constexpr std::uint8_t kCodeBlank = 0x7F;     // the games' blank
+
 // Game code to shown text (0, 1 or 2 code page 437 characters).
 using CodeTable = std::array<std::string, 256>;
 

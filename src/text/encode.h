@@ -18,12 +18,6 @@ namespace gsedit {
 // Which editor encodes: each adjusts the decode table and treats "#" its way.
 enum class TextVariant { kNames, kPokedex, kItems };
 
-// Codes with a fixed meaning in stored text.
-inline constexpr std::uint8_t kCodeLineEnd = 0x4E;   // Pokedex line end; item name fill
-inline constexpr std::uint8_t kCodeAltBlank = 0x4F;  // a blank never written for a typed one
-inline constexpr std::uint8_t kCodeEnd = 0x50;       // end of a text, name fill
-inline constexpr std::uint8_t kCodeBlank = 0x7F;     // the games' blank
-
 // True for a key that types a letter, a blank, ".", "," or "-".
 bool IsTextKey(std::string_view key);
 

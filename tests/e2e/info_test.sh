@@ -32,7 +32,7 @@ Tables:
   Starter gift bytes:       0x78CA3 0x78CE5 0x78D21
 Checksums:
   header (0x14D):           0x24 holds
-  global (0x14E):           0xD566 holds
+  global (0x14E):           0xB5CB holds
   Stadium block (0x1FFDF8): holds
 EXPECTED
 cmp -s "$WORK/crystal.gbc" "$WORK/before.gbc" || fail "--info changed the file"

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/exit.h"
 #include "flow/command_line.h"
-#include "flow/credit_patch.h"
 #include "flow/rom_diff.h"
 #include "rom/checksum.h"
+#include "rom/tables/copyright_gfx.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
 
@@ -56,7 +57,7 @@ Bytes EditEveryTable(Layout layout, Bytes image) {
   image[0x1FF001] ^= 0xFF;
   for (const PatchByte& write :
        layout == Layout::kCrystal ? BuildCreditPatch(CrystalCredit()) : CreditPatch()) {
-    image[static_cast<std::size_t>(write.position - 1)] = write.value;
+    image[static_cast<std::size_t>(write.offset)] = write.value;
   }
   RecomputeChecksums(image);
   return image;
@@ -78,15 +79,15 @@ TEST(RomDiff, OneLinePerChangeInTheGamesTerms) {
            "BRAMBLIN evolution 1: level 16 CINBLIN -> level 20 CINBLIN",
            "Johto map (5, 3): tile 17 -> 3",
            "copyright tiles: 272 bytes (the gsedit credit)",
-           "checksums: global 0xF5C5 -> 0xC06B",
-           "checksums: Stadium CRC 0xE1E1 -> 0xAAE3",
+           "checksums: global 0xD4AB -> 0x9F05",
+           "checksums: Stadium CRC 0x4534 -> 0x32C5",
            "checksums: Stadium half-bank 33 0x959C -> 0x95A1",
            "checksums: Stadium half-bank 72 0x0CF3 -> 0x0CE5",
            "checksums: Stadium half-bank 114 0xAB7A -> 0x74E6",
            "checksums: Stadium half-bank 192 0x1914 -> 0x1892",
            "checksums: Stadium half-bank 208 0x9D58 -> 0x9D49",
            "checksums: Stadium half-bank 216 0xB311 -> 0xB1AF",
-           "checksums: Stadium half-bank 255 0xEB3C -> 0xEE70",
+           "checksums: Stadium half-bank 255 0xEAEC -> 0xEE20",
            "other bytes: 0x1FF000-0x1FF001 (2 bytes)",
        }},
       {Layout::kCrystal,
@@ -99,8 +100,8 @@ TEST(RomDiff, OneLinePerChangeInTheGamesTerms) {
            "BRAMBLIN evolution 1: level 16 CINBLIN -> level 20 CINBLIN",
            "Johto map (5, 3): tile 17 -> 3",
            "copyright tiles: 288 bytes (the gsedit credit)",
-           "checksums: global 0xD566 -> 0x90BA",
-           "checksums: Stadium CRC 0x24A3 -> 0xEB5D",
+           "checksums: global 0xB5CB -> 0x70C1",
+           "checksums: Stadium CRC 0x29D4 -> 0xCB55",
            "checksums: Stadium half-bank 33 0x48CE -> 0x48D3",
            "checksums: Stadium half-bank 41 0xBB2D -> 0xBB53",
            "checksums: Stadium half-bank 60 0x191A -> 0x1898",
@@ -108,7 +109,7 @@ TEST(RomDiff, OneLinePerChangeInTheGamesTerms) {
            "checksums: Stadium half-bank 114 0xABF6 -> 0x6812",
            "checksums: Stadium half-bank 192 0xAFFB -> 0xAFEC",
            "checksums: Stadium half-bank 228 0x4AD0 -> 0x4948",
-           "checksums: Stadium half-bank 255 0xE3C1 -> 0xE49A",
+           "checksums: Stadium half-bank 255 0xE470 -> 0xE549",
            "other bytes: 0x1FF000-0x1FF001 (2 bytes)",
        }},
   };

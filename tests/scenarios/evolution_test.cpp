@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/exit.h"
 #include "editors/editors.h"
 #include "rom/rom_file.h"
 #include "support/scenario.h"

@@ -30,9 +30,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "flow/credit_patch.h"
+#include "core/exit.h"
 #include "flow/program.h"
 #include "rom/rom_file.h"
+#include "rom/tables/copyright_gfx.h"
 #include "support/scenario.h"
 #include "support/scripted_host.h"
 #include "support/synthetic_rom.h"
@@ -408,7 +409,7 @@ TEST_F(FileFaultsTest, CreditPatchIsOneWriteThatLandsWholeOrNotAtAll) {
     SCOPED_TRACE(c.name);
     std::vector<std::uint8_t> expected = image;
     for (const PatchByte& write : BuildCreditPatch(c.design))
-      expected[static_cast<std::size_t>(write.position - 1)] = write.value;
+      expected[static_cast<std::size_t>(write.offset)] = write.value;
     {
       Scenario s(image);
       RomFile rom;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/exit.h"
 #include "editors/editors.h"
 #include "learnset_keys.h"
 #include "rom/rom_file.h"

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "build_settings.h"
+#include "core/exit.h"
 #include "editors/editors.h"
-#include "flow/credit_patch.h"
 #include "flow/program.h"
 #include "rom/rom_file.h"
+#include "rom/tables/copyright_gfx.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
 
@@ -57,8 +58,8 @@ void ExpectMenu(const Snapshot& s, const std::string& version_text) {
 void ExpectPatchInPlace(const std::vector<std::uint8_t>& bytes) {
   ASSERT_GT(bytes.size(), static_cast<std::size_t>(kCreditTilesOffset + 30 * kTileBytes));
   for (const PatchByte& write : CreditPatch()) {
-    ASSERT_EQ(bytes[static_cast<std::size_t>(write.position - 1)], write.value)
-        << "position " << write.position;
+    ASSERT_EQ(bytes[static_cast<std::size_t>(write.offset)], write.value)
+        << "offset " << write.offset;
   }
 }
 
@@ -183,7 +184,7 @@ TEST(MenuReset, RestoresTheTableAndTheTextScreen) {
   session.code_to_text[0x80] = "?";
   session.code_to_text[0x50] = "x";
   console.EnterCanvasMode(0, 0);
-  rom.WriteByte(kCreditTilesOffset + 1, 0x77);
+  rom.WriteByteAt(kCreditTilesOffset, 0x77);
   MenuReset(session);
   EXPECT_EQ(session.code_to_text, BuildCodeToText());
   EXPECT_EQ(console.mode(), ScreenMode::kText);

@@ -20,7 +20,10 @@ using fixture::GameText;
 constexpr std::size_t kPikaRecord =
     fixture::kPokemonNamesOffset + 24 * fixture::kPokemonNameLength;  // Pokemon 25's ten bytes
 
-std::size_t RecordOffset(int n) { return 0x1B0B6A + 10 * static_cast<std::size_t>(n); }
+std::size_t RecordOffset(int n) {
+  return fixture::kPokemonNamesOffset +
+         fixture::kPokemonNameLength * static_cast<std::size_t>(n - 1);
+}
 
 Bytes Record(const Bytes& name) {
   Bytes record = name;

@@ -372,7 +372,9 @@ TEST(PokedexEditorTest, EachVisitStartsFromTheBuiltTable) {
   const std::size_t alt_blank = e.text + static_cast<std::size_t>(blank - e.lines[0].begin());
   image[alt_blank] = 0x4F;
   const Bytes harblin{0x87, 0x80, 0x91, 0x4F, 0x81, 0x8B, 0x88, 0x8D, 0x50, 0x50};  // "HAR BLIN"
-  std::copy(harblin.begin(), harblin.end(), image.begin() + 0x1B0B6A + 60);
+  std::copy(
+      harblin.begin(), harblin.end(),
+      image.begin() + fixture::kPokemonNamesOffset + 5 * fixture::kPokemonNameLength);  // Pokemon 6
   Scenario s(image);
   auto& h = s.host;
   h.Key("3").Idle(1).Key(keys::kSpace).Key(keys::kEnter).Key("N").Mark("menu 1");

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "build_settings.h"
+#include "core/exit.h"
 #include "flow/command_line.h"
-#include "flow/credit_patch.h"
 #include "flow/opening.h"
 #include "flow/program.h"
+#include "rom/tables/copyright_gfx.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/exit.h"
 #include "editors/editors.h"
 #include "rom/rom_file.h"
 #include "support/scenario.h"

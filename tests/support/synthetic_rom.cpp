@@ -352,10 +352,9 @@ Bytes Learnset(int n) {
 // ---- Tiles and maps ---------------------------------------------------------
 
 // Town map tiles as 8 by 8 pictures, one string per pixel row, in the four
-// shades the game's 2-bit tiles hold:
-//   '#' shade 0 (black)   '.' shade 1 (light grey)
-//   '~' shade 2 (dark grey)   'o' shade 3 (white)
-// Land is light grey, the sea dark grey, coasts black, roads white.
+// shades the game's 2-bit tiles hold, from the lightest to the darkest:
+//   'o' shade 0   '.' shade 1   '~' shade 2   '#' shade 3
+// Roads are the lightest, land light, the sea dark, outlines the darkest.
 
 // Tile numbers, in the order of kTileSheet.
 enum MapTileNumber : std::uint8_t {
@@ -489,23 +488,23 @@ constexpr std::array<std::string_view, 8 * kTownMapRealTiles / 4> kTileSheet{
 };
 
 // Tile t's pixel rows, turned into the game's form: each row is two bytes,
-// first the high bit of every pixel, then the low bit.
+// first the low bit of every pixel, then the high bit.
 Bytes TileBytes(int t) {
   Bytes tile;
   for (std::size_t y = 0; y < 8; ++y) {
     const std::string_view row = kTileSheet[8 * static_cast<std::size_t>(t / 4) + y].substr(
         9 * static_cast<std::size_t>(t % 4), 8);
     if (row.size() != 8) throw std::logic_error("tile rows are 8 pixels");
-    std::uint8_t high = 0, low = 0;
+    std::uint8_t low = 0, high = 0;
     for (std::size_t x = 0; x < 8; ++x) {
-      const std::size_t shade = std::string_view("#.~o").find(row[x]);
+      const std::size_t shade = std::string_view("o.~#").find(row[x]);
       if (shade == std::string_view::npos) throw std::logic_error("unknown tile shade");
       const auto bit = static_cast<std::uint8_t>(0x80 >> x);
-      if (shade & 2) high |= bit;
       if (shade & 1) low |= bit;
+      if (shade & 2) high |= bit;
     }
-    tile.push_back(high);
     tile.push_back(low);
+    tile.push_back(high);
   }
   return tile;
 }

@@ -420,15 +420,16 @@ struct FillCase {
   std::size_t first_attack_length;
 };
 
-// Images with no structure at all: the loads end (at the end of the file or
-// where the counting says), nothing is changed by a save, and it is quick.
+// Images with no structure at all: the loads end (at the end of the table's
+// bank or where the counting says), nothing is changed by a save, and it is quick.
 TEST(LearnsetStrangeImages, UniformImagesLoadAndSaveUnchanged) {
   const std::size_t size = 2 * 1024 * 1024;
-  const std::size_t tail = size - kAttacks;
+  // No 0x50: attack 1 runs to the end of its bank, 0x1B4000.
+  const std::size_t bank_rest = 0x2A8C;
   const std::vector<FillCase> cases = {
-      {0x00, "??????????", tail},  // no 0x50: attack 1 runs to the end
-      {0x50, "", 0},               // 250 empty attack names; the walk runs to the end
-      {0xFF, std::string(10, '\xC0'), tail},
+      {0x00, "??????????", bank_rest},
+      {0x50, "", 0},  // 250 empty attack names; the walk runs to the end
+      {0xFF, std::string(10, '\xC0'), bank_rest},
   };
   for (const FillCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "fill 0x" << std::hex << int{c.fill});

@@ -39,26 +39,26 @@ class RomFileTest : public ::testing::Test {
   void SetUp() override { WriteFileBytes(path, original); }
 };
 
-TEST_F(RomFileTest, ReadsByOneBasedPosition) {
+TEST_F(RomFileTest, ReadsByOffset) {
   RomFile rom;
   rom.Open(path);
   EXPECT_EQ(rom.size(), 0x400);
-  EXPECT_EQ(rom.ReadBytes(309, 12),
+  EXPECT_EQ(rom.ReadAt(308, 12),
             std::vector<std::uint8_t>(original.begin() + 0x134, original.begin() + 0x140));
-  EXPECT_EQ(rom.ReadByte(1), original[0]);
+  EXPECT_EQ(rom.ByteAt(0), original[0]);
   // Past the end reads as 0, also for a read that starts inside.
-  EXPECT_EQ(rom.ReadBytes(0x400, 3), (std::vector<std::uint8_t>{original[0x3FF], 0, 0}));
-  EXPECT_EQ(rom.ReadByte(2'000'000), 0);
+  EXPECT_EQ(rom.ReadAt(0x3FF, 3), (std::vector<std::uint8_t>{original[0x3FF], 0, 0}));
+  EXPECT_EQ(rom.ByteAt(2'000'000), 0);
 }
 
 TEST_F(RomFileTest, WritesGoIntoTheFileAtOnce) {
   RomFile rom;
   rom.Open(path);
-  rom.WriteByte(1, 0xAB);
-  EXPECT_EQ(rom.ReadByte(1), 0xAB);
+  rom.WriteByteAt(0, 0xAB);
+  EXPECT_EQ(rom.ByteAt(0), 0xAB);
   const std::vector<std::uint8_t> more{1, 2, 3};
-  rom.WriteBytes(0x101, more);
-  EXPECT_EQ(rom.ReadBytes(0x101, 3), more);
+  rom.WriteAt(0x100, more);
+  EXPECT_EQ(rom.ReadAt(0x100, 3), more);
 
   // Already in the file before any sync or close.
   std::vector<std::uint8_t> expected = original;
@@ -73,9 +73,9 @@ TEST_F(RomFileTest, WritesGoIntoTheFileAtOnce) {
 TEST_F(RomFileTest, AWritePastTheEndGrowsTheFileWithZeros) {
   RomFile rom;
   rom.Open(path);
-  rom.WriteByte(0x410, 0x5A);  // offset 0x40F
+  rom.WriteByteAt(0x40F, 0x5A);
   EXPECT_EQ(rom.size(), 0x410);
-  EXPECT_EQ(rom.ReadBytes(0x401, 16),
+  EXPECT_EQ(rom.ReadAt(0x400, 16),
             (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x5A}));
   rom.Close();
   std::vector<std::uint8_t> expected = original;
@@ -128,14 +128,14 @@ TEST_F(RomFileTest, WritesIntoAFileOthersRemovedOrCutShortAreRefused) {
     RomFile rom;
     rom.Open(path);
     std::filesystem::remove(path);
-    EXPECT_THROW(rom.WriteByte(1, 1), RomError);
+    EXPECT_THROW(rom.WriteByteAt(0, 1), RomError);
     EXPECT_FALSE(std::filesystem::exists(path));
   }
   WriteFileBytes(path, original);
   RomFile rom;
   rom.Open(path);
   std::filesystem::resize_file(path, 100);
-  EXPECT_THROW(rom.WriteByte(0x300, 1), RomError);
+  EXPECT_THROW(rom.WriteByteAt(0x2FF, 1), RomError);
   EXPECT_EQ(std::filesystem::file_size(path), 100u) << "a file of zeros grew behind the cut";
 }
 
@@ -151,7 +151,7 @@ TEST_F(RomFileTest, AFailingWriteIsReportedNotSwallowed) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   std::string what;
   try {
-    rom.WriteByte(0x401, 1);
+    rom.WriteByteAt(0x400, 1);
   } catch (const RomError& error) {
     what = error.what();
   }
@@ -187,14 +187,14 @@ TEST_F(RomFileTest, AWriteSendsOnlyTheDifferingSpanAndKeepsOthersChangesAroundIt
   std::vector<std::uint8_t> block(original.begin() + 0x20, original.begin() + 0x30);
   block[4] = 0x01;
   block[6] = 0x02;
-  rom.WriteBytes(0x21, block);
+  rom.WriteAt(0x20, block);
   std::vector<std::uint8_t> expected = outside;
   expected[0x24] = 0x01;
   expected[0x26] = 0x02;
   EXPECT_EQ(ReadFileBytes(path), expected);
   // Nothing different, nothing checked or written: 0x10 stays as the other
   // program left it.
-  rom.WriteBytes(0x11, std::vector<std::uint8_t>{original[0x10]});
+  rom.WriteAt(0x10, std::vector<std::uint8_t>{original[0x10]});
   EXPECT_EQ(ReadFileBytes(path), expected);
 }
 
@@ -208,7 +208,7 @@ TEST_F(RomFileTest, AWriteOverBytesAnotherProgramChangedIsRefusedWhole) {
   block[4] = 0x01;
   block[6] = 0x02;
   try {
-    rom.WriteBytes(0x21, block);
+    rom.WriteAt(0x20, block);
     ADD_FAILURE() << "wrote over another program's change";
   } catch (const RomError& error) {
     EXPECT_NE(std::string(error.what()).find("rom.gbc: the file was changed by another program"),
@@ -224,9 +224,9 @@ TEST_F(RomFileTest, AReadOnlyFileRefusesEveryWriteAndSharesItsLock) {
   EXPECT_TRUE(reader.read_only());
   // Even a write of the bytes already there: no call reaches the file.
   for (const int value : {0xAB, static_cast<int>(original[0])}) {
-    EXPECT_THROW(reader.WriteByte(1, value), ReadOnlyError);
+    EXPECT_THROW(reader.WriteByteAt(0, value), ReadOnlyError);
   }
-  EXPECT_EQ(reader.ReadByte(1), original[0]);
+  EXPECT_EQ(reader.ByteAt(0), original[0]);
   RomFile second_reader;
   second_reader.Open(path, RomAccess::kReadOnly);  // readers share the file
   RomFile writer;
@@ -237,8 +237,8 @@ TEST_F(RomFileTest, AReadOnlyFileRefusesEveryWriteAndSharesItsLock) {
   WriteFileBytes(dir.File("new.gbc"), outside);
   ASSERT_EQ(std::rename(dir.File("new.gbc").c_str(), path.c_str()), 0);
   EXPECT_TRUE(reader.RefreshIfChanged());
-  EXPECT_EQ(reader.ReadByte(6), 0x99);
-  EXPECT_THROW(reader.WriteByte(6, 0), ReadOnlyError);
+  EXPECT_EQ(reader.ByteAt(5), 0x99);
+  EXPECT_THROW(reader.WriteByteAt(5, 0), ReadOnlyError);
   reader.Sync();
   reader.Close();
   second_reader.Close();
@@ -249,7 +249,7 @@ TEST_F(RomFileTest, ARefreshReadsWhatAnotherProgramWroteOrPutUnderTheName) {
   RomFile rom;
   rom.Open(path);
   EXPECT_FALSE(rom.RefreshIfChanged());
-  rom.WriteByte(1, 0x55);  // its own write is no change by others
+  rom.WriteByteAt(0, 0x55);  // its own write is no change by others
   EXPECT_FALSE(rom.RefreshIfChanged());
 
   std::vector<std::uint8_t> outside = ReadFileBytes(path);
@@ -257,16 +257,16 @@ TEST_F(RomFileTest, ARefreshReadsWhatAnotherProgramWroteOrPutUnderTheName) {
   NextTimestampTick();
   WriteFileBytes(path, outside);
   EXPECT_TRUE(rom.RefreshIfChanged());
-  EXPECT_EQ(rom.ReadByte(0x201), 0xAA);
+  EXPECT_EQ(rom.ByteAt(0x200), 0xAA);
 
   // Changed by another program, then written here before the refresh: still
   // read again.
   outside[0x300] = 0xBB;
   NextTimestampTick();
   WriteFileBytes(path, outside);
-  rom.WriteByte(2, 0x66);
+  rom.WriteByteAt(1, 0x66);
   EXPECT_TRUE(rom.RefreshIfChanged());
-  EXPECT_EQ(rom.ReadByte(0x301), 0xBB);
+  EXPECT_EQ(rom.ByteAt(0x300), 0xBB);
 
   // Saved by another program as a new file renamed over the old one.
   outside = ReadFileBytes(path);
@@ -274,8 +274,8 @@ TEST_F(RomFileTest, ARefreshReadsWhatAnotherProgramWroteOrPutUnderTheName) {
   WriteFileBytes(dir.File("new.gbc"), outside);
   ASSERT_EQ(std::rename(dir.File("new.gbc").c_str(), path.c_str()), 0);
   EXPECT_TRUE(rom.RefreshIfChanged());
-  EXPECT_EQ(rom.ReadByte(0x400), 0xCC);
-  rom.WriteByte(3, 0x77);
+  EXPECT_EQ(rom.ByteAt(0x3FF), 0xCC);
+  rom.WriteByteAt(2, 0x77);
   outside[2] = 0x77;
   EXPECT_EQ(ReadFileBytes(path), outside);
 }

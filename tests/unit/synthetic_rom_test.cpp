@@ -342,12 +342,18 @@ TEST(SyntheticRom, StartersMapsAndTiles) {
     pictures.emplace(rom.begin() + static_cast<std::ptrdiff_t>(at),
                      rom.begin() + static_cast<std::ptrdiff_t>(at + 16));
     for (std::size_t row = 0; row < 8; ++row) {
-      const std::uint8_t first_byte = rom[at + 2 * row], second_byte = rom[at + 2 * row + 1];
-      for (int bit = 0; bit < 8; ++bit)
-        shades.insert(2 * ((first_byte >> bit) & 1) + ((second_byte >> bit) & 1));
+      const std::uint8_t low = rom[at + 2 * row], high = rom[at + 2 * row + 1];
+      for (int bit = 0; bit < 8; ++bit) shades.insert(2 * ((high >> bit) & 1) + ((low >> bit) & 1));
     }
   }
   EXPECT_EQ(shades.size(), 4u);
+  // Tile 20, a road from west to east, in the game's form (a row's first byte
+  // the low bits): land (shade 1), an edge (2), the road (0) twice, an edge, land.
+  const std::size_t road = kTownMapTilesOffset + 16 * 20;
+  EXPECT_EQ(Bytes(rom.begin() + static_cast<std::ptrdiff_t>(road),
+                  rom.begin() + static_cast<std::ptrdiff_t>(road + 16)),
+            (Bytes{0xFF, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF,
+                   0x00, 0xFF, 0x00}));
   EXPECT_EQ(pictures.size(), static_cast<std::size_t>(kTownMapRealTiles));
   EXPECT_EQ(rom[kTownMapTilesOffset + 16 * kTownMapRealTiles], 0xFF);
   std::size_t last = 0;

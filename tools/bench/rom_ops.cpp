@@ -9,6 +9,7 @@
 
 #include "bench_host.h"
 #include "console/console.h"
+#include "core/exit.h"
 #include "editors/editors.h"
 #include "editors/evolution_data.h"
 #include "editors/learnset_data.h"
@@ -139,9 +140,9 @@ void MenuEntry(const OpInput& in, const KeepRunning& more) {
 
 void SyncAfterWrite(const OpInput& in, const KeepRunning& more) {
   Rig rig(in);
-  const int value = rig.rom.ReadByte(0x134 + 1);
+  const int value = rig.rom.ByteAt(0x134);
   while (more()) {
-    rig.rom.WriteByte(0x134 + 1, value);
+    rig.rom.WriteByteAt(0x134, value);
     rig.rom.Sync();
   }
 }

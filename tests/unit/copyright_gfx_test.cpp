@@ -1,4 +1,4 @@
-#include "flow/credit_patch.h"
+#include "rom/tables/copyright_gfx.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ constexpr long long kLast = fixture::kCopyrightLastByte;
 std::vector<std::uint8_t> PatchedTiles(const std::vector<PatchByte>& patch) {
   std::vector<std::uint8_t> tiles(30 * kTileBytes, 0);
   for (const PatchByte& write : patch)
-    tiles[static_cast<std::size_t>(write.position - 1 - kFirst)] = write.value;
+    tiles[static_cast<std::size_t>(write.offset - kFirst)] = write.value;
   return tiles;
 }
 
@@ -52,16 +52,16 @@ std::vector<std::string> Render(const std::vector<std::uint8_t>& tiles, std::spa
 TEST(CreditPatch, HasTheFixedShape) {
   const std::vector<PatchByte>& patch = CreditPatch();
   ASSERT_EQ(patch.size(), 338u);
-  EXPECT_EQ(patch.front().position, kFirst + 1);
-  EXPECT_EQ(patch.back().position, kLast + 1);
+  EXPECT_EQ(patch.front().offset, kFirst);
+  EXPECT_EQ(patch.back().offset, kLast);
   for (std::size_t i = 1; i < patch.size(); ++i) {
-    ASSERT_LT(patch[i - 1].position, patch[i].position) << "write " << i;
+    ASSERT_LT(patch[i - 1].offset, patch[i].offset) << "write " << i;
   }
 
   // Decode which bytes of which rows of which tiles are written.
   std::map<int, std::map<int, std::set<int>>> written;  // tile -> row -> byte (0 or 1)
   for (const PatchByte& write : patch) {
-    const long long offset = write.position - 1 - kFirst;
+    const long long offset = write.offset - kFirst;
     written[static_cast<int>(offset / kTileBytes)][static_cast<int>(offset % kTileBytes / 2)]
         .insert(static_cast<int>(offset % 2));
   }
@@ -191,7 +191,7 @@ TEST(CreditPatch, WritesExactlyTheseBytes) {
       "-- -- -- -- 00 00 00 00 00 00 00 00 -- -- -- --",  // tile 28
   };
   std::map<long long, std::uint8_t> written;
-  for (const PatchByte& write : CreditPatch()) written[write.position - 1] = write.value;
+  for (const PatchByte& write : CreditPatch()) written[write.offset] = write.value;
   std::vector<std::string> tiles;
   for (int tile = 0; tile < kCreditTileCount; ++tile) {
     std::string text;

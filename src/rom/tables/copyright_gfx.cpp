@@ -1,4 +1,4 @@
-#include "flow/credit_patch.h"
+#include "rom/tables/copyright_gfx.h"
 
 #include <optional>
 #include <span>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "rom/tables.h"
+#include "rom/changed_bytes.h"
 
 namespace gsedit {
 namespace {
@@ -131,12 +131,12 @@ std::vector<PatchByte> BuildCreditPatch(const CreditDesign& design) {
       default:
         Require(false, "unknown row letter");
     }
-    const long long tile_position = kCreditTilesOffset + 1 + static_cast<long long>(t) * kTileBytes;
+    const long long tile_at = kCreditTilesOffset + static_cast<long long>(t) * kTileBytes;
     for (int row = first; row <= last; ++row) {
       const std::uint8_t value = RowByte(tile, row);
-      patch.push_back({tile_position + 2 * row, value});
+      patch.push_back({tile_at + 2 * row, value});
       if (!(low_plane_rows && (row == 2 || row == 5)))
-        patch.push_back({tile_position + 2 * row + 1, value});
+        patch.push_back({tile_at + 2 * row + 1, value});
     }
   }
   return patch;
@@ -191,8 +191,41 @@ void WriteCreditPatch(RomFile& rom, const CreditDesign& design, long long tiles_
   // reaches the file whole or not at all.
   std::vector<std::pair<long long, std::uint8_t>> changes;
   for (const PatchByte& write : patch)
-    changes.emplace_back(write.position - 1 + tiles_offset - kCreditTilesOffset, write.value);
+    changes.emplace_back(write.offset + tiles_offset - kCreditTilesOffset, write.value);
   WriteChangedBytes(rom, std::move(changes));
+}
+
+OwnedBytes CopyrightBytes(const RomLayout& layout, GameVersion version) {
+  const long long at = layout.Offset(Table::kCopyrightGFX);
+  if (at < 0) return {};
+  return {{at, 1LL * CopyrightTileCount(version) * kTileBytes}};
+}
+
+namespace {
+
+// Whether the image's lettering tiles from `at` hold the design's patch.
+bool HoldsCredit(const DiffSide& side, long long at, const CreditDesign& design) {
+  for (const PatchByte& write : BuildCreditPatch(design)) {
+    if (side.Byte(at + (write.offset - kCreditTilesOffset)) != write.value) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void DiffCopyright(const DiffSide& old_side, const DiffSide& new_side, DiffReport& report) {
+  const long long old_at = old_side.layout().Offset(Table::kCopyrightGFX);
+  const long long new_at = new_side.layout().Offset(Table::kCopyrightGFX);
+  if (old_at < 0 || new_at < 0) return;
+  const int size = CopyrightTileCount(old_side.version()) * kTileBytes;
+  report.Claim({{old_at, size}, {new_at, size}});
+  int changed = 0;
+  for (int i = 0; i < size; ++i) changed += old_side.Byte(old_at + i) != new_side.Byte(new_at + i);
+  if (changed == 0) return;
+  std::string line =
+      "copyright tiles: " + std::to_string(changed) + (changed == 1 ? " byte" : " bytes");
+  if (HoldsCredit(new_side, new_at, CreditFor(old_side.version()))) line += " (the gsedit credit)";
+  report.Line(line);
 }
 
 }  // namespace gsedit

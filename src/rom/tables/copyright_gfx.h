@@ -9,19 +9,28 @@
 #include <string_view>
 #include <vector>
 
+#include "rom/game_version.h"
 #include "rom/layout.h"
 #include "rom/rom_file.h"
+#include "rom/tables/diff.h"
+#include "rom/tables/owned_bytes.h"
 
 namespace gsedit {
 
 // Tile graphics of the copyright screen's lettering: 16-byte Game Boy tiles
 // (8 x 8 pixels, two bytes a pixel row, one bit plane each, leftmost pixel in
 // the top bit).
-// The patch's positions are built for the tiles at their known place; a
+// The patch's offsets are built for the tiles at their known place; a
 // layout that found them elsewhere moves the whole patch.
 inline constexpr long long kCreditTilesOffset = kCopyrightGFXOffset;
 inline constexpr int kTileBytes = 16;
 inline constexpr int kCreditTileCount = 29;  // tiles 0 to 28; Gold's tile 29 is left alone
+
+// The lettering tiles the game loads: Gold and Silver 30, Crystal 29 (the
+// count byte of the code that loads them).
+constexpr int CopyrightTileCount(GameVersion version) {
+  return version == GameVersion::kCrystal ? 29 : 30;
+}
 
 // The tiles of the three lines Gold and Silver show, left to right. Tile 4
 // is not on the screen.
@@ -53,7 +62,7 @@ inline constexpr CopyrightLayout kCrystalCopyright{
     {kCrystalCopyrightLine1, kCrystalCopyrightLine2, kCrystalCopyrightLine3}, -1};
 
 struct PatchByte {
-  long long position;  // 1-based, as RomFile takes it
+  long long offset;  // 0-based, for the tiles at their known place
   std::uint8_t value;
 };
 
@@ -75,7 +84,7 @@ struct CreditDesign {
 // without a glyph are blank.
 std::array<std::uint8_t, 5> CreditGlyph(char c);
 
-// The one-byte writes for a design, in rising position order. Throws
+// The one-byte writes for a design, in rising offset order. Throws
 // std::invalid_argument when the design is inconsistent (a tile given two
 // different texts, wrong lengths, an unknown row letter).
 std::vector<PatchByte> BuildCreditPatch(const CreditDesign& design);
@@ -97,5 +106,10 @@ void WriteCreditPatch(RomFile& rom, const CreditDesign& design = GsEditCredit(),
 // The design for a version's copyright screen: Crystal lays its tiles out
 // differently.
 const CreditDesign& CreditFor(GameVersion version);
+
+// The version's lettering tiles.
+OwnedBytes CopyrightBytes(const RomLayout& layout, GameVersion version);
+// "copyright tiles: N bytes", and whether the new image holds the credit.
+void DiffCopyright(const DiffSide& old_side, const DiffSide& new_side, DiffReport& report);
 
 }  // namespace gsedit
