@@ -17,8 +17,7 @@
 namespace gsedit {
 
 // Counts and codes shared by every version.
-inline constexpr int kPokemonCount = 251;       // Pokemon 1 to 251
-inline constexpr std::uint8_t kListEnd = 0x00;  // ends an evolution or level-up list
+inline constexpr int kPokemonCount = 251;  // Pokemon 1 to 251
 inline constexpr int kStarterCount = 3;
 
 // The cartridge header.

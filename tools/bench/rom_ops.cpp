@@ -99,7 +99,7 @@ void ItemCycle(const OpInput& in, const KeepRunning& more) {
 void LearnsetLoad(const OpInput& in, const KeepRunning& more) {
   Rig rig(in);
   while (more()) {
-    LearnsetData data(rig.rom);
+    LearnsetData data(rig.rom, rig.session.layout);
     data.LoadPokemonNames();
     data.LoadAttackNames();
     data.LoadLearnTable();
@@ -108,25 +108,27 @@ void LearnsetLoad(const OpInput& in, const KeepRunning& more) {
 
 void LearnsetSave(const OpInput& in, const KeepRunning& more) {
   Rig rig(in);
-  LearnsetData data(rig.rom);
+  LearnsetData data(rig.rom, rig.session.layout);
   data.LoadPokemonNames();
   data.LoadAttackNames();
   data.LoadLearnTable();
-  while (more()) data.SaveLearnTable();
+  while (more()) {
+    if (!data.SaveLearnTable()) throw std::runtime_error("the level-up lists were not saved");
+  }
 }
 
 void EvolutionLoad(const OpInput& in, const KeepRunning& more) {
   Rig rig(in);
   while (more()) {
     evolution::EvolutionData data;
-    evolution::LoadEvolutionData(rig.rom, data);
+    evolution::LoadEvolutionData(rig.rom, data, rig.session.layout);
   }
 }
 
 void EvolutionSave(const OpInput& in, const KeepRunning& more) {
   Rig rig(in);
   auto data = std::make_unique<evolution::EvolutionData>();
-  evolution::LoadEvolutionData(rig.rom, *data);
+  evolution::LoadEvolutionData(rig.rom, *data, rig.session.layout);
   while (more()) evolution::SaveEvolutionTable(rig.rom, *data);
 }
 
