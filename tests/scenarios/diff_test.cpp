@@ -121,6 +121,21 @@ TEST(RomDiff, OneLinePerChangeInTheGamesTerms) {
   }
 }
 
+// A table's bytes that no line of its own tells (the maps' end bytes, the tile
+// block's header and closing byte) still count: as other bytes.
+TEST(RomDiff, EveryDifferingByteIsTold) {
+  TempDir dir;
+  const Bytes image = fixture::BuildSyntheticRom({.layout = Layout::kGold});
+  Bytes changed = image;
+  for (const std::size_t at : {0x920BAu, 0x92223u, 0xF8C92u, 0xF8F94u}) changed[at] ^= 0x01;
+  EXPECT_EQ(Diff(dir, image, changed), (std::vector<std::string>{
+                                           "other bytes: 0x920BA (1 byte)",
+                                           "other bytes: 0x92223 (1 byte)",
+                                           "other bytes: 0xF8C92 (1 byte)",
+                                           "other bytes: 0xF8F94 (1 byte)",
+                                       }));
+}
+
 TEST(RomDiff, ARunOfTheProgramIsToldAsItsEditAndTheCredit) {
   // The run leaves the checksums as they were: no checksum line, no other bytes.
   struct Case {
