@@ -42,7 +42,8 @@ struct Rig {
   BenchHost host;
   Console console{host};
   RomFile rom;
-  Session session{console, rom, GameVersion::kGold};
+  RomLayout layout = KnownLayout(GameVersion::kGold);
+  Session session{console, rom, layout, GameVersion::kGold};
 };
 
 // Runs a screen until its exit keys have been played; a screen that asks
