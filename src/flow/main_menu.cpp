@@ -65,10 +65,13 @@ void MenuReset(Session& session) {
   session.code_to_text = BuildCodeToText();
   session.console.EnterTextMode();
   session.console.ClearScreen();
-  // A read-only run writes nothing, the credit neither.
+  // A read-only run writes nothing, the credit neither; nor does a run on an
+  // image whose copyright tiles are not where the credit may go.
   if (session.rom.read_only()) return;
-  WriteCreditPatch(session.rom, CreditFor(session.version),
-                   session.layout.Offset(Table::kCopyrightGFX));
+  if (session.layout[Table::kCopyrightGFX].available()) {
+    WriteCreditPatch(session.rom, CreditFor(session.version),
+                     session.layout.Offset(Table::kCopyrightGFX));
+  }
   // Every change an editor made is on the disk once the menu is back.
   session.rom.Sync();
 }

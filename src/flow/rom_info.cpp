@@ -28,6 +28,7 @@ std::string Padded(std::string text, std::size_t width) {
 }
 
 std::string Place(const TablePlace& place) {
+  if (!place.available()) return Padded("none", 10) + place.missing;
   if (place.offset < 0) return Padded("none", 10) + "no known offset";
   return Padded(Hex(place.offset), 10) + (place.found ? "found through the code" : "known offset");
 }

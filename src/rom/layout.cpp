@@ -179,19 +179,21 @@ bool PokemonNamesLookRight(std::span<const std::uint8_t> image, long long offset
   return true;
 }
 
-// `count` names, each ended by 0x50 within 20 bytes, none holding a zero.
-bool NameListLooksRight(std::span<const std::uint8_t> image, long long offset, int count) {
+// One past the last of `count` names from `offset`, each ended by 0x50
+// within 20 bytes, none holding a zero; nothing where the list is not so.
+std::optional<long long> NameListEnd(std::span<const std::uint8_t> image, long long offset,
+                                     int count) {
   constexpr int kLongestName = 20;
   for (int n = 0; n < count; ++n) {
     int length = 0;
     for (;; ++offset, ++length) {
       const int b = At(image, offset);
-      if (b <= 0 || length > kLongestName) return false;
+      if (b <= 0 || length > kLongestName) return std::nullopt;
       if (b == kCodeEnd) break;
     }
     ++offset;
   }
-  return true;
+  return offset;
 }
 
 // 251 addresses of one bank, rising.
@@ -233,7 +235,7 @@ bool TownMapBlockLooksRight(std::span<const std::uint8_t> image, long long offse
 }
 
 void Use(TablePlace& place, std::optional<long long> offset) {
-  if (offset) place = {*offset, true};
+  if (offset) place = {.offset = *offset, .found = true, .missing = {}};
 }
 
 // Each ball's script shows the Pokemon's picture, plays its cry, prints its
@@ -290,9 +292,8 @@ void Names(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) 
   const auto moves = entry(1);
   const auto items = entry(3);
   if (pokemon && PokemonNamesLookRight(image, *pokemon)) Use(layout[Table::kPokemonNames], pokemon);
-  if (moves && NameListLooksRight(image, *moves, kMoveCount)) Use(layout[Table::kMoveNames], moves);
-  if (items && NameListLooksRight(image, *items, kItemNameCount))
-    Use(layout[Table::kItemNames], items);
+  if (moves && NameListEnd(image, *moves, kMoveCount)) Use(layout[Table::kMoveNames], moves);
+  if (items && NameListEnd(image, *items, kItemNameCount)) Use(layout[Table::kItemNames], items);
 }
 
 void Pokedex(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
@@ -358,16 +359,12 @@ void Copyright(std::span<const std::uint8_t> image, GameVersion version, RomLayo
     return m.count == CopyrightTileCount(GameVersion::kGold) ||
            m.count == CopyrightTileCount(GameVersion::kCrystal);
   };
+  // Whether the credit may go where they point is told once every other
+  // table is placed (PlaceCopyright).
   std::vector<Match> loads = FindAll(image, kCopyrightCode);
   std::erase_if(loads, [&](const Match& m) { return !own_count(m); });
-  const auto gfx = OneTarget(loads, [&](const Match& m) {
-    const auto offset = Banked(m.bank, m.address);
-    const bool fits =
-        offset && m.count > 0 &&
-        *offset + 1LL * m.count * kTownMapTileBytes <= static_cast<long long>(image.size());
-    return fits ? offset : std::nullopt;
-  });
-  Use(layout[Table::kCopyrightGFX], gfx);
+  Use(layout[Table::kCopyrightGFX],
+      OneTarget(loads, [](const Match& m) { return Banked(m.bank, m.address); }));
 }
 
 void Starters(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
@@ -386,6 +383,109 @@ void Starters(std::span<const std::uint8_t> image, GameVersion, RomLayout& layou
 }
 
 }  // namespace locators
+
+namespace {
+
+// ---- The copyright tiles placed.
+
+struct Span {
+  long long first = 0;
+  long long end = 0;  // one past the last byte
+};
+
+bool Overlaps(const Span& a, const Span& b) { return a.first < b.end && b.first < a.end; }
+
+// One past a Pokemon's two lists from `at`, evolutions then level-up pairs,
+// each ended by 0x00, inside the bank.
+long long ListsEnd(std::span<const std::uint8_t> image, long long at) {
+  const long long end = std::min(BankEnd(at), static_cast<long long>(image.size()));
+  for (int ends = 0; at < end && ends < 2; ++at) ends += image[static_cast<std::size_t>(at)] == 0;
+  return at;
+}
+
+// The bytes a table holds at its place in the layout.
+std::vector<Span> TableSpans(Table table, std::span<const std::uint8_t> image,
+                             const RomLayout& layout, GameVersion version) {
+  const long long at = layout.Offset(table);
+  if (at < 0) return {};
+  switch (table) {
+    case Table::kPokemonNames:
+      return {{at, at + 1LL * kPokemonCount * kPokemonNameLength}};
+    case Table::kItemNames:
+      return {{at, NameListEnd(image, at, kItemNameCount).value_or(at)}};
+    case Table::kMoveNames:
+      return {{at, NameListEnd(image, at, kMoveCount).value_or(at)}};
+    case Table::kPokedexDataPointerTable:
+    case Table::kEvosAttacksPointers:
+      return {{at, at + 2LL * kPokemonCount}};
+    case Table::kEvosAttacks: {
+      // From the first list to the end of the last, through the pointers.
+      Span lists{at, ListsEnd(image, at)};
+      const long long pointers = layout.Offset(Table::kEvosAttacksPointers);
+      for (int n = 0; pointers >= 0 && n < kPokemonCount; ++n) {
+        const int address = Word(image, pointers + 2 * n);
+        if (address < 0x4000) continue;
+        const long long list = BankedOffset(BankOf(pointers), address);
+        lists.first = std::min(lists.first, list);
+        lists.end = std::max(lists.end, ListsEnd(image, list));
+      }
+      return {lists};
+    }
+    case Table::kTownMapGFX:
+      return {{at, at + static_cast<long long>(kTownMapBlockHeader.size()) +
+                       1LL * kTownMapTileCount * kTownMapTileBytes + 1}};
+    case Table::kJohtoMap:
+    case Table::kKantoMap:
+      return {{at, at + kTownMapCells + 1}};
+    case Table::kCopyrightGFX:
+      return {{at, at + 1LL * CopyrightTileCount(version) * kTileBytes}};
+    case Table::kStarters: {
+      std::vector<Span> bytes;
+      for (const StarterBall& ball : layout.starters) {
+        for (const long long b : {ball.picture, ball.cry, ball.name, ball.gift}) {
+          if (b >= 0) bytes.push_back({b, b + 1});
+        }
+      }
+      return bytes;
+    }
+  }
+  return {};
+}
+
+// The credit goes where the copyright load of the version's count points
+// when the tiles lie inside the file and inside one bank, the whole credit
+// falls inside them and they hold none of another table's bytes. Where the
+// code leads nowhere it goes over the known place only where the game's own
+// tiles are there, or a credit already.
+void PlaceCopyright(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout) {
+  TablePlace& place = layout[Table::kCopyrightGFX];
+  const long long at = place.offset;
+  if (!place.found) {
+    // The game's own tiles, or a credit written over them.
+    if (!HoldsCopyrightTiles(image, at, version)) place.missing = "no credit: not the game's tiles";
+    return;
+  }
+  const long long size = 1LL * CopyrightTileCount(version) * kTileBytes;
+  if (at + size > static_cast<long long>(image.size())) {
+    place.missing = "no credit: the tiles would run past the end of the file";
+  } else if (at + size > BankEnd(at)) {
+    place.missing = "no credit: the tiles would cross the end of their bank";
+  } else if (CreditSpan(CreditFor(version)).last >= size) {
+    place.missing = "no credit: the credit is longer than the tiles";
+  }
+  if (!place.available()) return;
+  const Span tiles{at, at + size};
+  for (const TableRow& row : kTableRows) {
+    if (row.table == Table::kCopyrightGFX || !layout[row.table].available()) continue;
+    for (const Span& span : TableSpans(row.table, image, layout, version)) {
+      if (!Overlaps(tiles, span)) continue;
+      place.missing = "no credit: the code points into " + std::string(row.label);
+      return;
+    }
+  }
+}
+
+}  // namespace
 
 std::string_view TableName(Table table) {
   const auto row = static_cast<std::size_t>(table);
@@ -410,6 +510,7 @@ RomLayout LocateLayout(std::span<const std::uint8_t> image, GameVersion version)
     for (std::size_t j = 0; j < i && !ran; ++j) ran = kTableRows[j].locate == locate;
     if (!ran) locate(image, version, layout);
   }
+  PlaceCopyright(image, version, layout);
   return layout;
 }
 

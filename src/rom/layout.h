@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "rom/game_version.h"
@@ -63,8 +64,15 @@ inline constexpr int kTableCount = static_cast<int>(Table::kStarters) + 1;  // t
 std::string_view TableName(Table table);
 
 struct TablePlace {
-  long long offset = -1;  // 0-based; -1: this version has none known
-  bool found = false;     // located through the game's code
+  // 0-based; -1: this version has none known. A table that is not there
+  // keeps the place it was looked for, for reports that only compare bytes.
+  long long offset = -1;
+  bool found = false;  // located through the game's code
+  // Why the table is not there (why no credit goes over the copyright
+  // tiles); empty when it is.
+  std::string missing;
+
+  bool available() const { return missing.empty(); }
 };
 
 // The species bytes of one starter ball's script: the picture shown, the cry
@@ -91,11 +99,14 @@ struct RomLayout {
 };
 
 // The version's known offsets (Gold's for an unknown image), none of them
-// marked as found.
+// marked as found, every one taken as there (no image is checked).
 RomLayout KnownLayout(GameVersion version);
 
 // Locates every table in the image; falls back to the version's known offset
-// for each table the code does not lead to.
+// for each table the code does not lead to. The copyright tiles: through the
+// code where the tiles lie inside the file and inside one bank, hold the
+// whole credit and none of another table's bytes; where the code leads
+// nowhere, at the known offset only over the game's own tiles or a credit.
 RomLayout LocateLayout(std::span<const std::uint8_t> image, GameVersion version);
 
 }  // namespace gsedit

@@ -71,6 +71,9 @@ head -c 4096 "$WORK/crystal.gbc" >"$WORK/cut.gbc"
 grep -q "^Game: unknown" "$WORK/out" || fail "a cut Crystal is not unknown"
 grep -qx "  PokemonNames             0x1B0B74  known offset" "$WORK/out" || fail "cut: names"
 grep -qx "  PokedexDataPointerTable  none      no known offset" "$WORK/out" || fail "cut: Pokedex"
+# Its copyright loads still point, at tiles past its end.
+grep -qx "  CopyrightGFX             none      no credit: the tiles would run past the end of the file" \
+  "$WORK/out" || fail "cut: $(grep CopyrightGFX "$WORK/out")"
 
 # bounded ARGS...: gsedit ARGS under a time and a memory limit, so that reading
 # a device, a pipe or a huge file whole fails here instead of hanging the test

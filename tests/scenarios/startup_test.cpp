@@ -236,14 +236,12 @@ TEST(Startup, UnknownTitlesAskAndYesGoesOnWithAWarning) {
       EXPECT_TRUE(s.UnexpectedChanges().empty());
     }
   }
-  // The short file grew to hold the patch, zeros between its end and the patch.
+  // The short file holds no copyright tiles: it gets no credit, and keeps
+  // its size and bytes.
   Scenario s(tiny);
   s.host.Key("Y").Key(" ").Key("Q");
   EXPECT_EQ(s.Run(), kExitOk);
-  const std::vector<std::uint8_t> grown = s.Bytes();
-  EXPECT_EQ(grown.size(), static_cast<std::size_t>(kCreditTilesOffset + 0x1CC));
-  EXPECT_TRUE(std::all_of(grown.begin() + 319, grown.begin() + kCreditTilesOffset,
-                          [](auto b) { return b == 0; }));
+  EXPECT_EQ(s.Bytes(), tiny);
 }
 
 TEST(Startup, NoEndsTheProgramWithACleanScreenAndAnUntouchedFile) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rom/changed_bytes.h"
+#include "rom/checksum.h"
 
 namespace gsedit {
 namespace {
@@ -182,10 +183,45 @@ const CreditDesign& CreditFor(GameVersion version) {
   return version == GameVersion::kCrystal ? CrystalCredit() : GsEditCredit();
 }
 
+namespace {
+
+// The writes of a design: our two built once, any other each time.
+const std::vector<PatchByte>& PatchOf(const CreditDesign& design, std::vector<PatchByte>& built) {
+  if (&design == &GsEditCredit()) return CreditPatch();
+  if (&design == &CrystalCredit()) {
+    static const std::vector<PatchByte> crystal = BuildCreditPatch(CrystalCredit());
+    return crystal;
+  }
+  built = BuildCreditPatch(design);
+  return built;
+}
+
+}  // namespace
+
+CreditReach CreditSpan(const CreditDesign& design) {
+  std::vector<PatchByte> built;
+  const std::vector<PatchByte>& patch = PatchOf(design, built);
+  if (patch.empty()) return {};
+  return {patch.front().offset - kCreditTilesOffset, patch.back().offset - kCreditTilesOffset};
+}
+
+bool HoldsCopyrightTiles(std::span<const std::uint8_t> image, long long at, GameVersion version) {
+  const long long size = 1LL * CopyrightTileCount(version) * kTileBytes;
+  if (at < 0 || at + size > static_cast<long long>(image.size())) return false;
+  if (Crc32(image.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(size))) ==
+      CopyrightTilesCrc(version))
+    return true;
+  std::vector<PatchByte> built;
+  for (const PatchByte& write : PatchOf(CreditFor(version), built)) {
+    if (image[static_cast<std::size_t>(at + write.offset - kCreditTilesOffset)] != write.value)
+      return false;
+  }
+  return true;
+}
+
 void WriteCreditPatch(RomFile& rom, const CreditDesign& design, long long tiles_offset) {
-  const bool ours = &design == &GsEditCredit();
-  const std::vector<PatchByte> built = ours ? std::vector<PatchByte>{} : BuildCreditPatch(design);
-  const std::vector<PatchByte>& patch = ours ? CreditPatch() : built;
+  std::vector<PatchByte> built;
+  const std::vector<PatchByte>& patch = PatchOf(design, built);
   if (patch.empty()) return;
   // One block from the first byte written to the last, so that the change
   // reaches the file whole or not at all.

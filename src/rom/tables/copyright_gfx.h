@@ -107,6 +107,24 @@ void WriteCreditPatch(RomFile& rom, const CreditDesign& design = GsEditCredit(),
 // differently.
 const CreditDesign& CreditFor(GameVersion version);
 
+// The CRC-32 of the game's own lettering tiles (all CopyrightTileCount of
+// them), the same in every retail image of a version.
+constexpr std::uint32_t CopyrightTilesCrc(GameVersion version) {
+  return version == GameVersion::kCrystal ? 0x5223E06B : 0x1E622053;
+}
+
+// The first and the last byte a design writes, counted from the first tile's
+// first byte.
+struct CreditReach {
+  long long first = 0;
+  long long last = 0;
+};
+CreditReach CreditSpan(const CreditDesign& design);
+
+// Whether the bytes from `at` are the version's lettering tiles: the game's
+// own (their CRC-32) or the version's credit written over them.
+bool HoldsCopyrightTiles(std::span<const std::uint8_t> image, long long at, GameVersion version);
+
 // The version's lettering tiles.
 OwnedBytes CopyrightBytes(const RomLayout& layout, GameVersion version);
 // "copyright tiles: N bytes", and whether the new image holds the credit.
