@@ -2,12 +2,16 @@
 #include "editors/evolution_browser.h"
 #include "editors/evolution_data.h"
 #include "editors/read_only.h"
+#include "editors/tables_there.h"
 
 namespace gsedit {
 
 // Loads every list and name afresh on each entry, so a second visit shows what
 // the first one wrote; the lists reach the ROM only on Escape.
 void EvolutionEditor(Session& session) {
+  if (!TablesThere(session, {Table::kPokemonNames, Table::kItemNames, Table::kEvosAttacksPointers,
+                             Table::kEvosAttacks}))
+    return;
   Console& console = session.console;
   console.ClearScreen();
   console.PrintLine("Please wait...");

@@ -7,6 +7,7 @@
 #include "editors/line_editor.h"
 #include "editors/prompts.h"
 #include "editors/read_only.h"
+#include "editors/tables_there.h"
 #include "rom/tables/item_names.h"
 #include "text/encode.h"
 
@@ -96,6 +97,7 @@ void EditItem(Session& session, CodeTable& table, const std::vector<EndedText>& 
 }  // namespace
 
 void ItemEditor(Session& session) {
+  if (!TablesThere(session, {Table::kItemNames})) return;
   Console& console = session.console;
   int item = kFirstItem;
   console.ClearScreen();

@@ -9,6 +9,7 @@
 #include "editors/editors.h"
 #include "editors/learnset_data.h"
 #include "editors/read_only.h"
+#include "editors/tables_there.h"
 
 namespace gsedit {
 
@@ -140,6 +141,9 @@ void DrawFreeSpace(Console& console, const LearnsetData& data, ListEdit refused)
 }  // namespace
 
 void LearnsetEditor(Session& session) {
+  if (!TablesThere(session, {Table::kPokemonNames, Table::kMoveNames, Table::kEvosAttacksPointers,
+                             Table::kEvosAttacks}))
+    return;
   Console& console = session.console;
   LearnsetData data(session.rom, session.layout);
 

@@ -8,6 +8,7 @@
 #include "editors/line_editor.h"
 #include "editors/prompts.h"
 #include "editors/read_only.h"
+#include "editors/tables_there.h"
 #include "rom/tables/pokemon_names.h"
 #include "text/encode.h"
 
@@ -23,6 +24,7 @@ const char* const kNumberPrompt =
 }  // namespace
 
 void NameEditor(Session& session) {
+  if (!TablesThere(session, {Table::kPokemonNames})) return;
   Console& console = session.console;
   const int number = ReadWholeNumberIn(console, kNumberPrompt, 1, kPokemonCount);
   if (number == 0) return;

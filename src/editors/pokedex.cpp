@@ -7,6 +7,7 @@
 #include "editors/editors.h"
 #include "editors/prompts.h"
 #include "editors/read_only.h"
+#include "editors/tables_there.h"
 #include "rom/tables/pokedex_entries.h"
 #include "text/encode.h"
 
@@ -140,6 +141,7 @@ void EditEntry(Session& session, CodeTable& table, DexEntry& entry) {
 }  // namespace
 
 void PokedexEditor(Session& session) {
+  if (!TablesThere(session, {Table::kPokedexDataPointerTable})) return;
   Console& console = session.console;
   // The visit's own table: the blank taken out of the search stays so for
   // every entry of the visit.

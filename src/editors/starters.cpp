@@ -8,6 +8,7 @@
 #include "editors/editors.h"
 #include "editors/prompts.h"
 #include "editors/read_only.h"
+#include "editors/tables_there.h"
 
 namespace gsedit {
 namespace {
@@ -22,6 +23,7 @@ std::string Joined(long long value) { return (value < 0 ? "" : " ") + std::to_st
 }  // namespace
 
 void StarterEditor(Session& session) {
+  if (!TablesThere(session, {Table::kStarters})) return;
   Console& console = session.console;
   console.ClearScreen();
   const std::array<int, kStarterCount> current = ReadStarters(session.rom, session.layout);

@@ -10,6 +10,7 @@
 
 #include "editors/editors.h"
 #include "editors/read_only.h"
+#include "editors/tables_there.h"
 
 namespace gsedit {
 namespace {
@@ -220,6 +221,9 @@ const BlockImage& TownMap::Tile(int number) const {
 
 }  // namespace
 
-void TownMapEditor(Session& session) { TownMap(session).Run(); }
+void TownMapEditor(Session& session) {
+  if (!TablesThere(session, {Table::kTownMapGFX, Table::kJohtoMap, Table::kKantoMap})) return;
+  TownMap(session).Run();
+}
 
 }  // namespace gsedit

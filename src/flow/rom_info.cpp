@@ -17,8 +17,10 @@ namespace gsedit {
 namespace {
 
 std::string GameName(GameVersion version) {
-  if (version == GameVersion::kUnknown)
-    return "unknown (the tables found through the code are used, the rest at Gold's offsets)";
+  if (version == GameVersion::kUnknown) {
+    return "unknown (the tables found through the code are used, the rest at Gold's offsets "
+           "where they pass their checks)";
+  }
   return "Pok\u00E9mon " + std::string(GameVersionName(version));
 }
 
@@ -52,16 +54,19 @@ std::string RomInfoText(const std::string& name, std::span<const std::uint8_t> i
   for (const TableRow& row : kTableRows) {
     text += "  " + Padded(std::string(row.label), 25) + Place(layout[row.table]) + "\n";
   }
-  if (layout.Offset(Table::kPokedexDataPointerTable) >= 0) {
+  const TablePlace& pokedex = layout[Table::kPokedexDataPointerTable];
+  if (pokedex.available() && pokedex.offset >= 0) {
     text += "  Pokedex entry banks:     ";
     for (int bank : layout.pokedex_banks) text += " " + Hex(bank);
     text += "\n";
-  } else {
+  } else if (pokedex.available()) {
     text += "  Pokedex entries:          counted from " + Hex(kPokedexScanStart) + "\n";
   }
-  text += "  Starter gift bytes:      ";
-  for (const StarterBall& ball : layout.starters) text += " " + Hex(ball.gift);
-  text += "\n";
+  if (layout[Table::kStarters].available()) {
+    text += "  Starter gift bytes:      ";
+    for (const StarterBall& ball : layout.starters) text += " " + Hex(ball.gift);
+    text += "\n";
+  }
   text += "Checksums:\n";
   if (image.size() < kHeaderEnd) {
     text += "  none: the image ends before its header\n";

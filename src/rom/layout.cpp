@@ -167,9 +167,9 @@ int Word(std::span<const std::uint8_t> image, long long offset) {
   return lo < 0 || hi < 0 ? -1 : lo | hi << 8;
 }
 
-// A name byte: the end code, the blank, letters and signs. No zero, no
-// control code.
-bool NameByte(int b) { return b == kCodeEnd || b >= 0x7F; }
+// A name byte: the end code, the blank and the other code the editors show
+// as one, letters and signs. No zero, no other control code.
+bool NameByte(int b) { return b == kCodeEnd || b == kCodeAltBlank || b >= kCodeBlank; }
 
 // 251 ten-byte records of name bytes.
 bool PokemonNamesLookRight(std::span<const std::uint8_t> image, long long offset) {
@@ -196,6 +196,52 @@ std::optional<long long> NameListEnd(std::span<const std::uint8_t> image, long l
   return offset;
 }
 
+// The lists the names table at `table` points at (Pokemon, attacks, items,
+// trainer classes and the rest); none of the game's name lists runs into
+// another.
+std::vector<long long> NameListStarts(std::span<const std::uint8_t> image, long long table) {
+  constexpr int kEntries = 8;
+  std::vector<long long> starts;
+  for (int e = 0; e < kEntries; ++e) {
+    const auto start = [&]() -> std::optional<long long> {
+      const int bank = At(image, table + 3 * e);
+      const int address = Word(image, table + 3 * e + 1);
+      if (bank <= 0 || address < 0x4000 || address > 0x7FFF) return std::nullopt;
+      return BankedOffset(bank, address);
+    }();
+    if (start) starts.push_back(*start);
+  }
+  return starts;
+}
+
+// Whether the bytes [first, end) of a name list hold the start of no other
+// list of the names table.
+bool RunsIntoNoOtherList(long long first, long long end, const std::vector<long long>& starts) {
+  return std::none_of(starts.begin(), starts.end(),
+                      [&](long long start) { return start > first && start < end; });
+}
+
+// The names table in bank 0, where the code that reads it leads to one.
+std::optional<long long> NamesTable(std::span<const std::uint8_t> image) {
+  return OneTarget(FindAll(image, kNamesPointersCode),
+                   [](const Match& m) -> std::optional<long long> {
+                     if (m.address >= 0x4000) return std::nullopt;
+                     return m.address;
+                   });
+}
+
+bool PokemonNamesThere(std::span<const std::uint8_t> image, long long offset,
+                       const std::vector<long long>& starts) {
+  return PokemonNamesLookRight(image, offset) &&
+         RunsIntoNoOtherList(offset, offset + 1LL * kPokemonCount * kPokemonNameLength, starts);
+}
+
+bool NameListThere(std::span<const std::uint8_t> image, long long offset, int count,
+                   const std::vector<long long>& starts) {
+  const std::optional<long long> end = NameListEnd(image, offset, count);
+  return end && RunsIntoNoOtherList(offset, *end, starts);
+}
+
 // 251 addresses of one bank, rising.
 bool PointersRise(std::span<const std::uint8_t> image, long long table) {
   int last = 0x3FFF;
@@ -214,6 +260,13 @@ bool PointersInBank(std::span<const std::uint8_t> image, long long table) {
     if (address < 0x4000 || address > 0x7FFF) return false;
   }
   return true;
+}
+
+// Each of the Pokedex entry banks lies in the image.
+bool BanksInImage(std::span<const std::uint8_t> image, const std::array<int, 4>& banks) {
+  return std::all_of(banks.begin(), banks.end(), [&](int bank) {
+    return bank > 0 && BankedOffset(bank, 0x7FFF) < static_cast<long long>(image.size());
+  });
 }
 
 // A map's cells, then its end byte.
@@ -238,6 +291,8 @@ void Use(TablePlace& place, std::optional<long long> offset) {
   if (offset) place = {.offset = *offset, .found = true, .missing = {}};
 }
 
+constexpr int kGiftCommand = 0x2D;  // givepoke: the species, then the level
+
 // Each ball's script shows the Pokemon's picture, plays its cry, prints its
 // name and gives it, naming the species four times. A ball is taken where at
 // least `agreeing` of the picture, cry and name bytes name the gift's species.
@@ -246,7 +301,6 @@ std::vector<StarterBall> FindBalls(std::span<const std::uint8_t> image, int pict
   constexpr long long kNameWithin = 40;
   constexpr long long kGiftWithin = 20;
   constexpr int kNameCommand = 0x40;
-  constexpr int kGiftCommand = 0x2D;
   const auto size = static_cast<long long>(image.size());
   std::vector<StarterBall> balls;
   ForEachByte(image, static_cast<std::uint8_t>(picture_command), [&](std::size_t found) {
@@ -279,21 +333,21 @@ namespace locators {
 
 void Names(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
   // The names pointers: eight entries of bank and address, in bank 0.
-  const auto table =
-      OneTarget(FindAll(image, kNamesPointersCode), [](const Match& m) -> std::optional<long long> {
-        if (m.address >= 0x4000) return std::nullopt;
-        return m.address;
-      });
+  const auto table = NamesTable(image);
   if (!table) return;
   const auto entry = [&](int e) {
     return Banked(At(image, *table + 3 * e), Word(image, *table + 3 * e + 1));
   };
+  const std::vector<long long> starts = NameListStarts(image, *table);
   const auto pokemon = entry(0);
   const auto moves = entry(1);
   const auto items = entry(3);
-  if (pokemon && PokemonNamesLookRight(image, *pokemon)) Use(layout[Table::kPokemonNames], pokemon);
-  if (moves && NameListEnd(image, *moves, kMoveCount)) Use(layout[Table::kMoveNames], moves);
-  if (items && NameListEnd(image, *items, kItemNameCount)) Use(layout[Table::kItemNames], items);
+  if (pokemon && PokemonNamesThere(image, *pokemon, starts))
+    Use(layout[Table::kPokemonNames], pokemon);
+  if (moves && NameListThere(image, *moves, kMoveCount, starts))
+    Use(layout[Table::kMoveNames], moves);
+  if (items && NameListThere(image, *items, kItemNameCount, starts))
+    Use(layout[Table::kItemNames], items);
 }
 
 void Pokedex(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
@@ -316,10 +370,7 @@ void Pokedex(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout
       banks = read;
     }
   }
-  if (!banks) return;
-  for (int bank : *banks) {
-    if (bank <= 0 || BankedOffset(bank, 0x7FFF) >= static_cast<long long>(image.size())) return;
-  }
+  if (!banks || !BanksInImage(image, *banks)) return;
   Use(layout[Table::kPokedexDataPointerTable], table);
   layout.pokedex_banks = *banks;
 }
@@ -386,7 +437,9 @@ void Starters(std::span<const std::uint8_t> image, GameVersion, RomLayout& layou
 
 namespace {
 
-// ---- The copyright tiles placed.
+// ---- The known offsets checked, the copyright tiles placed.
+
+constexpr std::string_view kNotFound = "not found";
 
 struct Span {
   long long first = 0;
@@ -452,6 +505,74 @@ std::vector<Span> TableSpans(Table table, std::span<const std::uint8_t> image,
   return {};
 }
 
+// Whether a table passes at its known offset the check its locator makes of
+// the code's target; `starts` are the lists the names table points at.
+bool LooksRightAt(Table table, std::span<const std::uint8_t> image, long long at,
+                  GameVersion version, const std::vector<long long>& starts) {
+  switch (table) {
+    case Table::kPokemonNames:
+      return PokemonNamesThere(image, at, starts);
+    case Table::kItemNames:
+      return NameListThere(image, at, kItemNameCount, starts);
+    case Table::kMoveNames:
+      return NameListThere(image, at, kMoveCount, starts);
+    case Table::kPokedexDataPointerTable:
+      return PointersInBank(image, at) && BanksInImage(image, VersionDataOf(version).pokedex_banks);
+    case Table::kEvosAttacksPointers:
+      return PointersRise(image, at);
+    case Table::kEvosAttacks: {
+      // The first list is where the known pointer table's first address leads.
+      const long long pointers =
+          kTableRows[static_cast<std::size_t>(Table::kEvosAttacksPointers)].Known(version);
+      return PointersRise(image, pointers) &&
+             BankedOffset(BankOf(pointers), Word(image, pointers)) == at;
+    }
+    case Table::kTownMapGFX:
+      return TownMapBlockLooksRight(image, at);
+    case Table::kJohtoMap:
+    case Table::kKantoMap:
+      return MapLooksRight(image, at);
+    case Table::kCopyrightGFX:
+      // The game's own tiles, or a credit written over them.
+      return HoldsCopyrightTiles(image, at, version);
+    case Table::kStarters: {
+      // Each gift byte is the species of a givepoke command.
+      const auto& gifts = VersionDataOf(version).starter_gifts;
+      return std::all_of(gifts.begin(), gifts.end(), [&](long long gift) {
+        const int species = At(image, gift);
+        return At(image, gift - 1) == kGiftCommand && species >= 1 && species <= kPokemonCount;
+      });
+    }
+  }
+  return false;
+}
+
+// Each table the code did not lead to is there at its known offset only
+// where it passes its check and holds none of the bytes of a table the code
+// led to (the copyright tiles aside: they are placed last).
+void CheckKnownPlaces(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout) {
+  const std::optional<long long> names = NamesTable(image);
+  const std::vector<long long> starts =
+      names ? NameListStarts(image, *names) : std::vector<long long>{};
+  std::vector<Span> found;
+  for (const TableRow& row : kTableRows) {
+    if (row.table == Table::kCopyrightGFX || !layout[row.table].found) continue;
+    for (const Span& span : TableSpans(row.table, image, layout, version)) found.push_back(span);
+  }
+  for (const TableRow& row : kTableRows) {
+    TablePlace& place = layout[row.table];
+    if (place.found || place.offset < 0 || row.table == Table::kCopyrightGFX) continue;
+    bool there = LooksRightAt(row.table, image, place.offset, version, starts);
+    if (there) {
+      for (const Span& span : TableSpans(row.table, image, layout, version)) {
+        there = there && std::none_of(found.begin(), found.end(),
+                                      [&](const Span& other) { return Overlaps(span, other); });
+      }
+    }
+    if (!there) place.missing = kNotFound;
+  }
+}
+
 // The credit goes where the copyright load of the version's count points
 // when the tiles lie inside the file and inside one bank, the whole credit
 // falls inside them and they hold none of another table's bytes. Where the
@@ -461,8 +582,8 @@ void PlaceCopyright(std::span<const std::uint8_t> image, GameVersion version, Ro
   TablePlace& place = layout[Table::kCopyrightGFX];
   const long long at = place.offset;
   if (!place.found) {
-    // The game's own tiles, or a credit written over them.
-    if (!HoldsCopyrightTiles(image, at, version)) place.missing = "no credit: not the game's tiles";
+    if (!LooksRightAt(Table::kCopyrightGFX, image, at, version, {}))
+      place.missing = "no credit: not the game's tiles";
     return;
   }
   const long long size = 1LL * CopyrightTileCount(version) * kTileBytes;
@@ -510,6 +631,7 @@ RomLayout LocateLayout(std::span<const std::uint8_t> image, GameVersion version)
     for (std::size_t j = 0; j < i && !ran; ++j) ran = kTableRows[j].locate == locate;
     if (!ran) locate(image, version, layout);
   }
+  CheckKnownPlaces(image, version, layout);
   PlaceCopyright(image, version, layout);
   return layout;
 }

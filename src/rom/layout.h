@@ -5,7 +5,9 @@
 // each table is located through the game's own code that points at it,
 // checked for sense, and used; a table the code does not lead to (no match,
 // matches that disagree, a target that fails its check) is taken at the
-// version's known offset.
+// version's known offset only where it passes the same check there and holds
+// none of the bytes of a table found through the code. A table that passes
+// neither is not there: nothing reads it for an edit or writes it.
 
 #include <array>
 #include <cstdint>
@@ -68,10 +70,13 @@ struct TablePlace {
   // keeps the place it was looked for, for reports that only compare bytes.
   long long offset = -1;
   bool found = false;  // located through the game's code
-  // Why the table is not there (why no credit goes over the copyright
-  // tiles); empty when it is.
+  // Why the table is not there ("not found", or why no credit goes over the
+  // copyright tiles); empty when it is.
   std::string missing;
 
+  // Whether the editors and the credit may use the table. Gold and Silver's
+  // Pokedex pointer table, which they do not have, counts as there: their
+  // entries are counted from the first.
   bool available() const { return missing.empty(); }
 };
 
@@ -103,7 +108,8 @@ struct RomLayout {
 RomLayout KnownLayout(GameVersion version);
 
 // Locates every table in the image; falls back to the version's known offset
-// for each table the code does not lead to. The copyright tiles: through the
+// for each table the code does not lead to where the table passes its check
+// there, and marks the others as missing. The copyright tiles: through the
 // code where the tiles lie inside the file and inside one bank, hold the
 // whole credit and none of another table's bytes; where the code leads
 // nowhere, at the known offset only over the game's own tiles or a credit.

@@ -18,8 +18,9 @@ namespace gsedit {
 
 // Finds tables through the code that points at them and marks each whose
 // target passes its check for sense as found there; the others keep their
-// known offsets. One locator may serve several rows (one signature leads to
-// all three name lists): LocateLayout runs it once.
+// known offsets, where LocateLayout makes the same check. One locator may
+// serve several rows (one signature leads to all three name lists):
+// LocateLayout runs it once.
 using Locator = void (*)(std::span<const std::uint8_t> image, GameVersion version,
                          RomLayout& layout);
 

@@ -167,9 +167,13 @@ cmp -s "$WORK/original.gbc" "$WORK/dumb/sample.gbc" || fail "TERM=dumb: the file
 tm kill-pane -t "$PANE"
 
 step "ROM text holding every byte value"
-# Names 1 to 26 hold the bytes 0 to 255 (the evolution and level-up editors
-# show every byte of a name, each by its own rule); item 1 and Pokedex entry 1
-# hold every byte but their end code 0x50.
+# Each table holds every byte its check lets through (the evolution and
+# level-up editors show every byte of a name, each by its own rule): names 1
+# to 13 the codes 0x7F to 0xFF, the only ones a Pokemon name holds besides
+# 0x50 and 0x4F; every attack name one of seven pieces of the codes 0x01 to
+# 0x7E, so that the level-up editor shows each piece; item 1 twenty codes of
+# each kind, the names it is written over left empty; Pokedex entry 1 every
+# byte but its end code 0x50.
 ROM_DIR="$WORK/bytes"
 mkdir -p "$ROM_DIR"
 cp "$WORK/original.gbc" "$ROM_DIR/bytes.gbc"
@@ -177,9 +181,14 @@ perl -e '
   open my $f, "+<:raw", $ARGV[0] or die;
   my $all = join "", map { chr } 0 .. 255;
   (my $no_end = $all) =~ s/\x50//;
-  seek $f, 0x1B0B74, 0; print $f $all . ("\x50" x 4);
-  # Item 1 lengthened over the following names (the walk finds 0x50 ends).
-  seek $f, 0x1B0000, 0; print $f $no_end . "\x50";
+  seek $f, 0x1B0B74, 0; print $f join("", map { chr } 0x7F .. 0xFF) . "\x50";
+  my @low = grep { $_ != 0x50 } 0x01 .. 0x7E;
+  my @pieces;
+  push @pieces, join("", map { chr } splice(@low, 0, 18)) while @low;
+  seek $f, 0x1B1574, 0; print $f join("", map { $pieces[$_ % 7] . "\x50" } 0 .. 250);
+  seek $f, 0x1B0000, 0;
+  print $f "\x01\x07\x1B\x3F\x46\x4E\x4F\x51\x52\x54\x55\x57\x5A\x7F\x80\x9B\xBE\xE0\xF8\xFF";
+  print $f "\x50" x 13;
   # Pokedex entry 1: its text begins five bytes after the first 0x50.
   seek $f, 0x1A0000, 0; print $f "\x80\x50\x01\x02\x03\x04" . $no_end . "\x50" . $no_end . "\x50";
 ' "$ROM_DIR/bytes.gbc"
@@ -191,7 +200,9 @@ for _ in $(seq 26); do keys Right; settle 0.03; done
 keys Escape
 back_at_menu
 keys 5
-wait_row 1 "Attack Editor"
+# The attack names' line codes move the screen's rows: the free space row is
+# the one sure to show.
+wait_for "Free space:"
 for _ in $(seq 26); do keys Right; settle 0.03; done
 keys Escape
 back_at_menu
@@ -224,7 +235,7 @@ keys q
 status=$(wait_exit)
 [[ "$status" == 0 ]] || fail "exit status $status"
 settle 0.2
-# Names hold 0x46, which the name display form prints as character 7.
+# Attack names hold 0x46, which the name display form prints as character 7.
 bad=$(check_raw "$RAW" bells) || fail "ROM text sent these to the terminal: $bad"
 [[ "$(tm display-message -p -t hold: '#{pane_title}')" == "$TITLE_BEFORE" ]] || fail "the window title changed"
 echo "PASS"

@@ -65,13 +65,13 @@ for image in gold silver crystal shifted german german_crystal; do
     fail "$image: $(grep CopyrightGFX "$WORK/out")"
 done
 
-# A cut image with no code: every table at Gold's known offset.
+# A cut image: Gold's known offsets lie past its end, so no table passes its
+# check there; its copyright loads still point, at tiles past its end.
 head -c 4096 "$WORK/crystal.gbc" >"$WORK/cut.gbc"
 "$GSEDIT" --info "$WORK/cut.gbc" >"$WORK/out" || fail "--info on a cut file: exit $?"
 grep -q "^Game: unknown" "$WORK/out" || fail "a cut Crystal is not unknown"
-grep -qx "  PokemonNames             0x1B0B74  known offset" "$WORK/out" || fail "cut: names"
+grep -qx "  PokemonNames             none      not found" "$WORK/out" || fail "cut: names"
 grep -qx "  PokedexDataPointerTable  none      no known offset" "$WORK/out" || fail "cut: Pokedex"
-# Its copyright loads still point, at tiles past its end.
 grep -qx "  CopyrightGFX             none      no credit: the tiles would run past the end of the file" \
   "$WORK/out" || fail "cut: $(grep CopyrightGFX "$WORK/out")"
 

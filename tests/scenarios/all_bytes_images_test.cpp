@@ -1,8 +1,9 @@
 // Images of one byte value throughout: no 0x50 to end a name or a page
 // (0x00, 0xFF), nothing but 0x50 (0x50), no zero to end a list (0x50, 0xFF),
 // nothing but zeros (0x00). Every editor must find its way through them:
-// enter, do its work, save, and come back to the main menu, touching nothing
-// but its own bytes.
+// where its tables pass their checks, enter, do its work, save, and come back
+// to the main menu, touching nothing but its own bytes; where they do not,
+// say so, write nothing and come back.
 
 #include <gtest/gtest.h>
 
@@ -60,16 +61,37 @@ const std::vector<EditorVisit>& Visits() {
   return visits;
 }
 
+// Whether the editor's tables are there on an image of one value: no table
+// holds zeros; 0x50 is empty names, but no pointers, maps or starter scripts;
+// 0xFF ten-byte names, but no name ends. The Pokedex entries of an image
+// taken as Gold's are counted, and need no table.
+bool TablesThere(std::uint8_t value, Editor editor) {
+  switch (editor) {
+    case Editor::kPokedex:
+      return true;
+    case Editor::kNames:
+      return value != 0x00;
+    case Editor::kItems:
+      return value == 0x50;
+    default:
+      return false;
+  }
+}
+
 class AllBytesImagesTest : public ::testing::TestWithParam<std::tuple<std::uint8_t, int>> {};
 
 TEST_P(AllBytesImagesTest, EditorEndsAndWritesOnlyItsOwnBytes) {
   const auto [value, index] = GetParam();
   const EditorVisit& visit = Visits()[static_cast<std::size_t>(index)];
   const std::vector<std::uint8_t> image(2 * 1024 * 1024, value);
-  // Past the unknown-title warning, the visit, then Quit.
+  // Past the unknown-title warning, the visit (or its key and the key that
+  // leaves the notice), then Quit.
+  const bool there = TablesThere(value, visit.editor);
   const bool no_ends = value != 0x50 && !visit.keys_without_ends.empty();
-  const std::vector<std::string> keys =
-      Join({{"Y", kSpace}, no_ends ? visit.keys_without_ends : visit.keys, {"Q"}});
+  const std::vector<std::string> visit_keys =
+      !there ? std::vector<std::string>{visit.keys.front(), kSpace}
+             : (no_ends ? visit.keys_without_ends : visit.keys);
+  const std::vector<std::string> keys = Join({{"Y", kSpace}, visit_keys, {"Q"}});
 
   const RunReport report = RunChecked(image, keys, kPollLimit);
 
@@ -80,6 +102,9 @@ TEST_P(AllBytesImagesTest, EditorEndsAndWritesOnlyItsOwnBytes) {
   ASSERT_EQ(report.visits.size(), 1u)
       << "the editor should be visited once, and its keys used up there";
   EXPECT_TRUE(report.visits[0].returned) << "the editor did not come back to the main menu";
+  if (!there) {
+    EXPECT_FALSE(report.visits[0].wrote) << "an editor whose tables are not there wrote";
+  }
   EXPECT_EQ(report.status, kExitOk) << "the run did not reach Quit (polls " << report.polls << ")";
 }
 

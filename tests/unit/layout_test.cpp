@@ -1,7 +1,8 @@
 // Locating the tables through the code that points at them, on small
 // hand-made images: each signature is followed to its table, and no match,
 // matches that disagree and a table that fails its check each fall back to
-// the version's known offset.
+// the version's known offset, where the table is there only if it passes the
+// same check (in these small images the known offsets lie past the end).
 
 #include "rom/layout.h"
 
@@ -103,6 +104,7 @@ struct Case {
   Table table;
   long long offset;
   bool found;
+  bool there;  // passes its check where the layout places it
 };
 
 TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
@@ -113,24 +115,24 @@ TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
          EvosCode(b, 0x4100);
          EvosTable(b);
        },
-       Table::kEvosAttacksPointers, 0x5000, true},
+       Table::kEvosAttacksPointers, 0x5000, true, true},
       {"evos: the first list is the first pointer's target",
        [](Bytes& b) {
          EvosCode(b, 0x4100);
          EvosTable(b);
        },
-       Table::kEvosAttacks, 0x5200, true},
-      {"evos: no code", [](Bytes& b) { EvosTable(b); }, Table::kEvosAttacksPointers, 0x427BD,
+       Table::kEvosAttacks, 0x5200, true, true},
+      {"evos: no code", [](Bytes& b) { EvosTable(b); }, Table::kEvosAttacksPointers, 0x427BD, false,
        false},
       {"evos: no code, first list known", [](Bytes& b) { EvosTable(b); }, Table::kEvosAttacks,
-       0x429B3, false},
+       0x429B3, false, false},
       {"evos: two matches, one target",
        [](Bytes& b) {
          EvosCode(b, 0x4100);
          EvosCode(b, 0x4180);
          EvosTable(b);
        },
-       Table::kEvosAttacksPointers, 0x5000, true},
+       Table::kEvosAttacksPointers, 0x5000, true, true},
       {"evos: two matches, two targets",
        [](Bytes& b) {
          EvosCode(b, 0x4100);
@@ -138,41 +140,42 @@ TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
          EvosTable(b);
          EvosTable(b, 0x5400);
        },
-       Table::kEvosAttacksPointers, 0x427BD, false},
+       Table::kEvosAttacksPointers, 0x427BD, false, false},
       {"evos: pointers not rising",
        [](Bytes& b) {
          EvosCode(b, 0x4100);
          EvosTable(b);
          Put(b, 0x5000 + 2 * 100, {0x00, 0x52});
        },
-       Table::kEvosAttacksPointers, 0x427BD, false},
+       Table::kEvosAttacksPointers, 0x427BD, false, false},
       {"evos: a pointer outside the bank",
        [](Bytes& b) {
          EvosCode(b, 0x4100);
          EvosTable(b);
          Put(b, 0x5000 + 2 * 250, {0x00, 0x80});
        },
-       Table::kEvosAttacks, 0x429B3, false},
+       Table::kEvosAttacks, 0x429B3, false, false},
       // The names pointers.
       {"names: Pokemon",
        [](Bytes& b) {
          NamesCode(b, 0x100);
          NamesTables(b);
        },
-       Table::kPokemonNames, 0x4000, true},
+       Table::kPokemonNames, 0x4000, true, true},
       {"names: attacks",
        [](Bytes& b) {
          NamesCode(b, 0x100);
          NamesTables(b);
        },
-       Table::kMoveNames, 0x5000, true},
+       Table::kMoveNames, 0x5000, true, true},
       {"names: items",
        [](Bytes& b) {
          NamesCode(b, 0x100);
          NamesTables(b);
        },
-       Table::kItemNames, 0x6000, true},
-      {"names: no code", [](Bytes& b) { NamesTables(b); }, Table::kPokemonNames, 0x1B0B74, false},
+       Table::kItemNames, 0x6000, true, true},
+      {"names: no code", [](Bytes& b) { NamesTables(b); }, Table::kPokemonNames, 0x1B0B74, false,
+       false},
       {"names: two targets",
        [](Bytes& b) {
          NamesCode(b, 0x100);
@@ -180,103 +183,103 @@ TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
          NamesTables(b);
          NamesTables(b, 0x2100);
        },
-       Table::kItemNames, 0x1B0000, false},
+       Table::kItemNames, 0x1B0000, false, false},
       {"names: a zero inside a Pokemon name",
        [](Bytes& b) {
          NamesCode(b, 0x100);
          NamesTables(b);
          b[0x4000 + 10 * 250 + 3] = 0x00;
        },
-       Table::kPokemonNames, 0x1B0B74, false},
+       Table::kPokemonNames, 0x1B0B74, false, false},
       {"names: the attack names still found beside a failing Pokemon table",
        [](Bytes& b) {
          NamesCode(b, 0x100);
          NamesTables(b);
          b[0x4005] = 0x00;
        },
-       Table::kMoveNames, 0x5000, true},
+       Table::kMoveNames, 0x5000, true, true},
       {"names: an item list that ends too early",
        [](Bytes& b) {
          NamesCode(b, 0x100);
          NamesTables(b);
          Fill(b, 0x6000 + 3 * 255, 3, 0x00);
        },
-       Table::kItemNames, 0x1B0000, false},
+       Table::kItemNames, 0x1B0000, false, false},
       // The town maps and their tiles.
       {"maps: Johto",
        [](Bytes& b) {
          MapsCode(b, 0x4100);
          Maps(b);
        },
-       Table::kJohtoMap, 0x4800, true},
+       Table::kJohtoMap, 0x4800, true, true},
       {"maps: Kanto",
        [](Bytes& b) {
          MapsCode(b, 0x4100);
          Maps(b);
        },
-       Table::kKantoMap, 0x4A00, true},
-      {"maps: no code", [](Bytes& b) { Maps(b); }, Table::kKantoMap, 0x920BB, false},
+       Table::kKantoMap, 0x4A00, true, true},
+      {"maps: no code", [](Bytes& b) { Maps(b); }, Table::kKantoMap, 0x920BB, false, false},
       {"maps: Johto without its end byte",
        [](Bytes& b) {
          MapsCode(b, 0x4100);
          Maps(b);
          b[0x4800 + 360] = 0x00;
        },
-       Table::kJohtoMap, 0x91F52, false},
+       Table::kJohtoMap, 0x91F52, false, false},
       {"maps: a 0xFF inside Kanto",
        [](Bytes& b) {
          MapsCode(b, 0x4100);
          Maps(b);
          b[0x4A00 + 17] = 0xFF;
        },
-       Table::kKantoMap, 0x920BB, false},
+       Table::kKantoMap, 0x920BB, false, false},
       {"tiles: found",
        [](Bytes& b) {
          TilesCode(b, 0x8100);
          TilesBlock(b);
        },
-       Table::kTownMapGFX, 0x7000, true},
+       Table::kTownMapGFX, 0x7000, true, true},
       {"tiles: another block header",
        [](Bytes& b) {
          TilesCode(b, 0x8100);
          TilesBlock(b);
          b[0x7000] = 0xE1;
        },
-       Table::kTownMapGFX, 0xF8C92, false},
+       Table::kTownMapGFX, 0xF8C92, false, false},
       // The copyright tiles: the games load them twice.
       {"copyright: twice, one target",
        [](Bytes& b) {
          CopyrightCode(b, 0x8100);
          CopyrightCode(b, 0x8200);
        },
-       Table::kCopyrightGFX, 0x7800, true},
+       Table::kCopyrightGFX, 0x7800, true, true},
       {"copyright: twice, two targets",
        [](Bytes& b) {
          CopyrightCode(b, 0x8100);
          CopyrightCode(b, 0x8200, 0x10);
        },
-       Table::kCopyrightGFX, 0xE4000, false},
+       Table::kCopyrightGFX, 0xE4000, false, false},
       // The Pokedex pointers.
       {"pokedex: found",
        [](Bytes& b) {
          DexCode(b, 0x4100);
          DexTable(b);
        },
-       Table::kPokedexDataPointerTable, 0x4400, true},
+       Table::kPokedexDataPointerTable, 0x4400, true, true},
       {"pokedex: no bank rule after the load",
        [](Bytes& b) {
          DexCode(b, 0x4100);
          DexTable(b);
          b[0x4100 + 18] = 0x00;
        },
-       Table::kPokedexDataPointerTable, -1, false},
+       Table::kPokedexDataPointerTable, -1, false, true},
       {"pokedex: a pointer into bank 0",
        [](Bytes& b) {
          DexCode(b, 0x4100);
          DexTable(b);
          Put(b, 0x4400 + 2 * 7, {0x00, 0x30});
        },
-       Table::kPokedexDataPointerTable, -1, false},
+       Table::kPokedexDataPointerTable, -1, false, true},
       // The starter balls.
       {"starters: three balls",
        [](Bytes& b) {
@@ -284,13 +287,13 @@ TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
          Ball(b, 0x9040, 158);
          Ball(b, 0x9080, 152);
        },
-       Table::kStarters, 0x900A, true},
+       Table::kStarters, 0x900A, true, true},
       {"starters: two balls",
        [](Bytes& b) {
          Ball(b, 0x9000, 155);
          Ball(b, 0x9040, 158);
        },
-       Table::kStarters, 0x1800F6, false},
+       Table::kStarters, 0x1800F6, false, false},
       // A hack's ball whose picture is set apart from the gift still counts.
       {"starters: a picture set apart",
        [](Bytes& b) {
@@ -299,7 +302,7 @@ TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
          Ball(b, 0x9080, 152);
          b[0x9041] = 7;
        },
-       Table::kStarters, 0x900A, true},
+       Table::kStarters, 0x900A, true, true},
       {"starters: a gift of another species",
        [](Bytes& b) {
          Ball(b, 0x9000, 155);
@@ -307,7 +310,7 @@ TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
          Ball(b, 0x9080, 152);
          b[0x908A] = 153;
        },
-       Table::kStarters, 0x1800F6, false},
+       Table::kStarters, 0x1800F6, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -316,6 +319,7 @@ TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
     const RomLayout layout = LocateLayout(image, GameVersion::kGold);
     EXPECT_EQ(layout[c.table].offset, c.offset);
     EXPECT_EQ(layout[c.table].found, c.found);
+    EXPECT_EQ(layout[c.table].available(), c.there) << layout[c.table].missing;
   }
 }
 
@@ -378,6 +382,68 @@ TEST(LocateLayout, TheCopyrightTilesOnlyThroughTheLoadOfTheirOwnCount) {
     const TablePlace place = LocateLayout(image, c.version)[Table::kCopyrightGFX];
     EXPECT_EQ(place.offset, c.offset);
     EXPECT_EQ(place.found, c.found);
+  }
+}
+
+// Where the code leads nowhere, a table is there at Gold's known offset only
+// where it passes the check its code's target would have to pass, and holds
+// none of the bytes of a table the code led to.
+TEST(LocateLayout, AKnownOffsetOnlyWhereTheTablePassesItsCheck) {
+  constexpr std::size_t kGoldSize = 0x200000;
+  // The Pokemon names (251 records "AAAAAAAAAA") at 0x1B0B74.
+  const auto names = [](Bytes& b) { Fill(b, 0x1B0B74, 2510, 0x80); };
+  // The level-up pointers at 0x427BD: 10:69B3 and on, the first lists' place.
+  const auto evos = [](Bytes& b) { PutPointers(b, 0x427BD, 0x69B3, 4); };
+  // The three gifts, each the species of a givepoke command (0x2D).
+  const auto gifts = [](Bytes& b) {
+    for (std::size_t gift : {0x1800F6u, 0x180138u, 0x180174u}) Put(b, gift - 1, {0x2D, 0x9B});
+  };
+  struct KnownCase {
+    std::string what;
+    std::function<void(Bytes&)> build;
+    Table table;
+    std::string missing;  // empty: there
+  };
+  const std::vector<KnownCase> cases = {
+      {"names", names, Table::kPokemonNames, ""},
+      {"names with a zero", [&](Bytes& b) { names(b), b[0x1B0B74 + 77] = 0x00; },
+       Table::kPokemonNames, "not found"},
+      {"names with a line code", [&](Bytes& b) { names(b), b[0x1B0B74 + 77] = 0x51; },
+       Table::kPokemonNames, "not found"},
+      {"names with the other blank, 0x4F", [&](Bytes& b) { names(b), b[0x1B0B74 + 77] = 0x4F; },
+       Table::kPokemonNames, ""},
+      {"the level-up pointers", evos, Table::kEvosAttacksPointers, ""},
+      {"the first lists where the first pointer leads", evos, Table::kEvosAttacks, ""},
+      {"the first pointer elsewhere",
+       [&](Bytes& b) {
+         evos(b), Put(b, 0x427BD, {0xB1, 0x69});
+       },
+       Table::kEvosAttacks, "not found"},
+      {"the gifts", gifts, Table::kStarters, ""},
+      {"a gift of no givepoke", [&](Bytes& b) { gifts(b), b[0x180137] = 0x2E; }, Table::kStarters,
+       "not found"},
+      {"the Johto map", [](Bytes& b) { Fill(b, 0x91F52, 360, 0x01), b[0x91F52 + 360] = 0xFF; },
+       Table::kJohtoMap, ""},
+      // The names the code leads to lie over the item names' known place.
+      {"item names over names the code found",
+       [](Bytes& b) {
+         Put(b, 0x100,
+             {0xFA, 0x12, 0x34, 0x3D, 0x5F, 0x16, 0x00, 0x21, 0x00, 0x20, 0x19, 0x19, 0x19, 0x2A});
+         Put(b, 0x2000, {0x6C, 0x00, 0x40});  // the Pokemon names, 6C:4000
+         for (int n = 0; n < 251; ++n)
+           Put(b, 0x1B0000 + 10 * n, {0x80, 0x81, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50});
+       },
+       Table::kItemNames, "not found"},
+      {"item names", [](Bytes& b) { Fill(b, 0x1B0000, 256, 0x50); }, Table::kItemNames, ""},
+  };
+  for (const KnownCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes image(kGoldSize, 0);
+    c.build(image);
+    const TablePlace place = LocateLayout(image, GameVersion::kGold)[c.table];
+    EXPECT_EQ(place.offset, KnownLayout(GameVersion::kGold).Offset(c.table));
+    EXPECT_FALSE(place.found);
+    EXPECT_EQ(place.missing, c.missing);
   }
 }
 
