@@ -3,9 +3,11 @@
 #include <string>
 
 #include "build_settings.h"
+#include "console/file_name_display.h"
 #include "core/exit.h"
 #include "editors/editors.h"
 #include "flow/opening.h"
+#include "rom/identify.h"
 #include "rom/tables/copyright_gfx.h"
 
 namespace gsedit {
@@ -59,9 +61,22 @@ Editor EditorFor(char key) {
 
 void MenuReset(Session& session) {
   // What another program wrote meanwhile is what the editors show and what
-  // the credit patch goes over; tables it moved are found again.
-  if (session.rom.RefreshIfChanged())
-    session.layout = LocateLayout(session.rom.bytes(), session.version);
+  // the credit patch goes over; tables it moved are found again. A file it
+  // put under the name that holds another game, or no game known, ends the
+  // run before anything is written into it.
+  if (session.rom.RefreshIfChanged()) {
+    const RomFile& rom = session.rom;
+    const GameVersion now =
+        IdentifyImage(rom.ReadAt(kTitleOffset, kHeaderLength), rom.size()).version;
+    if (now != session.version) {
+      throw ProgramExit{kExitFailure,
+                        "gsedit: " + FileNameForMessage(rom.name()) + ": another program put " +
+                            (now == GameVersion::kUnknown ? "an image of no known game"
+                                                          : "another game's image") +
+                            " under this name; nothing was written"};
+    }
+    session.layout = LocateLayout(rom.bytes(), session.version);
+  }
   session.code_to_text = BuildCodeToText();
   session.console.EnterTextMode();
   session.console.ClearScreen();

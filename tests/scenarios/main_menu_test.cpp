@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,67 @@ TEST(MainMenu, EveryEntryWritesThePatchAgain) {
   ExpectPatchInPlace(bytes);
   // The junk outside the patch's own positions stays; nothing else changed.
   EXPECT_TRUE(OutsideRanges(DiffOffsets(original, bytes), {{0xE4000, 0xE41CB}}).empty());
+}
+
+// A host that lets another program put another file under the image's name
+// (written beside it, renamed over it) just as the given key is handed over.
+struct ReplacingHost : ScriptedHost {
+  std::string path;
+  std::vector<std::uint8_t> replacement;
+  std::string at_key;
+  bool done = false;
+  std::string NextKey() override {
+    std::string key = ScriptedHost::NextKey();
+    if (!done && key == at_key) {
+      done = true;
+      WriteFileBytes(path + ".new", replacement);
+      EXPECT_EQ(::rename((path + ".new").c_str(), path.c_str()), 0);
+    }
+    return key;
+  }
+};
+
+// The file read again at the next menu entry is identified again: another
+// game's image or an unknown one ends the run before anything is written
+// into it.
+TEST(MainMenu, AFileReplacedByAnotherImageEndsTheRunUnwritten) {
+  std::vector<std::uint8_t> random(2 * 1024 * 1024);
+  std::uint32_t x = 12345;
+  for (std::uint8_t& b : random) b = static_cast<std::uint8_t>((x = x * 1103515245 + 12345) >> 16);
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> replacement;
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+      {"Crystal", fixture::BuildSyntheticRom({.layout = fixture::Layout::kCrystal}),
+       "another program put another game's image under this name; nothing was written"},
+      {"random bytes", random,
+       "another program put an image of no known game under this name; nothing was written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ReplacingHost host;
+    host.path = dir.File("rom.gbc");
+    host.replacement = c.replacement;
+    host.at_key = "4";
+    WriteFileBytes(host.path, Image());
+    // The starting Pokemon editor, left with N, returns to the menu.
+    host.Key("4").Key("N").Key("Q");
+    Console console{host};
+    std::string message;
+    int status = kExitOk;
+    try {
+      status = RunProgram(console, ProgramOptions{host.path});
+    } catch (const ProgramExit& exit) {
+      status = exit.status;
+      message = exit.message;
+    }
+    EXPECT_EQ(status, kExitFailure);
+    EXPECT_EQ(message, "gsedit: " + host.path + ": " + c.told);
+    EXPECT_TRUE(ReadFileBytes(host.path) == c.replacement);
+  }
 }
 
 TEST(MenuReset, RestoresTheTableAndTheTextScreen) {
