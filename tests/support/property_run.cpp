@@ -48,11 +48,18 @@ void Allow(std::vector<bool>& mask, std::size_t first, std::size_t last) {
 
 void AllowItems(std::vector<bool>& mask, const Bytes& image) {
   // The whole list, to the 0x50 of its last name: a shorter name moves the
-  // later ones up. Nothing after the list.
+  // later ones up. Then the 0x50 codes right after it, up to the end of its
+  // bank: what shorter names gave up, which a longer one takes back. Nothing
+  // after that.
   std::size_t at = kItemNames;
-  for (int item = 1; item <= kItemNameCount && at < image.size(); ++item) {
+  int ended = 0;
+  for (; ended < kItemNameCount && at < image.size(); ++ended) {
     while (at < image.size() && image[at] != kEnd) ++at;
     ++at;
+  }
+  const std::size_t bank_end = (kItemNames / 0x4000 + 1) * 0x4000;
+  if (ended == kItemNameCount && at <= image.size()) {
+    while (at < image.size() && at < bank_end && image[at] == kEnd) ++at;
   }
   if (at > kItemNames) Allow(mask, kItemNames, at - 1);
 }
