@@ -225,7 +225,7 @@ TEST(LongerListsTest, TheScreenShowsTheNewPairSelectedAndTheFreeSpace) {
     EXPECT_EQ(inserted.Attr(7, 1), kRed);
     EXPECT_NE(inserted.Attr(6, 1), kRed);
     EXPECT_EQ(inserted.Trimmed(kFreeSpaceRow), c.inserted);
-    EXPECT_EQ(inserted.Trimmed(20), "Press Esc to save and quit");
+    EXPECT_EQ(inserted.Trimmed(20), "Press Esc to save and quit, Q to quit without saving");
     // Delete on pair 2's attack: the pair after it takes its row and is
     // selected; the list's last row is cleared.
     const Snapshot& deleted = s.host.At("deleted");

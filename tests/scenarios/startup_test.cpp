@@ -70,6 +70,30 @@ TEST(Startup, SelectorIntoASubfolderAndBackThenTheFileThenQuit) {
   EXPECT_EQ(FolderContents(s.dir().path()), before);
 }
 
+// Esc in the selector ends gsedit with status 0: nothing opened, nothing
+// written, no file made, the screen clear.
+TEST(Startup, EscInTheSelectorEndsTheProgramWritingNothing) {
+  for (const bool walked : {false, true}) {
+    SCOPED_TRACE(walked ? "in a subfolder" : "at the start");
+    Scenario s(fixture::BuildSyntheticRom(), "gold.gbc");
+    fs::create_directory(s.dir().File("saves"));
+    const std::set<std::string> before = FolderContents(s.dir().path());
+    if (walked) s.host.Key(keys::kDown).Key(keys::kDown).Key(keys::kEnter);
+    s.host.Key(keys::kDown).Mark("selector").Key(keys::kEsc);
+    // Neither a backup nor a patch: no file was opened.
+    ProgramOptions options;
+    options.backup = true;
+    options.patch_path = s.dir().File("run.bps");
+    EXPECT_EQ(s.RunWithSelector(options), kExitOk) << s.exit_message();
+    EXPECT_EQ(s.exit_message(), "");
+    EXPECT_EQ(s.host.At("selector").Trimmed(24), "Press Esc to quit gsedit");
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.Screen().Trimmed(row), "") << "row " << row;
+    EXPECT_EQ(s.Bytes(), s.original());
+    EXPECT_EQ(FolderContents(s.dir().path()), before);
+    EXPECT_TRUE(s.host.script_done());
+  }
+}
+
 // ---- The test open and the error screen ----
 
 struct OpenRun {
