@@ -145,7 +145,8 @@ struct TownMapRun {
   ScriptedHost host;
   Console console{host};
   RomFile rom;
-  Session session{console, rom};
+  RomLayout layout = KnownLayout(GameVersion::kGold);
+  Session session{console, rom, layout};
 };
 
 Bytes Synthetic() { return fixture::BuildSyntheticRom(); }
