@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -138,11 +139,39 @@ TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
          EvosTable(b, 0x5400);
        },
        Table::kEvosAttacksPointers, 0x427BD, false},
-      {"evos: pointers not rising",
+      // The game reads each list through its pointer, in whatever order:
+      // pointer 101 leads back to the first list, pointer 1 to a list moved
+      // behind the others.
+      {"evos: pointers not rising, each to an ended list",
        [](Bytes& b) {
          EvosCode(b, 0x4100);
          EvosTable(b);
          Put(b, 0x5000 + 2 * 100, {0x00, 0x52});
+         Put(b, 0x5000, {0x00, 0x60});
+       },
+       Table::kEvosAttacksPointers, 0x5000, true},
+      {"evos: a moved first list is the first pointer's target",
+       [](Bytes& b) {
+         EvosCode(b, 0x4100);
+         EvosTable(b);
+         Put(b, 0x5000, {0x00, 0x60});
+       },
+       Table::kEvosAttacks, 0x6000, true},
+      {"evos: the last list without its 0x00 in the bank",
+       [](Bytes& b) {
+         EvosCode(b, 0x4100);
+         EvosTable(b);
+         Fill(b, 0x53F4, 0x8000 - 0x53F4, 0x05);
+       },
+       Table::kEvosAttacksPointers, 0x427BD, false},
+      {"evos: random bytes behind the code",
+       [](Bytes& b) {
+         EvosCode(b, 0x4100);
+         std::uint32_t x = 12345;
+         for (std::size_t at = 0x5000; at < 0x5000 + 502; ++at) {
+           x = x * 1103515245 + 12345;
+           b[at] = static_cast<std::uint8_t>(x >> 16);
+         }
        },
        Table::kEvosAttacksPointers, 0x427BD, false},
       {"evos: a pointer outside the bank",

@@ -144,8 +144,9 @@ struct EvosAttacksArea {
 
 // Where the lists read by ReadEvosAttacks lie. They can be packed again only
 // when the pointer table at the layout's place leads to every one of them,
-// each follows the one before in species order, and all lie in the table's
-// bank after it.
+// each follows the one before in species order, each is ended by its 0x00,
+// and all lie in the table's bank after it. Only Insert and Delete need
+// that; the lists are edited in place wherever they lie.
 EvosAttacksArea MeasureEvosAttacks(const RomFile& rom, const RomLayout& layout,
                                    const std::vector<EvosAttacksLists>& lists);
 
