@@ -374,6 +374,45 @@ TEST(LongerListsTest, RefusedInsertsAndDeletesSayWhyAndChangeNothing) {
   }
 }
 
+// Celebi's list (Pokemon 251) without its closing 0x00: 0x05 from there to
+// the bank's end, zeros in the next bank.
+Bytes WithTheLastListUnended() {
+  Bytes image = fixture::BuildSyntheticRom();
+  std::fill(image.begin() + 0x43CB6, image.begin() + kBankEnd, 0x05);
+  return image;
+}
+
+// Such a list is read up to the bank's end and edited in place there; the
+// lists are not packed again.
+TEST(LongerListsTest, ALastListWithoutItsEndIsReadToTheBanksEnd) {
+  Scenario s(WithTheLastListUnended());
+  s.host.Key("5").Key(keys::kLeft).Idle(1).Mark("251");
+  s.host.Key(keys::kDown).Key(keys::kInsert).Mark("insert").Key(keys::kDelete).Mark("delete");
+  s.host.Key(keys::kUp).Key(keys::kUp).Key(keys::kRight).Mark("changed");  // pair 15's attack
+  s.host.Key(keys::kEsc).Key("Q");
+  ASSERT_EQ(s.Run(), kExitOk);
+
+  const Snapshot& shown = s.host.At("251");
+  const std::vector<std::string> pairs = {"-   LEAF PUNCH", "8   BONE SLAM", "9   QUICK BEAM",
+                                          "11  MUD BLAST",  "14  MIND WHIP", "18  DOUBLE CLAW"};
+  for (std::size_t i = 0; i < 15; ++i) {
+    EXPECT_EQ(shown.Trimmed(5 + static_cast<int>(i)), i < pairs.size() ? pairs[i] : "5   MUD JAB")
+        << "pair " << i + 1;
+  }
+  EXPECT_EQ(shown.Trimmed(20), "Press Esc to save and quit");
+  EXPECT_EQ(shown.Trimmed(kFreeSpaceRow), "Free space: none (a list has no 0x00 in its bank)");
+  for (const char* mark : {"insert", "delete"}) {
+    EXPECT_EQ(s.host.At(mark).Trimmed(kFreeSpaceRow),
+              "Free space: none (a list has no 0x00 in its bank): the lists cannot be moved")
+        << mark;
+    EXPECT_EQ(s.host.At(mark).Trimmed(5), "-   LEAF PUNCH") << mark;
+  }
+  EXPECT_EQ(s.host.At("changed").Trimmed(19), "5   LEAF JAB");
+  // Pair 15's attack: byte 30 of the list at 0x43CAA.
+  EXPECT_EQ(s.UnexpectedChanges({{0x43CC7, 0x43CC7}}), std::vector<std::size_t>{});
+  EXPECT_EQ(s.Bytes()[0x43CC7], 0x06);
+}
+
 // The evolution editor, after the lists moved, shows every Pokemon as it did
 // before.
 TEST(LongerListsTest, TheEvolutionEditorSeesTheSameListsAfterTheyMoved) {

@@ -119,13 +119,14 @@ void AllowPokedex(std::vector<bool>& mask, const Bytes& image) {
 }
 
 // The walk over the lists from `start`: for Pokemon 1 to 251 an evolution
-// list and a level-up list, each ended by a zero byte. Calls allow(offset)
-// for the bytes the editor may change.
+// list and a level-up list, each ended by a zero byte, no further than the
+// lists' bank. Calls allow(offset) for the bytes the editor may change.
 void AllowWalk(std::vector<bool>& mask, const Bytes& image, std::size_t start, bool evolution) {
   int pokemon = 1;
   bool in_evolution_list = true;
   int entry = 0;
-  for (std::size_t at = start; at < image.size() && pokemon <= kPokemon; ++at) {
+  const std::size_t end = std::min(image.size(), fixture::kEvolutionBankEnd);
+  for (std::size_t at = start; at < end && pokemon <= kPokemon; ++at) {
     const std::uint8_t b = image[at];
     if (b == 0) {
       if (!in_evolution_list) {
