@@ -413,6 +413,23 @@ TEST(LongerListsTest, ALastListWithoutItsEndIsReadToTheBanksEnd) {
   EXPECT_EQ(s.Bytes()[0x43CC7], 0x06);
 }
 
+// Lists that fill their bank to the last byte: the save packs them, Pokemon
+// 251's closing 0x00 the bank's last byte.
+TEST(LongerListsTest, ListsThatFillTheRoomExactlyAreSaved) {
+  Scenario s(WithLastListLonger(Layout::kCrystal, 465));
+  s.host.Key("5").Idle(1).Mark("before");
+  s.host.Key(keys::kDown).Key(keys::kInsert).Mark("inserted");
+  s.host.Key(keys::kEsc).Key("Q");
+  ASSERT_EQ(s.Run(), kExitOk);
+  EXPECT_EQ(s.host.At("before").Trimmed(kFreeSpaceRow), "Free space: 2 bytes");
+  EXPECT_EQ(s.host.At("inserted").Trimmed(kFreeSpaceRow), "Free space: 0 bytes");
+  const Bytes now = s.Bytes();
+  EXPECT_EQ(Bytes(now.begin() + 0x427AB, now.begin() + 0x427B1),
+            (Bytes{0x01, 0x21, 0x01, 0x21, 0x03, 0x31}));
+  EXPECT_EQ(Bytes(now.begin() + 0x425B3, now.begin() + 0x425B5), (Bytes{0xC4, 0x67}));
+  EXPECT_EQ(Bytes(now.begin() + 0x43FFC, now.begin() + 0x44000), (Bytes{0x05, 0x63, 0x05, 0x00}));
+}
+
 // The evolution editor, after the lists moved, shows every Pokemon as it did
 // before.
 TEST(LongerListsTest, TheEvolutionEditorSeesTheSameListsAfterTheyMoved) {
