@@ -55,7 +55,8 @@ struct EditorRun {
   bool Run(int visits = 1) {
     RomFile rom;
     rom.Open(path);
-    Session session{console, rom};
+    RomLayout layout = KnownLayout(GameVersion::kGold);
+    Session session{console, rom, layout};
     try {
       for (int i = 0; i < visits; ++i) LearnsetEditor(session);
     } catch (const ScriptEnded& ended) {
