@@ -126,13 +126,14 @@ void AllowPokedex(std::vector<bool>& mask, const Bytes& image) {
 }
 
 // The walk over the lists from `start`: for Pokemon 1 to 251 an evolution
-// list and a level-up list, each ended by a zero byte. Calls allow(offset)
-// for the bytes the editor may change.
+// list and a level-up list, each ended by a zero byte, no further than the
+// lists' bank. Calls allow(offset) for the bytes the editor may change.
 void AllowWalk(std::vector<bool>& mask, const Bytes& image, std::size_t start, bool evolution) {
   int pokemon = 1;
   bool in_evolution_list = true;
   int entry = 0;
-  for (std::size_t at = start; at < image.size() && pokemon <= kPokemon; ++at) {
+  const std::size_t end = std::min(image.size(), fixture::kEvolutionBankEnd);
+  for (std::size_t at = start; at < end && pokemon <= kPokemon; ++at) {
     const std::uint8_t b = image[at];
     if (b == 0) {
       if (!in_evolution_list) {
@@ -178,19 +179,25 @@ std::size_t ListPlace(const Bytes& image, int n) {
 }
 
 // The program finds the lists through EvosAttacksPointers, as the game does,
-// where the code that points at the table is the synthetic image's and the
-// table's 251 addresses rise within the bank; else it walks from Pokemon 1's
-// list, counting zeros.
+// where the code that points at the table is the synthetic image's and each
+// of the table's 251 addresses lies in the bank and leads to two lists ended
+// by a zero before the bank's end, in whatever order; else it walks from
+// Pokemon 1's list, counting zeros.
 bool ListsThroughPointers(const Bytes& image) {
   constexpr std::size_t kCodeBytes = 12;  // 0E 00 21 LO HI 06 00 09 09 2A 66 6F
   if (!CodeIntact(image, fixture::SyntheticRomFacts().code.evolution_pointers, kCodeBytes))
     return false;
   if (image.size() < kEvolutionPointers + kPointerBytes) return false;
-  std::size_t last = 0x3FFF;
-  for (std::size_t at = kEvolutionPointers; at < kEvolutionPointers + kPointerBytes; at += 2) {
-    const std::size_t address = Word(image, at);
-    if (address <= last || address > 0x7FFF) return false;
-    last = address;
+  const std::size_t end = std::min(image.size(), kListsBankEnd);
+  for (std::size_t entry = kEvolutionPointers; entry < kEvolutionPointers + kPointerBytes;
+       entry += 2) {
+    const std::size_t address = Word(image, entry);
+    if (address < 0x4000 || address > 0x7FFF) return false;
+    std::size_t at = kListsBankBase + address;
+    for (int list = 0; list < 2; ++list, ++at) {
+      while (at < end && image[at] != 0) ++at;
+      if (at >= end) return false;
+    }
   }
   return true;
 }
