@@ -245,7 +245,19 @@ void RomFile::WriteAt(long long start, std::span<const std::uint8_t> bytes) {
 void RomFile::CheckUnchangedByOthers(std::size_t first, std::size_t last) {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) Fail("cannot write", errno);
-  if (info.st_nlink == 0) throw RomError(shown_name_ + ": the file was removed by another program");
+  // The name must still lead to this file. A program that saves by renaming
+  // a new file over the name leaves this one behind, and alive under any
+  // second name (a hard link): the write would land there, not in the file
+  // the name now gives.
+  struct stat named {};
+  if (::stat(name_.c_str(), &named) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) Fail("cannot write", errno);
+    throw RomError(shown_name_ + ": the file was removed by another program");
+  }
+  if (named.st_dev != info.st_dev || named.st_ino != info.st_ino) {
+    throw RomError(shown_name_ +
+                   ": another program put another file under this name; nothing was written");
+  }
   if (info.st_size != size()) {
     throw RomError(shown_name_ + ": the file was changed by another program (it now holds " +
                    std::to_string(info.st_size) + " bytes, not " + std::to_string(size()) + ")");

@@ -83,9 +83,11 @@ class RomFile {
   std::size_t PreadInto(std::span<std::uint8_t> into, std::size_t at) const;
   // Reads the whole file into memory and notes its stamp.
   void Load();
-  // Refuses to write into a file that another program removed or cut short
-  // meanwhile (the write would go nowhere, or grow a file of zeros), or whose
-  // bytes in [first, last] are no longer those in memory.
+  // Refuses to write into a file that another program removed, cut short or
+  // put another file in the place of (its name now leads elsewhere) meanwhile:
+  // the write would go nowhere, grow a file of zeros, or land in a file the
+  // name no longer gives. Also when the bytes in [first, last] are no longer
+  // those in memory.
   void CheckUnchangedByOthers(std::size_t first, std::size_t last);
 
   int fd_ = -1;

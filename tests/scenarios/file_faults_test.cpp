@@ -586,6 +586,33 @@ TEST_F(FileFaultsTest, ASaveOverBytesAnotherProgramChangedStopsWritingNothing) {
   }
 }
 
+TEST_F(FileFaultsTest, ANewFileRenamedOverTheNameWhileAChangeWaitsStopsWritingNothing) {
+  // The file has a second name; while the name editor waits for the last Y,
+  // another program saves a new file and renames it over the first name. The
+  // change must reach neither file: not the one under the second name, and
+  // not the new one, which this run never read.
+  Scenario s(GoldImage());
+  const std::string other = s.dir().File("other.gbc");
+  const std::string fresh = s.dir().File("new.gbc");
+  std::vector<std::uint8_t> renamed = s.original();
+  renamed[0x1B0B74] = 0x80;  // another program's own first name: "A"
+  const std::vector<std::string>& keys = Path("name").keys;  // index 7: the last Y
+  const Outcome out = RunOn(s.path(), keys, 7, [&] {
+    std::filesystem::create_hard_link(s.path(), other);
+    WriteFileBytes(fresh, renamed);
+    std::filesystem::rename(fresh, s.path());
+  });
+  EXPECT_EQ(out.status, kExitFailure) << out.screen;
+  EXPECT_EQ(out.message, "gsedit: " + s.path() +
+                             ": another program put another file under this name; nothing was "
+                             "written");
+  EXPECT_FALSE(SaysDone(out.screen)) << out.screen;
+  EXPECT_TRUE(s.Bytes() == renamed) << "the change went into the new file";
+  EXPECT_EQ(OutsideRanges(DiffOffsets(s.original(), ReadFileBytes(other)), {kCreditPatchRange}),
+            std::vector<std::size_t>{})
+      << "the change went into the file under the other name";
+}
+
 TEST_F(FileFaultsTest, TheNextEditorShowsWhatAnotherProgramChangedAtTheMenu) {
   // The third starter (152) becomes 7 outside while the starter editor is
   // shown; back at the menu and in again, the editor shows it.

@@ -123,13 +123,37 @@ TEST_F(RomFileTest, ASecondOpenOfTheSameFileIsRefused) {
   EXPECT_TRUE(second.is_open());
 }
 
-TEST_F(RomFileTest, WritesIntoAFileOthersRemovedOrCutShortAreRefused) {
+TEST_F(RomFileTest, WritesIntoAFileOthersRemovedReplacedOrCutShortAreRefused) {
   {
     RomFile rom;
     rom.Open(path);
     std::filesystem::remove(path);
     EXPECT_THROW(rom.WriteByteAt(0, 1), RomError);
     EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  {
+    // A second name (a hard link) keeps the open file alive when another
+    // program renames a new file over the first: the write would go into the
+    // file behind the second name, the one under the first never gets it.
+    WriteFileBytes(path, original);
+    const std::string other = dir.File("other.gbc");
+    std::filesystem::create_hard_link(path, other);
+    RomFile rom;
+    rom.Open(path);
+    std::vector<std::uint8_t> renamed = original;
+    renamed[0] = 0xEE;
+    WriteFileBytes(dir.File("new.gbc"), renamed);
+    std::filesystem::rename(dir.File("new.gbc"), path);
+    try {
+      rom.WriteByteAt(1, 0x11);
+      ADD_FAILURE() << "wrote into the file that lost its name";
+    } catch (const RomError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                path + ": another program put another file under this name; nothing was written");
+    }
+    EXPECT_EQ(ReadFileBytes(other), original);
+    EXPECT_EQ(ReadFileBytes(path), renamed);
+    std::filesystem::remove(other);
   }
   WriteFileBytes(path, original);
   RomFile rom;
