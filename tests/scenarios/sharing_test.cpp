@@ -177,6 +177,59 @@ TEST(SharingPatch, AMissingFolderIsReportedBeforeTheFileIsOpened) {
   }
 }
 
+TEST(SharingPatch, ANameTooLongForItsTemporaryNameIsRefusedBeforeTheFileIsOpened) {
+  // The patch is written as ".NAME.XXXXXX" first: a name component holds 255
+  // bytes, so NAME holds 247.
+  struct Case {
+    std::size_t length;
+    int status;
+  };
+  for (const Case& c : {Case{247, kExitOk}, Case{248, kExitFailure}, Case{255, kExitFailure},
+                        Case{256, kExitFailure}}) {
+    SCOPED_TRACE(c.length);
+    Scenario s(fixture::BuildSyntheticRom(), "gold.gbc");
+    const std::string out = s.dir().File(std::string(c.length - 4, 'p') + ".bps");
+    s.host.Mark("menu").Key("Q");
+    EXPECT_EQ(s.Run(WithPatch(out)), c.status) << s.exit_message();
+    if (c.status == kExitOk) {
+      EXPECT_TRUE(fs::exists(out));
+      continue;
+    }
+    EXPECT_EQ(s.exit_message(), "gsedit: cannot write the patch " + out +
+                                    ": File name too long (at most 247 bytes, for the temporary "
+                                    "name it is written under)");
+    EXPECT_FALSE(s.host.Has("menu")) << "the program went on";
+    EXPECT_EQ(s.Bytes(), s.original());
+    EXPECT_EQ(FolderEntries(s.dir().path()), (std::vector<std::string>{"gold.gbc"}));
+  }
+}
+
+TEST(SharingPatch, AReplacedPatchKeepsItsMode) {
+  // A new patch gets 0666 less the umask; one written over an old patch
+  // keeps the old one's mode.
+  const mode_t old_mask = umask(022);
+  struct Case {
+    mode_t old_mode;  // 0: no old patch
+    mode_t mode;
+  };
+  for (const Case& c : {Case{0, 0644}, Case{0600, 0600}, Case{0664, 0664}}) {
+    SCOPED_TRACE(c.old_mode);
+    Scenario s(fixture::BuildSyntheticRom(), "gold.gbc");
+    const std::string out = s.dir().File("hack.bps");
+    if (c.old_mode != 0) {
+      WriteFileBytes(out, {'o', 'l', 'd'});
+      ASSERT_EQ(chmod(out.c_str(), c.old_mode), 0);
+    }
+    EditStartersAndQuit(s.host);
+    EXPECT_EQ(s.Run(WithPatch(out)), kExitOk) << s.exit_message();
+    struct stat info {};
+    ASSERT_EQ(stat(out.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.mode);
+    EXPECT_EQ(ApplyBps(s.original(), ReadFileBytes(out)), s.Bytes());
+  }
+  umask(old_mask);
+}
+
 TEST(SharingPatch, ThePatchNeverReplacesTheImage) {
   // An image named like a patch, given as both: the run stops before any write.
   Scenario s(fixture::BuildSyntheticRom(), "gold.bps");
