@@ -6,7 +6,7 @@ FUZZ_DEPS := $(BUILD_DEPS) clang libclang-rt-14-dev
 FORMAT_DEPS := clang-format
 FUZZ_SECONDS ?= 60
 
-.PHONY: all run test bench fuzz format-check pictures install uninstall deb clean
+.PHONY: all run test bench fuzz format-check include-check pictures install uninstall deb clean
 PREFIX ?= /usr/local
 
 all:
@@ -55,6 +55,11 @@ fuzz:
 format-check:
 	@tools/ensure-deps.sh $(FORMAT_DEPS)
 	tools/check-format.sh
+
+# Fails when a file of src/ includes one of a layer above its own, or of
+# another frontend (the layers are listed in tools/check-includes.sh).
+include-check:
+	tools/check-includes.sh
 
 # Makes the README's pictures (docs/*.png) from the current program, run in
 # tmux and drawn by tools/render_pane.py with Debian's python3-pil.

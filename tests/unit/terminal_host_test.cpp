@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/exit.h"
 #include "frontends/terminal/canvas_render.h"
 #include "frontends/terminal/cp437.h"
 #include "frontends/terminal/terminal.h"
@@ -358,6 +359,8 @@ TEST(TerminalHost, SignalEndsAtTheNextPollAndLeavesTheScreenReadable) {
 TEST(TerminalHost, CrashStillGivesTheTerminalBack) {
   PtyChild child([](TerminalHost&, Console& console, int sync) {
     console.PrintLine("Before the crash");
+    // Glyphs of two and three UTF-8 bytes, written by the signal handler.
+    console.PrintLine("\x82t\x82 \xDB\xB0");
     console.PollKey();
     Sync(sync);
     std::abort();
@@ -367,7 +370,9 @@ TEST(TerminalHost, CrashStillGivesTheTerminalBack) {
   EXPECT_EQ(child.UntilExit(out), 128 + SIGABRT);
   const auto leave = out.find("\x1b[?1049l");
   ASSERT_NE(leave, std::string::npos) << out;
-  EXPECT_NE(out.find("Before the crash\r\n", leave), std::string::npos) << out.substr(leave);
+  EXPECT_NE(out.find("Before the crash\r\n\u00E9t\u00E9 \u2588\u2591\r\n", leave),
+            std::string::npos)
+      << out.substr(leave);
 }
 
 TEST(TerminalHost, ClosedTerminalEndsTheProgram) {
