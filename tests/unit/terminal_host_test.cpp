@@ -375,6 +375,24 @@ TEST(TerminalHost, CrashStillGivesTheTerminalBack) {
       << out.substr(leave);
 }
 
+// Every signal whose default dumps core gives the terminal back first.
+TEST(TerminalHost, EveryFatalSignalGivesTheTerminalBack) {
+  for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
+    PtyChild child([sig](TerminalHost&, Console& console, int sync) {
+      console.PrintLine("Before the signal");
+      console.PollKey();
+      Sync(sync);
+      std::raise(sig);
+    });
+    std::string out;
+    ASSERT_TRUE(child.UntilSync(out)) << sig;
+    EXPECT_EQ(child.UntilExit(out), 128 + sig);
+    const auto leave = out.find("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos) << sig << out;
+    EXPECT_NE(out.find("Before the signal\r\n", leave), std::string::npos) << sig;
+  }
+}
+
 TEST(TerminalHost, ClosedTerminalEndsTheProgram) {
   PtyChild child([](TerminalHost&, Console& console, int sync) {
     console.PollKey();

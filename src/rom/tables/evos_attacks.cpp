@@ -82,11 +82,15 @@ void LevelUpLines(const DiffSide& old_side, const DiffSide& new_side, const std:
                   const std::vector<LearnsetPair>& new_pairs, DiffReport& report) {
   const std::size_t m = old_pairs.size();
   const std::size_t n = new_pairs.size();
-  std::vector<std::vector<int>> common(m + 1, std::vector<int>(n + 1, 0));
+  // common(i, j): the longest common run of old pairs from i and new from j.
+  std::vector<int> table((m + 1) * (n + 1), 0);
+  const auto common = [&table, n](std::size_t i, std::size_t j) -> int& {
+    return table[i * (n + 1) + j];
+  };
   for (std::size_t i = m; i-- > 0;) {
     for (std::size_t j = n; j-- > 0;) {
-      common[i][j] = old_pairs[i] == new_pairs[j] ? common[i + 1][j + 1] + 1
-                                                  : std::max(common[i + 1][j], common[i][j + 1]);
+      common(i, j) = old_pairs[i] == new_pairs[j] ? common(i + 1, j + 1) + 1
+                                                  : std::max(common(i + 1, j), common(i, j + 1));
     }
   }
   std::size_t i = 0, j = 0;
@@ -99,11 +103,11 @@ void LevelUpLines(const DiffSide& old_side, const DiffSide& new_side, const std:
     std::size_t removed_end = i, added_end = j;
     while (removed_end < m || added_end < n) {
       if (removed_end < m && added_end < n && old_pairs[removed_end] == new_pairs[added_end] &&
-          common[removed_end][added_end] == common[i][j]) {
+          common(removed_end, added_end) == common(i, j)) {
         break;
       }
-      if (added_end < n && (removed_end == m || common[removed_end][added_end + 1] >=
-                                                    common[removed_end + 1][added_end])) {
+      if (added_end < n && (removed_end == m || common(removed_end, added_end + 1) >=
+                                                    common(removed_end + 1, added_end))) {
         ++added_end;
       } else {
         ++removed_end;
