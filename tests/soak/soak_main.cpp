@@ -475,7 +475,7 @@ int Soak(const Options& options) {
           << static_cast<long>(wall) << " s wall time, " << tally.keys << " keys; slowest session "
           << std::fixed;
   summary.precision(2);
-  summary << tally.slowest << " s (run " << tally.slowest_run << ")\n  images:";
+  summary << tally.slowest << " s (" << Replay(seed, tally.slowest_run) << ")\n  images:";
   for (int k = 0; k < kImageKinds; ++k)
     summary << " " << ImageKindName(static_cast<ImageKind>(k)) << " " << tally.images[k] << ";";
   summary << "\n  editor visits (returned to the menu, wrote):";
