@@ -8,7 +8,7 @@ SOAK_DEPS := $(BUILD_DEPS) libgtest-dev
 FUZZ_SECONDS ?= 60
 SESSIONS ?= 10000
 
-.PHONY: all run test bench fuzz soak format-check pictures install uninstall deb clean
+.PHONY: all run test bench fuzz soak format-check include-check pictures install uninstall deb clean
 PREFIX ?= /usr/local
 
 all:
@@ -72,6 +72,11 @@ soak:
 format-check:
 	@tools/ensure-deps.sh $(FORMAT_DEPS)
 	tools/check-format.sh
+
+# Fails when a file of src/ includes one of a layer above its own, or of
+# another frontend (the layers are listed in tools/check-includes.sh).
+include-check:
+	tools/check-includes.sh
 
 # Makes the README's pictures (docs/*.png) from the current program, run in
 # tmux and drawn by tools/render_pane.py with Debian's python3-pil.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/exit.h"
 #include "flow/command_line.h"
 #include "flow/fix_checksums.h"
 #include "flow/program.h"

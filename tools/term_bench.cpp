@@ -18,6 +18,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/exit.h"
 #include "cpu_time.h"
 #include "frontends/terminal/terminal.h"
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/exit.h"
+
 namespace gsedit {
 namespace {
 

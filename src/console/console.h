@@ -2,6 +2,10 @@
 // The virtual PC console: an 80 x 25 text screen of code page 437 cells, the
 // 320 x 200 pixel canvas, a key queue and a clock. Pure data and line editing;
 // a Host presents it and feeds it keys.
+// It behaves as a PC text console under a BASIC-like runtime does, which is
+// why a typed field with a comma in it is answered "Redo from start", typed
+// numbers may be &H hexadecimal and a printed number comes with a blank
+// before it (its sign's place) and after it.
 
 #include <array>
 #include <cstdint>
@@ -25,20 +29,6 @@ struct Cell {
 };
 
 using TextGrid = std::array<std::array<Cell, kTextCols>, kTextRows>;
-
-// Ends the run from anywhere: unwinds to main, which closes the ROM and
-// restores the terminal.
-struct ProgramExit {
-  int status = 0;
-  std::string message;  // shown after the terminal is restored; may be empty
-};
-
-// Exit statuses of the program.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;   // the error screen or a file failure
-inline constexpr int kExitUsage = 2;     // bad command line
-inline constexpr int kExitInternal = 3;  // a programming error
-inline constexpr int kExitSignal = 128;  // plus the signal number
 
 // Key values as PollKey returns them: empty, one character, or character 0
 // followed by the scan code.

@@ -10,7 +10,15 @@ namespace gsedit {
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
-// Appends the UTF-8 form of a code point.
+// The longest UTF-8 form of a code point, in bytes.
+inline constexpr int kUtf8MaxLength = 4;
+
+// Writes the UTF-8 form of a code point to `out` and gives its length (1 to
+// 4). A surrogate or a value past U+10FFFF is written as U+FFFD. Allocates
+// nothing and touches nothing but `out`: safe in a signal handler.
+int EncodeUtf8(char32_t c, char out[kUtf8MaxLength]) noexcept;
+
+// Appends the UTF-8 form of a code point (as EncodeUtf8 writes it).
 void AppendUtf8(std::string& out, char32_t c);
 
 // Decodes one UTF-8 sequence at the start of `bytes`: the code point and the

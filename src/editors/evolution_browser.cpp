@@ -29,26 +29,26 @@ void DrawHeader(Console& console, const EvolutionData& data) {
   console.PrintLine();
 }
 
-// The line of a slot that holds a record of type 1 to 4.
+// The line of a slot that holds a record the dialog edits.
 void DrawRecord(Console& console, const EvolutionData& data, const EvolutionSlot& slot) {
   const std::string& target = data.PokemonName(slot.target);
   switch (slot.type) {
-    case kLevel:
+    case kEvolveLevel:
       console.PrintText("At level");
       console.PrintNumber(slot.parameter);
       console.PrintLine("it will evolve into " + target + Blanks(22));
       return;
-    case kItem:
+    case kEvolveItem:
       console.PrintLine("When a " + data.ItemName(slot.parameter) +
                         " is used it will evolve into " + target + Blanks(14));
       return;
-    case kTrade: {
+    case kEvolveTrade: {
       std::string line = "When traded it will evolve to " + target;
       if (slot.parameter != kNoTradeItem) line += ", requires " + data.ItemName(slot.parameter);
       console.PrintLine(line + Blanks(20));
       return;
     }
-    case kHappy: {
+    case kEvolveHappiness: {
       std::string line = "When it is happy, it'll evolve to " + target;
       if (slot.parameter == kDay) line += " during the day";
       if (slot.parameter == kNight) line += " at night";
@@ -70,7 +70,7 @@ int DrawEvolutionBrowser(Console& console, const EvolutionData& data) {
     if (slot.type == 0) {
       ++empty;
       BlankRestOfRow(console);
-    } else if (slot.type >= kFirstSpecial) {
+    } else if (!Editable(slot.type)) {
       console.PrintLine("This is a special type and cannot be edited.");
       empty = kSpecialMet;
       break;

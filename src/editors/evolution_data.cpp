@@ -5,19 +5,41 @@
 #include "text/name_display.h"
 
 namespace gsedit::evolution {
-std::string TypeName(int type) {
-  switch (type) {
-    case kLevel:
-      return "Level";
-    case kItem:
-      return "Item";
-    case kTrade:
-      return "Trade";
-    case kHappy:
-      return "Happy";
-    default:
-      return "";
+namespace {
+
+// The entry where slot s's record starts: each record before it takes its
+// type's length. The list's end, and a record of a type the game does not
+// know, end the walk.
+int SlotStart(const EvolutionRow& row, int slot) {
+  int at = 1;
+  for (int s = 1; s < slot; ++s) {
+    const int length = EvolutionRecordLength(row.Entry(at));
+    if (length == 0) break;
+    at += length;
   }
+  return at;
+}
+
+// The entry of the slot's target, its record's last byte; 0 for a type the
+// game does not know.
+int TargetEntry(const EvolutionRow& row, int slot) {
+  const int at = SlotStart(row, slot);
+  const int length = EvolutionRecordLength(row.Entry(at));
+  return length == 0 ? 0 : at + length - 1;
+}
+
+int ParameterEntry(const EvolutionRow& row, int slot) {
+  const int at = SlotStart(row, slot);
+  return EvolutionRecordLength(row.Entry(at)) == 0 ? 0 : at + kEvolutionParameterByte;
+}
+
+}  // namespace
+
+bool Editable(int type) { return type >= kFirstEditable && type <= kLastEditable; }
+
+std::string TypeName(int type) {
+  if (!Editable(type)) return "";
+  return std::string(ValueNameOf(kEvolutionTypeField, type));
 }
 
 int EvolutionRow::Entry(int e) const {
@@ -33,19 +55,24 @@ void EvolutionRow::SetEntry(int e, int value) {
 
 EvolutionSlot EvolutionData::Slot(int pokemon, int slot) const {
   const EvolutionRow& row = table[static_cast<std::size_t>(pokemon)];
-  return {row.Entry(3 * slot - 2), row.Entry(3 * slot - 1), row.Entry(3 * slot)};
+  // Entry 0 reads as 0: a slot without parameter or target.
+  return {row.Entry(SlotStart(row, slot)), row.Entry(ParameterEntry(row, slot)),
+          row.Entry(TargetEntry(row, slot))};
 }
 
 void EvolutionData::SetSlotType(int pokemon, int slot, int value) {
-  table[static_cast<std::size_t>(pokemon)].SetEntry(3 * slot - 2, value);
+  EvolutionRow& row = table[static_cast<std::size_t>(pokemon)];
+  row.SetEntry(SlotStart(row, slot), value);
 }
 
 void EvolutionData::SetSlotParameter(int pokemon, int slot, int value) {
-  table[static_cast<std::size_t>(pokemon)].SetEntry(3 * slot - 1, value);
+  EvolutionRow& row = table[static_cast<std::size_t>(pokemon)];
+  row.SetEntry(ParameterEntry(row, slot), value);
 }
 
 void EvolutionData::SetSlotTarget(int pokemon, int slot, int value) {
-  table[static_cast<std::size_t>(pokemon)].SetEntry(3 * slot, value);
+  EvolutionRow& row = table[static_cast<std::size_t>(pokemon)];
+  row.SetEntry(TargetEntry(row, slot), value);
 }
 
 const std::string& EvolutionData::PokemonName(int number) const {
@@ -100,16 +127,13 @@ void LoadEvolutionData(const RomFile& rom, EvolutionData& data, const RomLayout&
 }
 
 void SaveEvolutionTable(RomFile& rom, const EvolutionData& data) {
-  std::vector<std::pair<long long, std::uint8_t>> changes;
-  for (int n = 1; n < static_cast<int>(data.loaded.size()); ++n) {
-    const EndedText& list = data.loaded[static_cast<std::size_t>(n)].evolutions;
-    const std::vector<std::uint8_t>& entries = data.table[static_cast<std::size_t>(n)].entries;
-    for (std::size_t i = 0; i < list.bytes.size() && i < entries.size(); ++i) {
-      if (entries[i] != 0 && entries[i] != list.bytes[i])
-        changes.emplace_back(list.offset + static_cast<long long>(i), entries[i]);
-    }
+  std::vector<EvosAttacksLists> edited = data.loaded;
+  for (std::size_t n = 1; n < edited.size() && n < data.table.size(); ++n) {
+    RomBytes& bytes = edited[n].evolutions.bytes;
+    const std::vector<std::uint8_t>& entries = data.table[n].entries;
+    std::copy_n(entries.begin(), std::min(bytes.size(), entries.size()), bytes.begin());
   }
-  WriteChangedBytes(rom, std::move(changes));
+  WriteChangedEvosAttacks(rom, data.loaded, edited);
 }
 
 }  // namespace gsedit::evolution

@@ -10,7 +10,9 @@
 
 #include "rom/layout.h"
 #include "rom/rom_file.h"
-#include "rom/tables.h"
+#include "rom/tables/evos_attacks.h"
+#include "rom/tables/item_names.h"
+#include "rom/tables/pokemon_names.h"
 
 namespace gsedit::evolution {
 
@@ -21,21 +23,15 @@ inline constexpr int kItemNamesLoaded = 191;
 inline constexpr int kItemsOffered = 190;
 // Entries a row holds at least; a longer list is held whole.
 inline constexpr int kRowEntries = 30;
-// Slots (three entries each) shown and edited.
+// Slots (one record each) shown and edited.
 inline constexpr int kSlotsShown = 5;
 
-// A trade record's item byte when no item must be held.
-inline constexpr int kNoTradeItem = 255;
+// The record types the change dialog edits; the others are special.
+inline constexpr int kFirstEditable = kEvolveLevel;
+inline constexpr int kLastEditable = kEvolveHappiness;
+bool Editable(int type);
 
-// The record types of an evolution list; 5 and above are special records.
-enum EvolutionType : int { kLevel = 1, kItem = 2, kTrade = 3, kHappy = 4, kFirstSpecial = 5 };
-
-// Times of day of a happiness record.
-inline constexpr int kAnyTime = 1;
-inline constexpr int kDay = 2;
-inline constexpr int kNight = 3;
-
-// The name of a record type 1 to 4; empty for any other value.
+// The name of a record type the dialog edits; empty for any other value.
 std::string TypeName(int type);
 
 // One Pokemon's evolution list: entry e (1-based) is the e-th list byte,
@@ -47,7 +43,9 @@ struct EvolutionRow {
   void SetEntry(int e, int value);
 };
 
-// Slot s (1 to kSlotsShown): entries 3s - 2, 3s - 1 and 3s.
+// Slot s (1 to kSlotsShown): the s-th record of the list, found by the
+// lengths of the records before it. A slot whose type the game does not know
+// has no parameter or target.
 struct EvolutionSlot {
   int type = 0;
   int parameter = 0;
@@ -79,14 +77,10 @@ struct EvolutionData {
 };
 
 // The three loaders; each stops at the end of the file.
-void LoadEvolutionTable(const RomFile& rom, EvolutionData& data,
-                        const RomLayout& layout = KnownLayout(GameVersion::kGold));
-void LoadPokemonNames(const RomFile& rom, EvolutionData& data,
-                      const RomLayout& layout = KnownLayout(GameVersion::kGold));
-void LoadItemNames(const RomFile& rom, EvolutionData& data,
-                   const RomLayout& layout = KnownLayout(GameVersion::kGold));
-void LoadEvolutionData(const RomFile& rom, EvolutionData& data,
-                       const RomLayout& layout = KnownLayout(GameVersion::kGold));
+void LoadEvolutionTable(const RomFile& rom, EvolutionData& data, const RomLayout& layout);
+void LoadPokemonNames(const RomFile& rom, EvolutionData& data, const RomLayout& layout);
+void LoadItemNames(const RomFile& rom, EvolutionData& data, const RomLayout& layout);
+void LoadEvolutionData(const RomFile& rom, EvolutionData& data, const RomLayout& layout);
 
 // Writes the evolution bytes that differ from the load back to the places
 // they were read from, in one write; a zero in the table is never written (it

@@ -17,9 +17,6 @@ constexpr int kTargetRow = 19;
 constexpr int kLevelRow = 19;
 constexpr int kChoiceRow = 20;
 
-constexpr int kLowestLevel = 1;
-constexpr int kHighestLevel = 100;
-
 std::string Blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 
 void BlankRow(Console& console, int row) {
@@ -71,8 +68,8 @@ int ChooseType(Console& console, int current) {
     const std::string key = console.PollKey();
     if (key == keys::kEnter) break;
     v += ArrowStep(key);
-    if (v > kHappy) v = kLevel;
-    if (v < kLevel) v = kHappy;
+    if (v > kLastEditable) v = kFirstEditable;
+    if (v < kFirstEditable) v = kLastEditable;
   }
   for (int row : {kQuestionRow, kSecondRow, kThirdRow, kChoiceRow}) BlankRow(console, row);
   console.MoveCursor(kQuestionRow, 1);
@@ -104,14 +101,16 @@ void FinishTarget(Console& console) {
 
 int ChooseLevel(Console& console, const EvolutionData& data) {
   console.PrintLine(data.PokemonName(data.current) + " will evolve by leveling up");
-  console.PrintLine("Please type in a new level (1-100)");
+  const Field& level = kEvolutionLevelField;
+  console.PrintLine("Please type in a new level (" + std::to_string(level.min) + "-" +
+                    std::to_string(level.max) + ")");
   console.PrintLine();
   for (;;) {
     BlankRow(console, kLevelRow);
     console.MoveCursor(kLevelRow, 1);
     // The range applies to the typed value, before it is rounded.
     const double x = TextValue(console.ReadField(""));
-    if (x >= kLowestLevel && x <= kHighestLevel) return static_cast<int>(RoundHalfEven(x));
+    if (x >= level.min && x <= level.max) return static_cast<int>(RoundHalfEven(x));
   }
 }
 
@@ -153,7 +152,7 @@ int ChooseTime(Console& console) {
   console.PrintLine("3) At night");
   for (;;) {
     const double x = TextValue(console.PollKey());
-    if (x >= kAnyTime && x <= kNight) return static_cast<int>(x);
+    if (x >= kEvolutionTimeField.min && x <= kEvolutionTimeField.max) return static_cast<int>(x);
   }
 }
 
@@ -171,13 +170,13 @@ void EvolutionChangeDialog(Console& console, EvolutionData& data, int evolutions
 
   int parameter = 0;
   switch (type) {
-    case kLevel:
+    case kEvolveLevel:
       parameter = ChooseLevel(console, data);
       break;
-    case kItem:
+    case kEvolveItem:
       parameter = ChooseItem(console, data);
       break;
-    case kTrade:
+    case kEvolveTrade:
       parameter = ChooseTradeItem(console, data);
       break;
     default:

@@ -9,7 +9,7 @@
 namespace gsedit::evolution {
 
 // Runs below the browser's last drawing (rows 16 to 20) for data.current,
-// whose slots 1 to evolutions hold records of type 1 to 4, and ends by
+// whose slots 1 to evolutions hold records it edits (Editable), and ends by
 // clearing the screen.
 void EvolutionChangeDialog(Console& console, EvolutionData& data, int evolutions);
 

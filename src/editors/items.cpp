@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editors/editors.h"
+#include "editors/line_editor.h"
 #include "editors/prompts.h"
 #include "editors/read_only.h"
 #include "rom/tables/item_names.h"
@@ -22,7 +23,6 @@ constexpr int kEditColumn = 10;
 constexpr int kEditHelpRow = 12;
 constexpr int kQuestionRow = 17;
 constexpr int kQuestionColumn = 2;
-constexpr char kBlockGlyph = '\xDB';
 
 struct ItemName {
   DecodedText shown;  // the bytes before its 0x50, as shown
@@ -57,35 +57,18 @@ std::string PollOneKey(Console& console) {
   return key;
 }
 
-struct EditedItem {
-  std::string text;
-  std::size_t untouched = 0;  // leading characters never removed
-};
-
-EditedItem EditItemName(Console& console, const std::string& shown, std::size_t budget) {
+EditedLine EditItemName(Console& console, const std::string& shown, std::size_t budget) {
   console.ClearScreen();
   console.MoveCursor(kEditHelpRow, 1);
   console.PrintLine("Use the delete key to remove the letters, type in the new item name using");
   console.PrintLine("The letter keys, comma, full stop, dash and space.");
   console.PrintLine("When you have finished, press the enter key");
-  EditedItem edit{shown, shown.size()};
-  for (;;) {
-    console.MoveCursor(kEditRow, kEditColumn);
-    console.PrintLine(edit.text + kBlockGlyph + ' ');
-    const std::string key = console.PollKey();
-    if (key == keys::kEnter) return edit;
-    if ((key == keys::kBackspace || key == keys::kDelete) && !edit.text.empty()) {
-      edit.text.pop_back();
-      edit.untouched = std::min(edit.untouched, edit.text.size());
-    } else if (IsTextKey(key) && edit.text.size() < budget) {
-      edit.text += key;
-    }
-  }
+  return EditLine(console, kEditRow, kEditColumn, shown,
+                  {.budget = budget, .delete_removes = true});
 }
 
-// The new name's codes; the list keeps its bytes (see ItemListFrom).
 std::vector<std::uint8_t> ItemCodes(const CodeTable& table, const ItemName& name,
-                                    const EditedItem& edit) {
+                                    const EditedLine& edit) {
   std::vector<bool> untouched(edit.text.size(), false);
   std::fill_n(untouched.begin(), std::min(edit.untouched, edit.text.size()), true);
   return EncodeEdited(table, TextVariant::kItems, name.shown, edit.text, untouched, false);
@@ -98,7 +81,7 @@ void EditItem(Session& session, CodeTable& table, const std::vector<EndedText>& 
   // code shown as two characters cannot let the name outgrow its bytes.
   const std::size_t budget =
       std::min(name.shown.bytes.size(), static_cast<std::size_t>(kItemNameField.width));
-  const EditedItem edit = EditItemName(console, name.shown.text, budget);
+  const EditedLine edit = EditItemName(console, name.shown.text, budget);
 
   console.MoveCursor(kQuestionRow, kQuestionColumn);
   if (AskYesNo(console, "Are you sure you want to change this item? (Y/N)") == 'N') return;

@@ -3,55 +3,85 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "rom/tables/move_names.h"
+#include "rom/tables/pokemon_names.h"
 #include "text/name_display.h"
 
 namespace gsedit {
-
-void LearnsetData::LoadPokemonNames() {
-  pokemon_names.fill({});
-  const std::vector<RomBytes> records = ReadPokemonNames(rom, layout);
-  for (int n = 1; n <= kLearnsetPokemon; ++n) {
-    std::string name;
-    for (std::uint8_t b : records[static_cast<std::size_t>(n)]) name += LearnsetCodeToText(b);
-    pokemon_names[static_cast<std::size_t>(n)] = std::move(name);
-  }
-}
-
-void LearnsetData::LoadAttackNames() {
-  attack_names.fill({});
-  const std::vector<EndedText> names = ReadMoveNames(rom, layout, kLearnsetAttacks);
-  for (int c = 1; c <= kLearnsetAttacks; ++c) {
-    for (std::uint8_t b : names[static_cast<std::size_t>(c - 1)].bytes)
-      attack_names[static_cast<std::size_t>(c)] += LearnsetCodeToText(b);
-  }
-}
-
-void LearnsetData::LoadLearnTable() {
-  learn_table.assign(kLearnsetPokemon + 2, std::vector<int>(kLearnRowEntries + 1, 0));
-  lengths.assign(kLearnsetPokemon + 2, 0);
-  loaded = ReadEvosAttacks(rom, layout);
-  area = MeasureEvosAttacks(rom, layout, loaded);
-  for (int n = 1; n <= kLearnsetPokemon; ++n) {
-    const RomBytes& attacks = loaded[static_cast<std::size_t>(n)].attacks.bytes;
-    std::vector<int>& row = learn_table[static_cast<std::size_t>(n)];
-    if (attacks.size() + 1 > row.size()) row.resize(attacks.size() + 1, 0);
-    std::copy(attacks.begin(), attacks.end(), row.begin() + 1);
-    lengths[static_cast<std::size_t>(n)] = static_cast<int>(attacks.size());
-  }
-}
-
 namespace {
 
 bool Movable(const EvosAttacksArea& area) {
   return area.room == ListsRoom::kFree || area.room == ListsRoom::kOtherData;
 }
 
+const std::string& NameIn(const std::array<std::string, 256>& names, int n) {
+  static const std::string kNone;
+  if (n < 0 || n >= static_cast<int>(names.size())) return kNone;
+  return names[static_cast<std::size_t>(n)];
+}
+
 }  // namespace
 
+void LearnsetData::LoadPokemonNames() {
+  pokemon_names_.fill({});
+  const std::vector<RomBytes> records = ReadPokemonNames(rom_, layout_);
+  for (int n = 1; n <= kLearnsetPokemon; ++n) {
+    std::string name;
+    for (std::uint8_t b : records[static_cast<std::size_t>(n)]) name += LearnsetCodeToText(b);
+    pokemon_names_[static_cast<std::size_t>(n)] = std::move(name);
+  }
+}
+
+void LearnsetData::LoadAttackNames() {
+  attack_names_.fill({});
+  const std::vector<EndedText> names = ReadMoveNames(rom_, layout_, kLearnsetAttacks);
+  for (int c = 1; c <= kLearnsetAttacks; ++c) {
+    for (std::uint8_t b : names[static_cast<std::size_t>(c - 1)].bytes)
+      attack_names_[static_cast<std::size_t>(c)] += LearnsetCodeToText(b);
+  }
+}
+
+void LearnsetData::LoadLearnTable() {
+  learn_table_.assign(kLearnsetPokemon + 2, std::vector<int>(kLearnRowEntries + 1, 0));
+  lengths_.assign(kLearnsetPokemon + 2, 0);
+  loaded_ = ReadEvosAttacks(rom_, layout_);
+  area_ = MeasureEvosAttacks(rom_, layout_, loaded_);
+  for (int n = 1; n <= kLearnsetPokemon; ++n) {
+    const RomBytes& attacks = loaded_[static_cast<std::size_t>(n)].attacks.bytes;
+    std::vector<int>& row = learn_table_[static_cast<std::size_t>(n)];
+    if (attacks.size() + 1 > row.size()) row.resize(attacks.size() + 1, 0);
+    std::copy(attacks.begin(), attacks.end(), row.begin() + 1);
+    lengths_[static_cast<std::size_t>(n)] = static_cast<int>(attacks.size());
+  }
+}
+
+const std::string& LearnsetData::PokemonName(int n) const { return NameIn(pokemon_names_, n); }
+
+const std::string& LearnsetData::AttackName(int a) const { return NameIn(attack_names_, a); }
+
+int LearnsetData::Entry(int n, int k) const {
+  if (n < 0 || n >= static_cast<int>(learn_table_.size())) return 0;
+  const std::vector<int>& row = learn_table_[static_cast<std::size_t>(n)];
+  if (k < 0 || k >= static_cast<int>(row.size())) return 0;
+  return row[static_cast<std::size_t>(k)];
+}
+
+void LearnsetData::SetEntry(int n, int k, int value) {
+  if (n < 1 || n >= static_cast<int>(learn_table_.size()) || k < 1) return;
+  std::vector<int>& row = learn_table_[static_cast<std::size_t>(n)];
+  if (k >= static_cast<int>(row.size())) row.resize(static_cast<std::size_t>(k) + 1, 0);
+  row[static_cast<std::size_t>(k)] = value;
+}
+
+int LearnsetData::PairCount(int n) const {
+  if (n < 0 || n >= static_cast<int>(lengths_.size())) return 0;
+  return (lengths_[static_cast<std::size_t>(n)] + 1) / 2;
+}
+
 ListEdit LearnsetData::InsertPair(int n, int p) {
-  if (!Movable(area)) return ListEdit::kNotMovable;
-  std::vector<int>& row = learn_table[static_cast<std::size_t>(n)];
-  int& length = lengths[static_cast<std::size_t>(n)];
+  if (!Movable(area_)) return ListEdit::kNotMovable;
+  std::vector<int>& row = learn_table_[static_cast<std::size_t>(n)];
+  int& length = lengths_[static_cast<std::size_t>(n)];
   if (p < 0 || 2 * p - 1 > length) return ListEdit::kUnfinishedPair;
   if (length + 2 > kLearnRowEntries) return ListEdit::kListFull;
   if (2 * p > length) return ListEdit::kUnfinishedPair;
@@ -64,9 +94,9 @@ ListEdit LearnsetData::InsertPair(int n, int p) {
 }
 
 ListEdit LearnsetData::DeletePair(int n, int p) {
-  if (!Movable(area)) return ListEdit::kNotMovable;
-  std::vector<int>& row = learn_table[static_cast<std::size_t>(n)];
-  int& length = lengths[static_cast<std::size_t>(n)];
+  if (!Movable(area_)) return ListEdit::kNotMovable;
+  std::vector<int>& row = learn_table_[static_cast<std::size_t>(n)];
+  int& length = lengths_[static_cast<std::size_t>(n)];
   if (p < 1 || 2 * p - 1 > length) return ListEdit::kLastPair;
   if (length <= 2) return ListEdit::kLastPair;
   // An unfinished last pair gives up its one byte.
@@ -79,56 +109,28 @@ ListEdit LearnsetData::DeletePair(int n, int p) {
 }
 
 long long LearnsetData::FreeSpace() const {
-  long long free = area.free;
-  for (int n = 1; n < static_cast<int>(loaded.size()); ++n) {
-    free += static_cast<long long>(loaded[static_cast<std::size_t>(n)].attacks.bytes.size()) -
-            lengths[static_cast<std::size_t>(n)];
+  long long free = area_.free;
+  for (int n = 1; n < static_cast<int>(loaded_.size()); ++n) {
+    free += static_cast<long long>(loaded_[static_cast<std::size_t>(n)].attacks.bytes.size()) -
+            lengths_[static_cast<std::size_t>(n)];
   }
   return free;
 }
 
-void LearnsetData::SaveLearnTable() {
+bool LearnsetData::SaveLearnTable() {
+  // Entry k of row n is byte k of Pokemon n's level-up list.
+  std::vector<EvosAttacksLists> lists = loaded_;
   bool moved = false;
-  for (int n = 1; n < static_cast<int>(loaded.size()); ++n) {
-    moved = moved || lengths[static_cast<std::size_t>(n)] !=
-                         static_cast<int>(loaded[static_cast<std::size_t>(n)].attacks.bytes.size());
+  for (int n = 1; n < static_cast<int>(lists.size()); ++n) {
+    RomBytes& bytes = lists[static_cast<std::size_t>(n)].attacks.bytes;
+    moved = moved || lengths_[static_cast<std::size_t>(n)] != static_cast<int>(bytes.size());
+    bytes.clear();
+    for (int k = 1; k <= lengths_[static_cast<std::size_t>(n)]; ++k)
+      bytes.push_back(static_cast<std::uint8_t>(Entry(n, k)));
   }
-  if (moved) {
-    std::vector<EvosAttacksLists> lists = loaded;
-    for (int n = 1; n < static_cast<int>(lists.size()); ++n) {
-      const std::vector<int>& row = learn_table[static_cast<std::size_t>(n)];
-      RomBytes& bytes = lists[static_cast<std::size_t>(n)].attacks.bytes;
-      bytes.clear();
-      for (int k = 1; k <= lengths[static_cast<std::size_t>(n)]; ++k)
-        bytes.push_back(static_cast<std::uint8_t>(row[static_cast<std::size_t>(k)]));
-    }
-    WriteEvosAttacks(rom, layout, area, lists);
-    return;
-  }
-  // Entry k of row n goes to the k-th byte of Pokemon n's level-up list; the
-  // bytes that differ from the load are written in one piece.
-  std::vector<std::pair<long long, std::uint8_t>> changes;
-  for (int n = 1; n < static_cast<int>(loaded.size()); ++n) {
-    const EndedText& list = loaded[static_cast<std::size_t>(n)].attacks;
-    for (std::size_t i = 0; i < list.bytes.size(); ++i) {
-      const int k = static_cast<int>(i) + 1;
-      if (n >= static_cast<int>(learn_table.size()) ||
-          k >= static_cast<int>(learn_table[static_cast<std::size_t>(n)].size()))
-        continue;
-      const auto value = static_cast<std::uint8_t>(
-          learn_table[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)]);
-      if (value != list.bytes[i])
-        changes.emplace_back(list.offset + static_cast<long long>(i), value);
-    }
-  }
-  WriteChangedBytes(rom, std::move(changes));
-}
-
-int LearnsetData::Entry(int n, int k) const {
-  if (n < 0 || n >= static_cast<int>(learn_table.size())) return 0;
-  const std::vector<int>& row = learn_table[n];
-  if (k < 0 || k >= static_cast<int>(row.size())) return 0;
-  return row[k];
+  if (moved) return WriteEvosAttacks(rom_, layout_, area_, lists);
+  WriteChangedEvosAttacks(rom_, loaded_, lists);
+  return true;
 }
 
 }  // namespace gsedit

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "editors/editors.h"
 #include "editors/learnset_data.h"
@@ -21,6 +22,7 @@ constexpr int kPairs = kLearnRowEntries / 2;
 constexpr int kHighestLevel = 99;
 constexpr int kFreeSpaceRow = 22;
 constexpr int kFreeSpaceWidth = 79;  // blanks erase a longer earlier text
+constexpr std::string_view kNotSavedMessage = "the lists do not fit: nothing was written.";
 
 // Keeps a stepped value in 1..highest: past one end it comes in at the other.
 int Wrap(int value, int highest) {
@@ -41,7 +43,7 @@ int DrawScreen(Console& console, const LearnsetData& data, int m, int s) {
   console.PrintText("Attack Editor");
   console.MoveCursor(2, 1);
   console.PrintText("Pokemon name: ");
-  console.PrintText(data.pokemon_names[m]);
+  console.PrintText(data.PokemonName(m));
   console.PrintText(std::string(9, ' '));
   console.MoveCursor(3, 1);
   console.PrintText("Number: ");
@@ -74,7 +76,7 @@ int DrawScreen(Console& console, const LearnsetData& data, int m, int s) {
       console.PrintText(std::string(17, ' '));
     } else {
       const int attack = data.Entry(m, 2 * p);
-      console.PrintText(data.attack_names[static_cast<std::size_t>(attack) & 0xFF]);
+      console.PrintText(data.AttackName(attack));
       console.PrintText(std::string(15, ' '));
     }
   }
@@ -90,7 +92,7 @@ std::string ByteCount(long long count) {
 // refused.
 std::string FreeSpaceText(const LearnsetData& data, ListEdit refused) {
   std::string text = "Free space: ";
-  switch (data.area.room) {
+  switch (data.Room()) {
     case ListsRoom::kFree:
       text += ByteCount(data.FreeSpace());
       break;
@@ -171,8 +173,8 @@ void LearnsetEditor(Session& session) {
     if (d != 0 && s == 0) {
       m = Wrap(m + d, kLearnsetPokemon);
     } else if (d != 0) {
-      int& entry = data.learn_table[m][s];
-      entry = Wrap(entry + d, s % 2 == 1 ? kHighestLevel : kLearnsetAttacks);
+      const int highest = s % 2 == 1 ? kHighestLevel : kLearnsetAttacks;
+      data.SetEntry(m, s, Wrap(data.Entry(m, s) + d, highest));
     }
     const int pair = (s + 1) / 2;
     if (key == keys::kInsert) {
@@ -180,8 +182,7 @@ void LearnsetEditor(Session& session) {
       if (refused == ListEdit::kDone) s = 2 * pair + 1;  // the new pair's level
     } else if (key == keys::kDelete && pair > 0) {
       refused = data.DeletePair(m, pair);
-      const int pairs = (data.lengths[static_cast<std::size_t>(m)] + 1) / 2;
-      if (refused == ListEdit::kDone) s = 2 * std::min(pair, pairs) - 1;
+      if (refused == ListEdit::kDone) s = 2 * std::min(pair, data.PairCount(m)) - 1;
     }
     console.MoveCursor(20, 1);
     console.PrintLine("Press Esc to save and quit");
@@ -194,7 +195,12 @@ void LearnsetEditor(Session& session) {
     return;
   }
   console.PrintText("Saving...");
-  data.SaveLearnTable();
+  if (!data.SaveLearnTable()) {
+    console.PrintLine(kNotSavedMessage);
+    console.WaitKey();
+    console.ClearScreen();
+    return;
+  }
   console.PrintLine("done.");
   console.Pause(0.3);
   console.ClearScreen();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editors/editors.h"
+#include "editors/line_editor.h"
 #include "editors/prompts.h"
 #include "editors/read_only.h"
 #include "rom/tables/pokemon_names.h"
@@ -15,33 +16,9 @@ namespace {
 
 constexpr int kNameLength = kPokemonNameField.width;
 constexpr int kEditRow = 5;
-constexpr char kBlockGlyph = '\xDB';
 const char* const kNumberPrompt =
     "Enter Pok\x82"
     "dex Number: ";
-
-struct EditedName {
-  std::string text;
-  std::size_t untouched = 0;  // leading characters never removed
-};
-
-EditedName EditName(Console& console, const std::string& old) {
-  EditedName name{old, old.size()};
-  for (;;) {
-    console.MoveCursor(kEditRow, 1);
-    console.PrintLine(name.text + kBlockGlyph + ' ');
-    std::string key;
-    while (key.empty()) key = console.PollKey();
-    if (key == keys::kEnter) return name;
-    if (IsTextKey(key)) {
-      name.text += key;
-    } else if (key == keys::kBackspace && !name.text.empty()) {
-      name.text.pop_back();
-    }
-    if (name.text.size() > kNameLength) name.text.resize(kNameLength);
-    name.untouched = std::min(name.untouched, name.text.size());
-  }
-}
 
 }  // namespace
 
@@ -60,7 +37,8 @@ void NameEditor(Session& session) {
   console.PrintLine(old.text);
   if (AskYesNo(console, "Would you like to edit this?") == 'N') return;
 
-  const EditedName name = EditName(console, old.text);
+  const EditedLine name =
+      EditLine(console, kEditRow, 1, old.text, {.budget = kNameLength, .cut_long_text = true});
   std::vector<bool> untouched(name.text.size(), false);
   std::fill_n(untouched.begin(), name.untouched, true);
 

@@ -1,6 +1,8 @@
 // The town map editor: repaints the two town maps tile by tile on the pixel
 // canvas. Every placement goes into the ROM at once.
 
+#include "rom/tables/town_map.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -8,18 +10,15 @@
 
 #include "editors/editors.h"
 #include "editors/read_only.h"
-#include "rom/tables.h"
 
 namespace gsedit {
 namespace {
 
-constexpr int kTileSize = 8;
+constexpr int kTileSize = kTownMapTileSide;  // a canvas pixel per tile pixel
 constexpr int kToolTiles = 44;
 
-constexpr int kMapColumns = 20;
-constexpr int kMapRows = 18;
 // A map without its end byte is drawn as far as the canvas holds: 25 rows.
-constexpr int kMostDrawnCells = kMapColumns * (kCanvasHeight / kTileSize);
+constexpr int kMostDrawnCells = kTownMapColumns * (kCanvasHeight / kTileSize);
 
 constexpr int kToolColumns = 5;
 constexpr int kToolRows = 9;
@@ -39,8 +38,9 @@ constexpr int kCursorFlash = 12;
 constexpr int kFrameAttribute = 15;
 constexpr int kHelpColour = 9;
 
-// Tile pixel value (2 x first-byte bit + second-byte bit) to attribute.
-constexpr std::array<int, 4> kPixelAttribute = {0, 7, 8, 15};
+// A pixel's shade, from the game's lightest (0) to its darkest (3), as
+// bright white, white, dark grey and black.
+constexpr std::array<int, 4> kPixelAttribute = {15, 7, 8, 0};
 
 enum class Window { kTools, kMap };
 
@@ -76,10 +76,7 @@ class TownMap {
   void Redraw();
   void DrawMap();
   const BlockImage& Tile(int number) const;
-  long long MapOffset() const { return TownMapOffset(session_.layout, map_); }
-  long long CellOffset() const {
-    return MapOffset() + kMapColumns * (cursor_.row - 1) + (cursor_.column - 1);
-  }
+  int CursorCell() const { return TownMapCell(cursor_.column - 1, cursor_.row - 1); }
 
   Session& session_;
   Console& console_;
@@ -157,8 +154,10 @@ bool TownMap::Act(const std::string& key) {
   if (key == keys::kSpace && window_ == Window::kMap) {
     // A refusal is told below the help lines, on the canvas's last text row.
     if (session_.rom.read_only()) console_.MoveCursor(25, 1);
-    if (MayWrite(session_, AfterRefusal::kGoOn))
-      session_.rom.WriteByteAt(CellOffset(), session_.selected_tile);
+    if (MayWrite(session_, AfterRefusal::kGoOn)) {
+      WriteTownMapCell(session_.rom, session_.layout, map_, CursorCell(),
+                       static_cast<std::uint8_t>(session_.selected_tile));
+    }
   }
   if (key == keys::kLeft) --cursor_.column;
   if (key == keys::kRight) ++cursor_.column;
@@ -184,8 +183,8 @@ void TownMap::KeepCursorInWindow() {
   }
   if (k.column < 1) k.column = 1;
   if (k.row < 1) k.row = 1;
-  if (k.column > kMapColumns) k.column = kMapColumns;
-  if (k.row > kMapRows) k.row = kMapRows;
+  if (k.column > kTownMapColumns) k.column = kTownMapColumns;
+  if (k.row > kTownMapRows) k.row = kTownMapRows;
 }
 
 void TownMap::Redraw() {
@@ -207,9 +206,9 @@ void TownMap::Redraw() {
 // Read back from the ROM on every redraw, so a placement shows at once.
 void TownMap::DrawMap() {
   for (int cell = 0; cell < kMostDrawnCells; ++cell) {
-    const int tile = session_.rom.ByteAt(MapOffset() + cell);
+    const int tile = ReadTownMapCell(session_.rom, session_.layout, map_, cell);
     if (tile == kTownMapEnd) return;
-    console_.DrawBlock(kTileSize * (cell % kMapColumns), kTileSize * (cell / kMapColumns),
+    console_.DrawBlock(kTileSize * (cell % kTownMapColumns), kTileSize * (cell / kTownMapColumns),
                        Tile(tile));
   }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/file_name_display.h"
+#include "core/exit.h"
 #include "core/hex.h"
 #include "flow/sharing.h"
 #include "rom/checksum.h"

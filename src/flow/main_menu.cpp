@@ -3,6 +3,7 @@
 #include <string>
 
 #include "build_settings.h"
+#include "core/exit.h"
 #include "editors/editors.h"
 #include "flow/opening.h"
 #include "rom/tables/copyright_gfx.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/file_name_display.h"
+#include "core/exit.h"
 #include "editors/editors.h"
 #include "flow/file_selector.h"
 #include "flow/main_menu.h"
@@ -39,8 +40,8 @@ int RunOnFile(Console& console, const ProgramOptions& options, RomFile& rom, Run
   }
   // The main menu's first entry writes the credit patch.
   if (!rom.read_only()) sharing.BeforeFirstWrite(rom);
-  Session session{console, rom, *version};
-  session.layout = LocateLayout(rom.bytes(), *version);
+  RomLayout layout = LocateLayout(rom.bytes(), *version);
+  Session session{console, rom, layout, *version};
   return MainMenu(session);
 }
 

@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/file_name_display.h"
+#include "core/exit.h"
 
 namespace gsedit {
 namespace {

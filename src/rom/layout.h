@@ -1,9 +1,11 @@
 #pragma once
-// Where the games keep their tables. Every offset, count and code of the
-// games is named here once. At opening each table is located through the
-// game's own code that points at it, checked for sense, and used; a table the
-// code does not lead to (no match, matches that disagree, a target that fails
-// its check) is taken at the version's known offset.
+// Where the games keep their tables. The counts and codes shared by the
+// tables are named here (each table's own in its module, rom/tables/), each
+// table's label and known offsets in its row of rom/registry.h. At opening
+// each table is located through the game's own code that points at it,
+// checked for sense, and used; a table the code does not lead to (no match,
+// matches that disagree, a target that fails its check) is taken at the
+// version's known offset.
 
 #include <array>
 #include <cstdint>
@@ -15,12 +17,7 @@
 namespace gsedit {
 
 // Counts and codes shared by every version.
-inline constexpr int kPokemonCount = 251;          // Pokemon 1 to 251
-inline constexpr std::uint8_t kListEnd = 0x00;     // ends an evolution or level-up list
-inline constexpr int kTownMapTileBytes = 16;       // 8 x 8 pixels, two bit planes
-inline constexpr int kTownMapTileCount = 48;       // tiles of the town map block
-inline constexpr int kTownMapCells = 360;          // 20 x 18 tile numbers per map
-inline constexpr std::uint8_t kTownMapEnd = 0xFF;  // after a map's last cell
+inline constexpr int kPokemonCount = 251;  // Pokemon 1 to 251
 inline constexpr int kStarterCount = 3;
 
 // The cartridge header.
@@ -37,12 +34,16 @@ inline constexpr long long kBankSize = 0x4000;
 constexpr long long BankedOffset(int bank, int address) {
   return bank == 0 ? address : bank * kBankSize + (address - kBankSize);
 }
+// One past the last byte of the bank that holds an offset: the game reads a
+// table through its bank's window, never past it.
+constexpr long long BankEnd(long long offset) { return (offset / kBankSize + 1) * kBankSize; }
 
 // CopyrightGFX, 39:4000: the lettering tiles of the boot copyright screen,
 // at the same place in every version.
 inline constexpr long long kCopyrightGFXOffset = 0xE4000;
 
-// The tables of the layout, in the order --info prints them.
+// The tables of the layout, in the order --info prints them. Each has its
+// row in kTableRows (rom/registry.h).
 enum class Table {
   kPokemonNames,             // ten-byte name records, Pokemon 1 first
   kItemNames,                // 0x50-ended names, item 1 first
@@ -51,12 +52,12 @@ enum class Table {
   kEvosAttacksPointers,      // 251 addresses of the evolution and level-up lists
   kEvosAttacks,              // Pokemon 1's evolution list; the others follow it
   kTownMapGFX,               // the compressed block of the town map tiles
-  kJohtoMap,                 // 360 tile numbers, then 0xFF
+  kJohtoMap,                 // a tile number per cell, then 0xFF
   kKantoMap,
   kCopyrightGFX,  // the lettering tiles of the boot copyright screen
   kStarters,      // the first ball's gift species byte
 };
-inline constexpr int kTableCount = 11;
+inline constexpr int kTableCount = static_cast<int>(Table::kStarters) + 1;  // the last table
 
 // The disassembly's name of a table.
 std::string_view TableName(Table table);

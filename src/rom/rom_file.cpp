@@ -14,8 +14,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/console.h"
 #include "console/file_name_display.h"
+#include "core/exit.h"
 
 namespace gsedit {
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/exit.h"
 #include "support/property_run.h"
 #include "support/scripted_host.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/exit.h"
 #include "flow/fix_checksums.h"
 #include "flow/rom_info.h"
 #include "support/scenario.h"
@@ -75,26 +76,26 @@ TEST(Checksums, InfoTellsWhetherEachHolds) {
   const std::vector<Case> cases = {
       {"valid",
        gold,
-       {"  header (0x14D):           0x4B holds", "  global (0x14E):           0xED5B holds",
+       {"  header (0x14D):           0x4B holds", "  global (0x14E):           0xD4AB holds",
         "  Stadium block (0x1FFDF8): holds"}},
       {"crystal",
        fixture::BuildSyntheticRom({.layout = Layout::kCrystal}),
-       {"  header (0x14D):           0x24 holds", "  global (0x14E):           0xD38F holds",
+       {"  header (0x14D):           0x24 holds", "  global (0x14E):           0xB5CB holds",
         "  Stadium block (0x1FFDF8): holds"}},
       {"one byte changed",
        stale,
        {"  header (0x14D):           0x4B holds",
-        "  global (0x14E):           0xED5B does not hold (the bytes call for 0xED5C)",
+        "  global (0x14E):           0xD4AB does not hold (the bytes call for 0xD4AC)",
         "  Stadium block (0x1FFDF8): does not hold (1 of 256 half-bank sums, the CRC)"}},
       {"header changed",
        header,
        {"  header (0x14D):           0x4B does not hold (the bytes call for 0x4A)",
-        "  global (0x14E):           0xED5B does not hold (the bytes call for 0xED5C)",
+        "  global (0x14E):           0xD4AB does not hold (the bytes call for 0xD4AC)",
         "  Stadium block (0x1FFDF8): does not hold (2 of 256 half-bank sums, the CRC)"}},
       {"no Stadium block in half the size",
        Bytes(gold.begin(), gold.begin() + 0x100000),
        {"  header (0x14D):           0x4B holds",
-        "  global (0x14E):           0xED5B does not hold (the bytes call for 0x04D3)",
+        "  global (0x14E):           0xD4AB does not hold (the bytes call for 0xED0B)",
         "  Stadium block (0x1FFDF8): none"}},
       {"no header", Bytes(0x100, 0), {"  none: the image ends before its header"}},
   };

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/exit.h"
 #include "flow/program.h"
 #include "rom/rom_file.h"
 #include "rom/tables/copyright_gfx.h"

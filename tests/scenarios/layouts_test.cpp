@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/exit.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
 #include "text/name_display.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/exit.h"
 #include "learnset_keys.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/exit.h"
 #include "editors/editors.h"
 #include "learnset_keys.h"
 #include "rom/rom_file.h"
@@ -54,7 +55,8 @@ struct EditorRun {
   bool Run(int visits = 1) {
     RomFile rom;
     rom.Open(path);
-    Session session{console, rom};
+    RomLayout layout = KnownLayout(GameVersion::kGold);
+    Session session{console, rom, layout};
     try {
       for (int i = 0; i < visits; ++i) LearnsetEditor(session);
     } catch (const ScriptEnded& ended) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/canvas.h"
+#include "core/exit.h"
 #include "flow/command_line.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "core/exit.h"
 #include "flow/command_line.h"
 #include "flow/fix_checksums.h"
 #include "support/checksum_example.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "build_settings.h"
+#include "core/exit.h"
 #include "flow/command_line.h"
 #include "flow/opening.h"
 #include "flow/program.h"

@@ -33,22 +33,27 @@ constexpr int kCursor = 4;
 
 using Tile = std::array<std::uint8_t, 64>;
 
-// The tile's pixels as the game draws them, shade to canvas attribute.
-Tile DecodeTile(const Bytes& image, int number) {
-  static constexpr std::array<std::uint8_t, 4> kShade = {0, 7, 8, 15};
+// The 16-byte tile at `at` as the game draws it: a row's first byte holds
+// each pixel's low bit, the second its high bit; shades 0 (the lightest) to 3
+// shown as attributes 15, 7, 8 and 0.
+Tile DecodeTileAt(const Bytes& image, std::size_t at) {
+  static constexpr std::array<std::uint8_t, 4> kShade = {15, 7, 8, 0};
   Tile tile{};
-  for (int y = 0; y < 8; ++y) {
-    const std::size_t at =
-        kTiles + 16 * static_cast<std::size_t>(number) + 2 * static_cast<std::size_t>(y);
-    const int low = at < image.size() ? image[at] : 0;
-    const int high = at + 1 < image.size() ? image[at + 1] : 0;
+  for (std::size_t y = 0; y < 8; ++y) {
+    const std::size_t row = at + 2 * y;
+    const int low = row < image.size() ? image[row] : 0;
+    const int high = row + 1 < image.size() ? image[row + 1] : 0;
     for (int x = 0; x < 8; ++x) {
       const int bit = 7 - x;
-      tile[static_cast<std::size_t>(8 * y + x)] =
-          kShade[static_cast<std::size_t>(2 * ((low >> bit) & 1) + ((high >> bit) & 1))];
+      tile[8 * y + static_cast<std::size_t>(x)] =
+          kShade[static_cast<std::size_t>(2 * ((high >> bit) & 1) + ((low >> bit) & 1))];
     }
   }
   return tile;
+}
+
+Tile DecodeTile(const Bytes& image, int number) {
+  return DecodeTileAt(image, kTiles + 16 * static_cast<std::size_t>(number));
 }
 
 Tile ShownBlock(const Console& console, int x0, int y0) {
@@ -140,7 +145,8 @@ struct TownMapRun {
   ScriptedHost host;
   Console console{host};
   RomFile rom;
-  Session session{console, rom};
+  RomLayout layout = KnownLayout(GameVersion::kGold);
+  Session session{console, rom, layout};
 };
 
 Bytes Synthetic() { return fixture::BuildSyntheticRom(); }
@@ -497,18 +503,7 @@ TEST(TownMapEditor, TheBlockHeaderSaysHowManyTilesThereAre) {
     EXPECT_EQ(ShownBlock(run.console, 8, 0), c.count <= 50 ? placeholder : Tile{});
     EXPECT_EQ(ShownBlock(run.console, 16, 0), placeholder);
     const auto tile = [&](int t) {
-      Tile decoded{};
-      static constexpr std::array<std::uint8_t, 4> kShade = {0, 7, 8, 15};
-      for (int y = 0; y < 8; ++y) {
-        const std::size_t at =
-            block + c.first + 16 * static_cast<std::size_t>(t) + 2 * static_cast<std::size_t>(y);
-        for (int x = 0; x < 8; ++x) {
-          const int bit = 7 - x;
-          decoded[static_cast<std::size_t>(8 * y + x)] = kShade[static_cast<std::size_t>(
-              2 * ((image[at] >> bit) & 1) + ((image[at + 1] >> bit) & 1))];
-        }
-      }
-      return decoded;
+      return DecodeTileAt(image, block + c.first + 16 * static_cast<std::size_t>(t));
     };
     EXPECT_TRUE(SameTile(ShownBlock(run.console, 0, 0), tile(c.count - 1)));
     for (int t = 0; t < 44; ++t) {

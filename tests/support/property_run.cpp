@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "console/console.h"
+#include "core/exit.h"
 #include "flow/program.h"
 #include "support/scenario.h"
 #include "support/scripted_host.h"

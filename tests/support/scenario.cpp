@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "core/exit.h"
 #include "flow/program.h"
 
 namespace gsedit::testing {

@@ -352,10 +352,9 @@ Bytes Learnset(int n) {
 // ---- Tiles and maps ---------------------------------------------------------
 
 // Town map tiles as 8 by 8 pictures, one string per pixel row, in the four
-// shades the game's 2-bit tiles hold:
-//   '#' shade 0 (black)   '.' shade 1 (light grey)
-//   '~' shade 2 (dark grey)   'o' shade 3 (white)
-// Land is light grey, the sea dark grey, coasts black, roads white.
+// shades the game's 2-bit tiles hold, from the lightest to the darkest:
+//   'o' shade 0   '.' shade 1   '~' shade 2   '#' shade 3
+// Roads are the lightest, land light, the sea dark, outlines the darkest.
 
 // Tile numbers, in the order of kTileSheet.
 enum MapTileNumber : std::uint8_t {
@@ -489,23 +488,23 @@ constexpr std::array<std::string_view, 8 * kTownMapRealTiles / 4> kTileSheet{
 };
 
 // Tile t's pixel rows, turned into the game's form: each row is two bytes,
-// first the high bit of every pixel, then the low bit.
+// first the low bit of every pixel, then the high bit.
 Bytes TileBytes(int t) {
   Bytes tile;
   for (std::size_t y = 0; y < 8; ++y) {
     const std::string_view row = kTileSheet[8 * static_cast<std::size_t>(t / 4) + y].substr(
         9 * static_cast<std::size_t>(t % 4), 8);
     if (row.size() != 8) throw std::logic_error("tile rows are 8 pixels");
-    std::uint8_t high = 0, low = 0;
+    std::uint8_t low = 0, high = 0;
     for (std::size_t x = 0; x < 8; ++x) {
-      const std::size_t shade = std::string_view("#.~o").find(row[x]);
+      const std::size_t shade = std::string_view("o.~#").find(row[x]);
       if (shade == std::string_view::npos) throw std::logic_error("unknown tile shade");
       const auto bit = static_cast<std::uint8_t>(0x80 >> x);
-      if (shade & 2) high |= bit;
       if (shade & 1) low |= bit;
+      if (shade & 2) high |= bit;
     }
-    tile.push_back(high);
     tile.push_back(low);
+    tile.push_back(high);
   }
   return tile;
 }
@@ -978,6 +977,33 @@ void WritePointingCode(Built& b, Layout layout, const Places& p) {
   }
 }
 
+// Other tile loads into the copyright tiles' place, as the games have them:
+// the same bytes with another count and another target (Gold and Silver's
+// three in bank 0x3E, two of Crystal's). They point at no table, so they stay
+// in the image without the pointing code.
+void WriteCopyrightDecoys(Built& b, Layout layout) {
+  struct Decoy {
+    std::size_t at;  // the signature's first byte
+    std::size_t target;
+    std::uint8_t count;
+  };
+  const std::vector<Decoy> decoys =
+      layout == Layout::kCrystal
+          ? std::vector<Decoy>{{0xB80C6, 0xB8200, 0x10}, {0xFB48A, 0xFB400, 0x14}}
+          : std::vector<Decoy>{
+                {0xF800C, 0xF9000, 0x08}, {0xF8032, 0xF9080, 0x0C}, {0xF8066, 0xF9140, 0x1C}};
+  for (const Decoy& d : decoys) {
+    const Bytes load = Cat(Cat({0x11}, Le(d.target)),
+                           {0x21, 0x00, 0x96, 0x01, d.count, BankOf(d.target), 0xCD, 0x4B, 0x0E});
+    if (!std::all_of(b.image.begin() + static_cast<std::ptrdiff_t>(d.at),
+                     b.image.begin() + static_cast<std::ptrdiff_t>(d.at + load.size()),
+                     [](std::uint8_t v) { return v == 0; }))
+      throw std::logic_error("a copyright decoy overwrites other data");
+    Put(b.image, d.at, load);
+    b.facts.copyright_decoys.push_back(d.at);
+  }
+}
+
 // Each ball's script: the picture, the cry, a question, the name, the gift.
 void WriteBall(Built& b, std::size_t gift, std::uint8_t species, bool crystal, StarterBall& ball) {
   const std::size_t base = gift - 19;
@@ -1168,6 +1194,7 @@ Built Build(Layout layout) {
   f.copyright_tile_count = p.copyright_count;
   Put(rom, p.copyright, CopyrightTiles(p.copyright_count, crystal ? 5 : 0));
 
+  WriteCopyrightDecoys(b, layout);
   f.names_pointers = p.names_pointers;
   WritePointingCode(b, layout, p);
 

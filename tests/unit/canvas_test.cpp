@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/exit.h"
 #include "support/scripted_host.h"
 
 namespace gsedit {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/exit.h"
 #include "support/scripted_host.h"
 
 namespace gsedit {

@@ -12,16 +12,19 @@ namespace gsedit::evolution {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using fixture::kEvolutionOffset;     // Pokemon 1's evolution list
+using fixture::kItemNamesOffset;     // item 1's name
+using fixture::kPokemonNamesOffset;  // Pokemon 1's name record
 using testing::DiffOffsets;
 using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
 constexpr std::size_t kImageSize = 0x200000;
-constexpr std::size_t kEvolutionRegionOffset = 0x429B3;  // Pokemon 1's evolution list
-constexpr std::size_t kPokemonNamesOffset = 0x1B0B74;    // Pokemon 1's name record
-constexpr std::size_t kItemNamesOffset = 0x1B0000;       // item 1's name
 constexpr std::uint8_t kNameEnd = 0x50;
+
+// The images are laid out as Gold's.
+RomLayout Gold() { return KnownLayout(GameVersion::kGold); }
 
 // Game codes of capital letters.
 std::uint8_t Letter(char c) { return static_cast<std::uint8_t>(0x80 + (c - 'A')); }
@@ -37,7 +40,7 @@ Bytes Encode(const std::string& text) {
 // names "ITEM" + two letters.
 Bytes BuildImage(const std::map<int, Bytes>& evolutions) {
   Bytes image(kImageSize, 0);
-  std::size_t p = kEvolutionRegionOffset;
+  std::size_t p = kEvolutionOffset;
   for (int k = 1; k <= kPokemonCount; ++k) {
     auto it = evolutions.find(k);
     if (it != evolutions.end()) {
@@ -101,7 +104,7 @@ TEST(EvolutionLoad, TakesOnlyEvolutionBytesAndKeepsEachPokemonsRow) {
                              {133, LongList()},
                              {251, {4, 3, 1}}}));
   EvolutionData data;
-  LoadEvolutionTable(file.rom, data);
+  LoadEvolutionTable(file.rom, data, Gold());
 
   EXPECT_EQ(RowPrefix(data, 1, 4), (Bytes{1, 16, 2, 0}));
   EXPECT_EQ(RowPrefix(data, 2, 30), Bytes(30, 0));  // no evolutions; level-up bytes not taken
@@ -135,8 +138,8 @@ TEST(EvolutionLoad, NamesFollowTheDisplayRule) {
   std::copy(items.begin(), items.end(), image.begin() + kItemNamesOffset);
   RomOnDisk file(image);
   EvolutionData data;
-  LoadPokemonNames(file.rom, data);
-  LoadItemNames(file.rom, data);
+  LoadPokemonNames(file.rom, data, Gold());
+  LoadItemNames(file.rom, data, Gold());
 
   EXPECT_EQ(data.PokemonName(1), "ABC'(M) 2");
   EXPECT_EQ(data.PokemonName(2), "ABCDEFGHIJ");
@@ -156,7 +159,7 @@ TEST(EvolutionSave, WritesBackEveryListInPlace) {
   const Bytes image = BuildImage({{1, {1, 16, 2}}, {133, LongList()}, {236, {5, 10, 2, 237}}});
   RomOnDisk file(image);
   EvolutionData data;
-  LoadEvolutionData(file.rom, data);
+  LoadEvolutionData(file.rom, data, Gold());
   SaveEvolutionTable(file.rom, data);
   EXPECT_TRUE(DiffOffsets(image, file.Now()).empty())
       << "an unchanged table rewrites the same bytes";
@@ -169,13 +172,13 @@ TEST(EvolutionSave, WritesBackEveryListInPlace) {
   const Bytes now = file.Now();
   // Pokemon 1's list is 01 10 02 at the region's start; Pokemon 133's list
   // begins after 132 empty evolution lists and 132 six-byte level-up lists.
-  const std::size_t list133 = kEvolutionRegionOffset + 4 + 5 + 131 * 6;
+  const std::size_t list133 = kEvolutionOffset + 4 + 5 + 131 * 6;
   EXPECT_EQ(DiffOffsets(image, now),
-            (std::vector<std::size_t>{kEvolutionRegionOffset, kEvolutionRegionOffset + 1,
-                                      kEvolutionRegionOffset + 2, list133 + 32}));
-  EXPECT_EQ(now[kEvolutionRegionOffset], 4);
-  EXPECT_EQ(now[kEvolutionRegionOffset + 1], 2);
-  EXPECT_EQ(now[kEvolutionRegionOffset + 2], 200);
+            (std::vector<std::size_t>{kEvolutionOffset, kEvolutionOffset + 1, kEvolutionOffset + 2,
+                                      list133 + 32}));
+  EXPECT_EQ(now[kEvolutionOffset], 4);
+  EXPECT_EQ(now[kEvolutionOffset + 1], 2);
+  EXPECT_EQ(now[kEvolutionOffset + 2], 200);
   EXPECT_EQ(now[list133 + 32], 99);
   EXPECT_EQ(now[list133 + 33], 0);
 }
@@ -190,9 +193,9 @@ TEST(EvolutionShortFile, LoadsWhatIsThereAndWritesNothingPastTheEnd) {
     Bytes row2;
   };
   const Case cases[] = {
-      {0x1000, {0, 0, 0}, {0, 0, 0}},                       // before the region
-      {kEvolutionRegionOffset + 2, {1, 16, 0}, {0, 0, 0}},  // inside the first list
-      {kEvolutionRegionOffset + 12, {1, 16, 2}, {2, 8, 3}},
+      {0x1000, {0, 0, 0}, {0, 0, 0}},                 // before the region
+      {kEvolutionOffset + 2, {1, 16, 0}, {0, 0, 0}},  // inside the first list
+      {kEvolutionOffset + 12, {1, 16, 2}, {2, 8, 3}},
       {kItemNamesOffset + 14, {1, 16, 2}, {2, 8, 3}},  // inside the item names
   };
   for (const Case& c : cases) {
@@ -200,7 +203,7 @@ TEST(EvolutionShortFile, LoadsWhatIsThereAndWritesNothingPastTheEnd) {
     const Bytes image(full.begin(), full.begin() + static_cast<long>(c.size));
     RomOnDisk file(image);
     EvolutionData data;
-    LoadEvolutionData(file.rom, data);
+    LoadEvolutionData(file.rom, data, Gold());
     EXPECT_EQ(RowPrefix(data, 1, 3), c.row1);
     EXPECT_EQ(RowPrefix(data, 2, 3), c.row2);
     EXPECT_EQ(data.PokemonName(1), "");
@@ -210,15 +213,15 @@ TEST(EvolutionShortFile, LoadsWhatIsThereAndWritesNothingPastTheEnd) {
     const Bytes now = file.Now();
     EXPECT_EQ(now.size(), c.size);
     std::vector<std::size_t> expected;
-    if (c.size > kEvolutionRegionOffset + 2) expected.push_back(kEvolutionRegionOffset + 2);
-    if (c.size > kItemNamesOffset) expected.push_back(kEvolutionRegionOffset + 32);
+    if (c.size > kEvolutionOffset + 2) expected.push_back(kEvolutionOffset + 2);
+    if (c.size > kItemNamesOffset) expected.push_back(kEvolutionOffset + 32);
     EXPECT_EQ(DiffOffsets(image, now), expected);
   }
   // Two item names end before the file does, the third is cut off.
   const Bytes image(full.begin(), full.begin() + static_cast<long>(kItemNamesOffset + 20));
   RomOnDisk file(image);
   EvolutionData data;
-  LoadItemNames(file.rom, data);
+  LoadItemNames(file.rom, data, Gold());
   EXPECT_EQ(data.ItemName(2), "ITEMAC");
   EXPECT_EQ(data.ItemName(3), "");
 }

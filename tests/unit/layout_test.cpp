@@ -79,9 +79,10 @@ void TilesBlock(Bytes& image) {
   image[0x7302] = 0xFF;
 }
 
-// ld de, 1:7800 (CopyrightGFX, bank 1), 30 tiles.
-void CopyrightCode(Bytes& image, std::size_t at, std::uint8_t lo = 0x00) {
-  Put(image, at, {0x11, lo, 0x78, 0x21, 0x00, 0x96, 0x01, 0x1E, 0x01, 0xCD});
+// ld de, 1:78lo (CopyrightGFX, bank 1); lb bc, 1, count (Gold's 30 tiles).
+void CopyrightCode(Bytes& image, std::size_t at, std::uint8_t lo = 0x00,
+                   std::uint8_t count = 0x1E) {
+  Put(image, at, {0x11, lo, 0x78, 0x21, 0x00, 0x96, 0x01, count, 0x01, 0xCD});
 }
 
 // Bank 1: ld hl, 1:4400 (the Pokedex pointers), then Gold's bank rule: add 2.
@@ -315,6 +316,68 @@ TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
     const RomLayout layout = LocateLayout(image, GameVersion::kGold);
     EXPECT_EQ(layout[c.table].offset, c.offset);
     EXPECT_EQ(layout[c.table].found, c.found);
+  }
+}
+
+// The copyright load is told by its count: 30 tiles in Gold and Silver, 29 in
+// Crystal. The same bytes with other counts load other tiles into the same
+// place (three such loads in Gold, more in Crystal).
+TEST(LocateLayout, TheCopyrightTilesOnlyThroughTheLoadOfTheirOwnCount) {
+  struct Load {
+    std::uint8_t lo;  // the target 1:78lo
+    std::uint8_t count;
+  };
+  struct CountCase {
+    std::string what;
+    GameVersion version;
+    std::vector<Load> loads;
+    long long offset;
+    bool found;
+  };
+  const std::vector<CountCase> cases = {
+      {"Gold: one load of 8 tiles alone", GameVersion::kGold, {{0x40, 0x08}}, 0xE4000, false},
+      {"Gold: two loads of 12 tiles, one target",
+       GameVersion::kGold,
+       {{0x40, 0x0C}, {0x40, 0x0C}},
+       0xE4000,
+       false},
+      {"Gold: its load twice among three others",
+       GameVersion::kGold,
+       {{0x40, 0x08}, {0x00, 0x1E}, {0x80, 0x0C}, {0xC0, 0x1C}, {0x00, 0x1E}},
+       0x7800,
+       true},
+      {"Silver: its load among others",
+       GameVersion::kSilver,
+       {{0x00, 0x1E}, {0x40, 0x08}},
+       0x7800,
+       true},
+      {"Gold: Crystal's count", GameVersion::kGold, {{0x00, 0x1D}}, 0xE4000, false},
+      {"Crystal: its load twice among two others",
+       GameVersion::kCrystal,
+       {{0x00, 0x1D}, {0x40, 0x10}, {0x80, 0x14}, {0x00, 0x1D}},
+       0x7800,
+       true},
+      {"Crystal: Gold's count", GameVersion::kCrystal, {{0x00, 0x1E}}, 0xE4000, false},
+      {"unknown: Gold's count", GameVersion::kUnknown, {{0x00, 0x1E}, {0x40, 0x08}}, 0x7800, true},
+      {"unknown: Crystal's count",
+       GameVersion::kUnknown,
+       {{0x00, 0x1D}, {0x40, 0x08}},
+       0x7800,
+       true},
+      {"unknown: both counts, two targets",
+       GameVersion::kUnknown,
+       {{0x00, 0x1E}, {0x40, 0x1D}},
+       0xE4000,
+       false},
+  };
+  for (const CountCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes image(kImageSize, 0);
+    for (std::size_t i = 0; i < c.loads.size(); ++i)
+      CopyrightCode(image, 0x8100 + 0x40 * i, c.loads[i].lo, c.loads[i].count);
+    const TablePlace place = LocateLayout(image, c.version)[Table::kCopyrightGFX];
+    EXPECT_EQ(place.offset, c.offset);
+    EXPECT_EQ(place.found, c.found);
   }
 }
 

@@ -26,7 +26,8 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t kNames = fixture::kPokemonNamesOffset;   // Pokemon 1's name record
 constexpr std::size_t kAttacks = fixture::kAttackNamesOffset;  // attack 1's name
 constexpr std::size_t kLists = fixture::kEvolutionOffset;      // Pokemon 1's evolution list
-constexpr std::size_t kPointers = 0x427BD;  // 251 addresses in bank 0x10, right before kLists
+// 251 addresses in bank 0x10, right before kLists.
+std::size_t PointerTable() { return fixture::SyntheticRomFacts().evolution_pointers; }
 constexpr std::size_t kImageSize = 0x1B2000;
 
 // Capitals, small letters and blanks in the game's code.
@@ -109,7 +110,7 @@ struct Image {
     at = kLists;
     for (int n = 1; n <= 251; ++n) {
       if (pointers) {
-        const std::size_t entry = kPointers + 2 * static_cast<std::size_t>(n - 1);
+        const std::size_t entry = PointerTable() + 2 * static_cast<std::size_t>(n - 1);
         bytes[entry] = static_cast<std::uint8_t>(at & 0xFF);
         bytes[entry + 1] = static_cast<std::uint8_t>((at - 0x3C000) >> 8);
       }
@@ -148,7 +149,7 @@ struct Loaded {
   TempDir dir;
   std::string path = dir.File("rom.gbc");
   RomFile rom;
-  LearnsetData data{rom};
+  LearnsetData data{rom, KnownLayout(GameVersion::kGold)};
 };
 
 std::string Decoded(const std::string& plain) {
@@ -174,48 +175,49 @@ TEST(LearnsetNames, PokemonNamesFromTheTenByteRecords) {
   std::copy(egg.begin(), egg.end(), bytes.begin() + kNames + 10 * 251);
 
   Loaded rom(bytes);
-  const auto& names = rom.data.pokemon_names;
-  EXPECT_EQ(names[1], Decoded("MONAB"));
-  EXPECT_EQ(names[25], Decoded("ABCDEFGHIJ"));
-  EXPECT_EQ(names[29], "NIDORAN(F)");
-  EXPECT_EQ(names[83],
+  const LearnsetData& data = rom.data;
+  EXPECT_EQ(data.PokemonName(1), Decoded("MONAB"));
+  EXPECT_EQ(data.PokemonName(25), Decoded("ABCDEFGHIJ"));
+  EXPECT_EQ(data.PokemonName(29), "NIDORAN(F)");
+  EXPECT_EQ(data.PokemonName(83),
             "FAR\xA1"
             "d.2(M)");  // 0xE0 keeps its base form here
-  EXPECT_EQ(names[44], "AB");
-  EXPECT_EQ(names[251], Decoded(DefaultPokemonName(251)));
-  EXPECT_EQ(names[0], "");
-  for (int n = 252; n <= 255; ++n) EXPECT_EQ(names[n], "") << n;
+  EXPECT_EQ(data.PokemonName(44), "AB");
+  EXPECT_EQ(data.PokemonName(251), Decoded(DefaultPokemonName(251)));
+  for (int n : {-1, 0, 252, 255, 256}) EXPECT_EQ(data.PokemonName(n), "") << n;
 }
 
 TEST(LearnsetNames, AttackNamesEndAtTheir0x50AndAll251AreRead) {
   Image image;
   Loaded rom(image.Build());
-  const auto& names = rom.data.attack_names;
-  for (int a = 1; a <= 251; ++a) ASSERT_EQ(names[a], Decoded(DefaultAttackName(a))) << a;
-  EXPECT_EQ(names[0], "");
-  for (int a = 252; a <= 255; ++a) EXPECT_EQ(names[a], "") << a;
+  const LearnsetData& data = rom.data;
+  for (int a = 1; a <= 251; ++a) ASSERT_EQ(data.AttackName(a), Decoded(DefaultAttackName(a))) << a;
+  for (int a : {-1, 0, 252, 255, 256}) EXPECT_EQ(data.AttackName(a), "") << a;
 }
 
-TEST(LearnsetNames, ReloadingEmptiesWhatAnEarlierLoadLeft) {
+// A second load reads the names afresh: it adds nothing to the first one's.
+TEST(LearnsetNames, ReloadingReplacesWhatAnEarlierLoadRead) {
   Image image;
   Loaded rom(image.Build());
-  rom.data.pokemon_names[0] = "junk";
-  rom.data.attack_names[252] = "junk";
+  rom.rom.WriteAt(kNames, Bytes{0x99, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50});
+  rom.rom.WriteAt(kAttacks, Bytes{0x99, 0x99, 0x99, 0x99, 0x99});  // as long as "ATABx"
   rom.data.LoadPokemonNames();
   rom.data.LoadAttackNames();
-  EXPECT_EQ(rom.data.pokemon_names[0], "");
-  EXPECT_EQ(rom.data.attack_names[252], "");
-  EXPECT_EQ(rom.data.attack_names[1], Decoded(DefaultAttackName(1)));
+  EXPECT_EQ(rom.data.PokemonName(1), "Z");
+  EXPECT_EQ(rom.data.AttackName(1), "ZZZZZ");
+  EXPECT_EQ(rom.data.PokemonName(2), Decoded(DefaultPokemonName(2)));
+  EXPECT_EQ(rom.data.AttackName(2), Decoded(DefaultAttackName(2)));
 }
 
+// The row of entries the screen shows (at least 30) and the whole list: its
+// bytes, then zeros.
 void ExpectRow(const LearnsetData& data, int n, const Bytes& attacks) {
   SCOPED_TRACE(::testing::Message() << "Pokemon " << n);
-  const std::vector<int>& row = data.learn_table.at(static_cast<std::size_t>(n));
-  ASSERT_GE(row.size(), std::max<std::size_t>(31, attacks.size() + 1));
-  EXPECT_EQ(row[0], 0);
-  for (std::size_t k = 1; k < row.size(); ++k) {
+  EXPECT_EQ(data.Entry(n, 0), 0);
+  const std::size_t last = std::max<std::size_t>(kLearnRowEntries, attacks.size()) + 8;
+  for (std::size_t k = 1; k <= last; ++k) {
     const int expected = k <= attacks.size() ? attacks[k - 1] : 0;
-    EXPECT_EQ(row[k], expected) << "entry " << k;
+    EXPECT_EQ(data.Entry(n, static_cast<int>(k)), expected) << "entry " << k;
   }
 }
 
@@ -232,12 +234,13 @@ TEST(LearnsetTable, TheWalkFindsEveryRecord) {
   image.records[251] = {{0x03, 0xFF, 0x01}, {0x01, 0x02, 0x03, 0x04}};
   Loaded rom(image.Build());
 
-  ASSERT_EQ(rom.data.learn_table.size(), 253u);
   for (int n = 1; n <= 251; ++n) ExpectRow(rom.data, n, image.records[n].attacks);
   // Row 0 and row 252 are never filled, though bytes that look like a 252nd
-  // list follow the walk's last zero.
+  // list follow the walk's last zero; there is no row past them.
   ExpectRow(rom.data, 0, {});
   ExpectRow(rom.data, 252, {});
+  ExpectRow(rom.data, 253, {});
+  ExpectRow(rom.data, -1, {});
 }
 
 TEST(LearnsetTable, AnAttackPartLongerThan30BytesIsHeldWholeAndSavedInStep) {
@@ -250,9 +253,9 @@ TEST(LearnsetTable, AnAttackPartLongerThan30BytesIsHeldWholeAndSavedInStep) {
   ExpectRow(rom.data, 7, long_part);
   ExpectRow(rom.data, 8, image.records[8].attacks);  // the next record stays in step
 
-  rom.data.learn_table[7][2] = 0x55;
-  rom.data.learn_table[8][1] = 0x63;
-  rom.data.SaveLearnTable();
+  rom.data.SetEntry(7, 2, 0x55);
+  rom.data.SetEntry(8, 1, 0x63);
+  EXPECT_TRUE(rom.data.SaveLearnTable());
   Bytes expected = original;
   expected[image.entry_offset[7][2]] = 0x55;
   expected[image.entry_offset[8][1]] = 0x63;
@@ -263,11 +266,11 @@ TEST(LearnsetTable, SaveWritesEditsOfSeveralPokemonToTheirOwnBytes) {
   Image image;
   const Bytes original = image.Build();
   Loaded rom(original);
-  rom.data.learn_table[1][1] = 5;     // Pokemon 1: level 1 -> 5
-  rom.data.learn_table[1][4] = 0xFA;  // and its second attack
-  rom.data.learn_table[100][2] = 3;
-  rom.data.learn_table[251][6] = 250;
-  rom.data.SaveLearnTable();
+  rom.data.SetEntry(1, 1, 5);     // Pokemon 1: level 1 -> 5
+  rom.data.SetEntry(1, 4, 0xFA);  // and its second attack
+  rom.data.SetEntry(100, 2, 3);
+  rom.data.SetEntry(251, 6, 250);
+  EXPECT_TRUE(rom.data.SaveLearnTable());
 
   Bytes expected = original;
   expected[0x429B7] = 5;  // Pokemon 1's attacks start right after its 01 10 02 00
@@ -278,14 +281,14 @@ TEST(LearnsetTable, SaveWritesEditsOfSeveralPokemonToTheirOwnBytes) {
   EXPECT_EQ(DiffOffsets(rom.FileNow(), expected), std::vector<std::size_t>{});
   // The copy in memory follows, so a second load sees the edits.
   rom.data.LoadLearnTable();
-  EXPECT_EQ(rom.data.learn_table[100][2], 3);
+  EXPECT_EQ(rom.data.Entry(100, 2), 3);
 }
 
 TEST(LearnsetTable, SavingWithoutEditsLeavesTheFileAsItWas) {
   Image image;
   const Bytes original = image.Build();
   Loaded rom(original);
-  rom.data.SaveLearnTable();
+  EXPECT_TRUE(rom.data.SaveLearnTable());
   EXPECT_EQ(rom.FileNow(), original);
 }
 
@@ -296,10 +299,14 @@ TEST(LearnsetTable, AnEntryPastTheEndOfAListIsNotWritten) {
   image.records[4] = {{}, {0x05, 0x10, 0x09}};
   const Bytes original = image.Build();
   Loaded rom(original);
-  rom.data.learn_table[4][4] = 0x20;
-  rom.data.learn_table[4][5] = 0x20;
-  rom.data.SaveLearnTable();
+  rom.data.SetEntry(4, 4, 0x20);
+  rom.data.SetEntry(4, 5, 0x20);
+  rom.data.SetEntry(4, kLearnRowEntries, 0x20);  // the screen's last entry
+  EXPECT_TRUE(rom.data.SaveLearnTable());
   EXPECT_EQ(rom.FileNow(), original);
+  // The screen still shows them.
+  EXPECT_EQ(rom.data.Entry(4, 4), 0x20);
+  EXPECT_EQ(rom.data.Entry(4, kLearnRowEntries), 0x20);
 }
 
 // Insert and Delete on a small image whose lists are followed by other data
@@ -310,7 +317,7 @@ TEST(LearnsetLists, InsertAndDeleteOnlyWhereThereIsRoomAndWholePairs) {
   image.records[2] = {{}, {0x01, 0x03, 0x09}};  // the last level has no attack
   const Bytes original = image.Build();
   Loaded rom(original);
-  ASSERT_EQ(rom.data.area.room, ListsRoom::kOtherData);
+  ASSERT_EQ(rom.data.Room(), ListsRoom::kOtherData);
   EXPECT_EQ(rom.data.FreeSpace(), 0);
   EXPECT_EQ(rom.data.InsertPair(1, 1), ListEdit::kNoRoom);
   EXPECT_EQ(rom.data.InsertPair(2, 2), ListEdit::kUnfinishedPair);
@@ -322,7 +329,7 @@ TEST(LearnsetLists, InsertAndDeleteOnlyWhereThereIsRoomAndWholePairs) {
   EXPECT_EQ(rom.data.FreeSpace(), 3);
   EXPECT_EQ(rom.data.InsertPair(2, 1), ListEdit::kDone);  // (01 03) twice
   EXPECT_EQ(rom.data.FreeSpace(), 1);
-  rom.data.SaveLearnTable();
+  EXPECT_TRUE(rom.data.SaveLearnTable());
 
   const Bytes now = rom.FileNow();
   // Pokemon 1 keeps its place, Pokemon 2 starts two bytes earlier, every
@@ -330,8 +337,8 @@ TEST(LearnsetLists, InsertAndDeleteOnlyWhereThereIsRoomAndWholePairs) {
   EXPECT_EQ(Bytes(now.begin() + 0x429B3, now.begin() + 0x429C3),
             (Bytes{0x01, 0x10, 0x02, 0x00, 0x07, 0x2D, 0x00, 0x00, 0x01, 0x03, 0x01, 0x03, 0x00,
                    0x01, 0x0D, 0x04}));
-  EXPECT_EQ(Bytes(now.begin() + kPointers, now.begin() + kPointers + 6),
-            (Bytes{0xB3, 0x69, 0xBA, 0x69, 0xC0, 0x69}));
+  const auto pointers = now.begin() + static_cast<std::ptrdiff_t>(PointerTable());
+  EXPECT_EQ(Bytes(pointers, pointers + 6), (Bytes{0xB3, 0x69, 0xBA, 0x69, 0xC0, 0x69}));
   const std::size_t end = image.walk_end - 2;  // one past Pokemon 251's list, as built
   EXPECT_EQ(now[end - 1], 0x00);
   EXPECT_EQ(Bytes(now.begin() + static_cast<std::ptrdiff_t>(end),
@@ -353,7 +360,7 @@ TEST(LearnsetLists, InsertAndDeleteOnlyWhereThereIsRoomAndWholePairs) {
 TEST(LearnsetLists, WithoutAPointerTableNothingIsInsertedOrDeleted) {
   Image image;
   Loaded rom(image.Build());
-  EXPECT_EQ(rom.data.area.room, ListsRoom::kNoPointerTable);
+  EXPECT_EQ(rom.data.Room(), ListsRoom::kNoPointerTable);
   EXPECT_EQ(rom.data.InsertPair(1, 0), ListEdit::kNotMovable);
   EXPECT_EQ(rom.data.DeletePair(1, 1), ListEdit::kNotMovable);
   ExpectRow(rom.data, 1, {0x01, 0x21, 0x07, 0x2D});
@@ -396,20 +403,20 @@ TEST(LearnsetShortFile, LoadsWhatIsThereAndWritesNothingPastTheEnd) {
       for (int n = 1; n <= 251; ++n) ExpectRow(data, n, image.records[n].attacks);
     }
     if (c.size == mid_names) {
-      EXPECT_EQ(data.pokemon_names[99], Decoded(DefaultPokemonName(99)));
-      EXPECT_EQ(data.pokemon_names[100], Decoded(DefaultPokemonName(100).substr(0, 4)));
-      EXPECT_EQ(data.pokemon_names[101], "");
+      EXPECT_EQ(data.PokemonName(99), Decoded(DefaultPokemonName(99)));
+      EXPECT_EQ(data.PokemonName(100), Decoded(DefaultPokemonName(100).substr(0, 4)));
+      EXPECT_EQ(data.PokemonName(101), "");
     }
     if (c.size == mid_attacks) {
       std::size_t at = kAttacks;
       int a = 1;
       for (; at + image.attacks[a].size() < mid_attacks; at += image.attacks[a].size() + 1, ++a) {
-        EXPECT_EQ(data.attack_names[a], Decoded(image.attacks[a]));
+        EXPECT_EQ(data.AttackName(a), Decoded(image.attacks[a]));
       }
-      EXPECT_EQ(data.attack_names[a], Decoded(image.attacks[a].substr(0, mid_attacks - at)));
-      EXPECT_EQ(data.attack_names[a + 1], "");
+      EXPECT_EQ(data.AttackName(a), Decoded(image.attacks[a].substr(0, mid_attacks - at)));
+      EXPECT_EQ(data.AttackName(a + 1), "");
     }
-    rom.data.SaveLearnTable();
+    EXPECT_TRUE(rom.data.SaveLearnTable());
     EXPECT_EQ(rom.FileNow(), bytes);
   }
 }
@@ -420,29 +427,30 @@ struct FillCase {
   std::size_t first_attack_length;
 };
 
-// Images with no structure at all: the loads end (at the end of the file or
-// where the counting says), nothing is changed by a save, and it is quick.
+// Images with no structure at all: the loads end (at the end of the table's
+// bank or where the counting says), nothing is changed by a save, and it is quick.
 TEST(LearnsetStrangeImages, UniformImagesLoadAndSaveUnchanged) {
   const std::size_t size = 2 * 1024 * 1024;
-  const std::size_t tail = size - kAttacks;
+  // No 0x50: attack 1 runs to the end of its bank, 0x1B4000.
+  const std::size_t bank_rest = 0x2A8C;
   const std::vector<FillCase> cases = {
-      {0x00, "??????????", tail},  // no 0x50: attack 1 runs to the end
-      {0x50, "", 0},               // 250 empty attack names; the walk runs to the end
-      {0xFF, std::string(10, '\xC0'), tail},
+      {0x00, "??????????", bank_rest},
+      {0x50, "", 0},  // 250 empty attack names; the walk runs to the end
+      {0xFF, std::string(10, '\xC0'), bank_rest},
   };
   for (const FillCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "fill 0x" << std::hex << int{c.fill});
     const Bytes bytes(size, c.fill);
     const auto start = std::chrono::steady_clock::now();
     Loaded rom(bytes);
-    rom.data.SaveLearnTable();
+    EXPECT_TRUE(rom.data.SaveLearnTable());
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 10.0);
-    EXPECT_EQ(rom.data.pokemon_names[1], c.pokemon_name);
-    EXPECT_EQ(rom.data.pokemon_names[251], c.pokemon_name);
-    EXPECT_EQ(rom.data.attack_names[1].size(), c.first_attack_length);
-    EXPECT_EQ(rom.data.attack_names[250], "");
+    EXPECT_EQ(rom.data.PokemonName(1), c.pokemon_name);
+    EXPECT_EQ(rom.data.PokemonName(251), c.pokemon_name);
+    EXPECT_EQ(rom.data.AttackName(1).size(), c.first_attack_length);
+    EXPECT_EQ(rom.data.AttackName(250), "");
     for (int n = 0; n <= 252; ++n) ExpectRow(rom.data, n, {});
     EXPECT_EQ(rom.FileNow(), bytes);
   }

@@ -13,17 +13,12 @@
 #include "frontends/terminal/colours.h"
 #include "frontends/terminal/cp437.h"
 #include "frontends/terminal/probe.h"
+#include "support/null_host.h"
 
 namespace gsedit::terminal {
 namespace {
 
-class NullHost : public Host {
- public:
-  void Present(const Console&) override {}
-  std::string NextKey() override { return {}; }
-  double Now() override { return 0; }
-  void Sleep(double) override {}
-};
+using gsedit::testing::NullHost;
 
 CanvasPixels RandomPixels(unsigned seed) {
   std::mt19937 random(seed);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/exit.h"
 #include "frontends/terminal/canvas_render.h"
 #include "frontends/terminal/cp437.h"
 #include "frontends/terminal/terminal.h"
@@ -358,6 +359,8 @@ TEST(TerminalHost, SignalEndsAtTheNextPollAndLeavesTheScreenReadable) {
 TEST(TerminalHost, CrashStillGivesTheTerminalBack) {
   PtyChild child([](TerminalHost&, Console& console, int sync) {
     console.PrintLine("Before the crash");
+    // Glyphs of two and three UTF-8 bytes, written by the signal handler.
+    console.PrintLine("\x82t\x82 \xDB\xB0");
     console.PollKey();
     Sync(sync);
     std::abort();
@@ -367,7 +370,27 @@ TEST(TerminalHost, CrashStillGivesTheTerminalBack) {
   EXPECT_EQ(child.UntilExit(out), 128 + SIGABRT);
   const auto leave = out.find("\x1b[?1049l");
   ASSERT_NE(leave, std::string::npos) << out;
-  EXPECT_NE(out.find("Before the crash\r\n", leave), std::string::npos) << out.substr(leave);
+  EXPECT_NE(out.find("Before the crash\r\n\u00E9t\u00E9 \u2588\u2591\r\n", leave),
+            std::string::npos)
+      << out.substr(leave);
+}
+
+// Every signal whose default dumps core gives the terminal back first.
+TEST(TerminalHost, EveryFatalSignalGivesTheTerminalBack) {
+  for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
+    PtyChild child([sig](TerminalHost&, Console& console, int sync) {
+      console.PrintLine("Before the signal");
+      console.PollKey();
+      Sync(sync);
+      std::raise(sig);
+    });
+    std::string out;
+    ASSERT_TRUE(child.UntilSync(out)) << sig;
+    EXPECT_EQ(child.UntilExit(out), 128 + sig);
+    const auto leave = out.find("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos) << sig << out;
+    EXPECT_NE(out.find("Before the signal\r\n", leave), std::string::npos) << sig;
+  }
 }
 
 TEST(TerminalHost, ClosedTerminalEndsTheProgram) {

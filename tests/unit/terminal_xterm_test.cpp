@@ -19,8 +19,10 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/exit.h"
 #include "frontends/terminal/colours.h"
 #include "frontends/terminal/terminal.h"
+#include "support/null_host.h"
 
 namespace gsedit {
 namespace {
@@ -170,13 +172,7 @@ TEST(TerminalXterm, SixelCanvasMatchesTheScreenshot) {
   ASSERT_GT(shot.width, 0);
 
   // Where the image is: the scale and offset that match best.
-  class NullHost : public Host {
-   public:
-    void Present(const Console&) override {}
-    std::string NextKey() override { return {}; }
-    double Now() override { return 0; }
-    void Sleep(double) override {}
-  } null_host;
+  gsedit::testing::NullHost null_host;
   Console console(null_host);
   console.EnterCanvasMode(0, 0);
   DrawPattern(console);

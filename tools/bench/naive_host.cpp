@@ -9,6 +9,7 @@
 #include <cmath>
 #include <thread>
 
+#include "core/exit.h"
 #include "frontends/terminal/canvas_render.h"
 #include "frontends/terminal/colours.h"
 #include "frontends/terminal/cp437.h"

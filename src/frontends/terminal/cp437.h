@@ -10,7 +10,9 @@ namespace gsedit::terminal {
 using gsedit::AppendUtf8;
 using gsedit::Cp437ToUnicode;
 using gsedit::DecodeUtf8;
+using gsedit::EncodeUtf8;
 using gsedit::kReplacementCharacter;
+using gsedit::kUtf8MaxLength;
 using gsedit::UnicodeToCp437;
 using gsedit::Utf8Step;
 

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/exit.h"
 #include "frontends/terminal/colours.h"
 #include "frontends/terminal/cp437.h"
 #include "frontends/terminal/probe.h"
@@ -117,20 +118,11 @@ void WritePlainText(const TextGrid& text) {
   };
   while (last_row >= 0 && blank_row(last_row)) --last_row;
   for (int r = 0; r <= last_row; ++r) {
-    char line[kTextCols * 4 + 1];
+    char line[kTextCols * terminal::kUtf8MaxLength + 1];
     std::size_t length = 0, kept = 0;
     for (const Cell& cell : text[r]) {
       const char32_t g = terminal::Cp437ToUnicode(cell.glyph);
-      if (g < 0x80) {
-        line[length++] = static_cast<char>(g);
-      } else if (g < 0x800) {
-        line[length++] = static_cast<char>(0xC0 | (g >> 6));
-        line[length++] = static_cast<char>(0x80 | (g & 0x3F));
-      } else {
-        line[length++] = static_cast<char>(0xE0 | (g >> 12));
-        line[length++] = static_cast<char>(0x80 | ((g >> 6) & 0x3F));
-        line[length++] = static_cast<char>(0x80 | (g & 0x3F));
-      }
+      length += static_cast<std::size_t>(terminal::EncodeUtf8(g, line + length));
       if (g != U' ') kept = length;
     }
     line[kept++] = '\n';
@@ -155,19 +147,23 @@ void RestoreAtExit() {
 
 // Signals whose default would end the program: they end it at the next
 // keyboard poll instead, with the terminal given back.
-constexpr int kExitSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1,
-                                SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF};
+constexpr int kExitSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,
+                                SIGXCPU, SIGVTALRM, SIGPROF, SIGSTKFLT, SIGIO,   SIGPWR};
 constexpr std::size_t kExitSignalCount = sizeof kExitSignals / sizeof kExitSignals[0];
 // Ignored, so that a write to a closed pipe or past the file size limit
 // fails and is reported instead of ending the program silently.
 constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 constexpr std::size_t kIgnoredSignalCount = sizeof kIgnoredSignals / sizeof kIgnoredSignals[0];
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr std::size_t kFatalSignalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
 
 struct SavedActions {
   struct sigaction exit_actions[kExitSignalCount];
   struct sigaction ignored_actions[kIgnoredSignalCount];
-  struct sigaction fatal_actions[5];
+  struct sigaction fatal_actions[kFatalSignalCount];
+  // The real-time signals, SIGRTMIN to SIGRTMAX (known only at run time),
+  // by number: their default ends the program too.
+  struct sigaction realtime_actions[_NSIG];
   struct sigaction resize;
   struct sigaction suspend;
 };
@@ -181,12 +177,14 @@ void InstallSignalHandlers(bool handle_suspend) {
   action.sa_handler = OnExitSignal;
   for (std::size_t i = 0; i < kExitSignalCount; ++i)
     sigaction(kExitSignals[i], &action, &g_saved_actions.exit_actions[i]);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < _NSIG; ++sig)
+    sigaction(sig, &action, &g_saved_actions.realtime_actions[sig]);
   action.sa_handler = OnResize;
   sigaction(SIGWINCH, &action, &g_saved_actions.resize);
   action.sa_handler = handle_suspend ? OnSuspend : SIG_IGN;
   sigaction(SIGTSTP, &action, &g_saved_actions.suspend);
   action.sa_handler = OnFatalSignal;
-  for (int i = 0; i < 5; ++i)
+  for (std::size_t i = 0; i < kFatalSignalCount; ++i)
     sigaction(kFatalSignals[i], &action, &g_saved_actions.fatal_actions[i]);
   action.sa_handler = SIG_IGN;
   for (std::size_t i = 0; i < kIgnoredSignalCount; ++i)
@@ -196,9 +194,11 @@ void InstallSignalHandlers(bool handle_suspend) {
 void RestoreSignalHandlers() {
   for (std::size_t i = 0; i < kExitSignalCount; ++i)
     sigaction(kExitSignals[i], &g_saved_actions.exit_actions[i], nullptr);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < _NSIG; ++sig)
+    sigaction(sig, &g_saved_actions.realtime_actions[sig], nullptr);
   sigaction(SIGWINCH, &g_saved_actions.resize, nullptr);
   sigaction(SIGTSTP, &g_saved_actions.suspend, nullptr);
-  for (int i = 0; i < 5; ++i)
+  for (std::size_t i = 0; i < kFatalSignalCount; ++i)
     sigaction(kFatalSignals[i], &g_saved_actions.fatal_actions[i], nullptr);
   for (std::size_t i = 0; i < kIgnoredSignalCount; ++i)
     sigaction(kIgnoredSignals[i], &g_saved_actions.ignored_actions[i], nullptr);

@@ -25,7 +25,7 @@ EndedText ReadEndedText(RomReader& reader) { return ReadUntil(reader, kCodeEnd);
 std::vector<EndedText> ReadEndedTexts(const RomFile& rom, long long offset, int count) {
   std::vector<EndedText> texts;
   texts.reserve(static_cast<std::size_t>(std::max(count, 0)));
-  RomReader reader(rom, offset);
+  RomReader reader(rom, offset, BankEnd(offset));
   for (int i = 0; i < count; ++i) texts.push_back(ReadEndedText(reader));
   return texts;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "rom/layout.h"
 #include "rom/rom_file.h"
 #include "rom/rom_reader.h"
 #include "rom/tables/diff.h"
@@ -20,15 +21,15 @@ using RomBytes = std::vector<std::uint8_t>;
 struct EndedText {
   long long offset = 0;  // 0-based offset of the first byte
   RomBytes bytes;        // the bytes before the 0x50
-  bool ended = false;    // false: the file ended first
+  bool ended = false;    // false: the file or the table's bank ended first
 };
 
 // Reads up to the next byte `end` and passes it.
 EndedText ReadUntil(RomReader& reader, std::uint8_t end);
 // Reads up to the next 0x50 and passes it.
 EndedText ReadEndedText(RomReader& reader);
-// `count` texts one after another from `offset`; past the file's end they are
-// empty (at the file's end, not ended).
+// `count` texts one after another from `offset`, inside its bank; past the
+// file's or the bank's end they are empty (there, not ended).
 std::vector<EndedText> ReadEndedTexts(const RomFile& rom, long long offset, int count);
 
 // The bytes of a text and its 0x50.

@@ -48,16 +48,33 @@ std::optional<long long> PokedexEntryOffset(const RomFile& rom, const RomLayout&
 std::optional<PokedexEntryBytes> ReadPokedexEntry(const RomFile& rom, const RomLayout& layout,
                                                   int n) {
   if (const auto offset = PokedexEntryOffset(rom, layout, n)) {
-    RomReader reader(rom, *offset);
+    RomReader reader(rom, *offset, BankEnd(*offset));
     return ReadEntryAt(reader);
   }
-  RomReader reader(rom, kPokedexScanStart);
+  RomReader reader(rom, kPokedexScanStart, kPokedexScanEnd);
   for (int count = 1;; ++count) {
     std::optional<PokedexEntryBytes> entry = ReadEntryAt(reader);
     if (!entry || count == n) return entry;
     // The byte right after page 2's 0x50 is not examined.
     reader.MoveTo(reader.offset() + 1);
   }
+}
+
+std::vector<std::optional<PokedexEntryBytes>> ReadPokedexEntries(const RomFile& rom,
+                                                                 const RomLayout& layout) {
+  std::vector<std::optional<PokedexEntryBytes>> entries(kPokemonCount + 1);
+  if (layout.Offset(Table::kPokedexDataPointerTable) >= 0) {
+    for (int n = 1; n <= kPokemonCount; ++n)
+      entries[static_cast<std::size_t>(n)] = ReadPokedexEntry(rom, layout, n);
+    return entries;
+  }
+  RomReader reader(rom, kPokedexScanStart, kPokedexScanEnd);
+  for (int n = 1; n <= kPokemonCount; ++n) {
+    entries[static_cast<std::size_t>(n)] = ReadEntryAt(reader);
+    if (!entries[static_cast<std::size_t>(n)]) break;
+    reader.MoveTo(reader.offset() + 1);
+  }
+  return entries;
 }
 
 std::vector<PokedexLine> PokedexLines(const PokedexEntryBytes& entry) {
@@ -80,16 +97,19 @@ int WritePokedexLines(RomFile& rom, const std::vector<PokedexLine>& lines,
 }
 
 void DiffPokedexEntries(const DiffSide& old_side, const DiffSide& new_side, DiffReport& report) {
+  const auto old_entries = ReadPokedexEntries(old_side.rom(), old_side.layout());
+  const auto new_entries = ReadPokedexEntries(new_side.rom(), new_side.layout());
   for (int n = 1; n <= kPokemonCount; ++n) {
     std::vector<RomBytes> old_lines, new_lines;
-    auto take = [&report, n](const DiffSide& side, std::vector<RomBytes>& lines) {
-      const std::optional<PokedexEntryBytes> entry = ReadPokedexEntry(side.rom(), side.layout(), n);
+    auto take = [&report, n](const std::vector<std::optional<PokedexEntryBytes>>& entries,
+                             std::vector<RomBytes>& lines) {
+      const std::optional<PokedexEntryBytes>& entry = entries[static_cast<std::size_t>(n)];
       if (!entry) return;
       report.Claim({TextBytes(entry->page1), TextBytes(entry->page2)});
       for (PokedexLine& line : PokedexLines(*entry)) lines.push_back(std::move(line.bytes));
     };
-    take(old_side, old_lines);
-    take(new_side, new_lines);
+    take(old_entries, old_lines);
+    take(new_entries, new_lines);
     const std::size_t count = std::max(old_lines.size(), new_lines.size());
     old_lines.resize(count);
     new_lines.resize(count);

@@ -18,6 +18,8 @@ namespace gsedit {
 // Gold and Silver's entries, where no pointer table leads to them, are
 // counted from here.
 inline constexpr long long kPokedexScanStart = 0x1A0000;
+// The four banks the count walks through.
+inline constexpr long long kPokedexScanEnd = kPokedexScanStart + 4 * kBankSize;
 
 struct PokedexEntryBytes {
   long long kind = 0;  // the species kind text
@@ -39,6 +41,9 @@ std::optional<long long> PokedexEntryOffset(const RomFile& rom, const RomLayout&
 // first.
 std::optional<PokedexEntryBytes> ReadPokedexEntry(const RomFile& rom, const RomLayout& layout,
                                                   int n);
+// Entries 1 to 251 (element 0 empty) in one walk where they are counted.
+std::vector<std::optional<PokedexEntryBytes>> ReadPokedexEntries(const RomFile& rom,
+                                                                 const RomLayout& layout);
 // Page 1's lines, then page 2's.
 std::vector<PokedexLine> PokedexLines(const PokedexEntryBytes& entry);
 // Writes each line's new bytes over exactly the bytes it was read from, in
