@@ -348,21 +348,20 @@ class WatchedHost : public ScriptedHost {
 
 struct Checker {
   const Bytes& original;
-  bool growth_allowed = false;
   std::vector<std::string>& failures;
 
-  // Every changed offset must be allowed by the mask (or be the credit patch);
-  // offsets past the old end may also hold the zeros that fill a gap. The
-  // mask is made only when something changed outside the credit patch.
+  // The file keeps its size, and every changed offset must be allowed by the
+  // mask (or be the credit patch). The mask is made only when something
+  // changed outside the credit patch.
   void Check(const std::string& what, const Bytes& before, const Bytes& after,
              const std::function<std::vector<bool>()>& make_mask) {
     if (after.size() < before.size()) {
       failures.push_back(what + ": the file shrank from " + std::to_string(before.size()) + " to " +
                          std::to_string(after.size()) + " bytes");
     }
-    if (after.size() > before.size() && !growth_allowed) {
+    if (after.size() > before.size()) {
       failures.push_back(what + ": the file grew from " + std::to_string(before.size()) + " to " +
-                         std::to_string(after.size()) + " bytes without the unknown-title warning");
+                         std::to_string(after.size()) + " bytes");
     }
     const std::vector<std::size_t> changed = Changed(before, after);
     if (changed.empty()) return;
@@ -497,7 +496,7 @@ RunReport RunChecked(const std::vector<std::uint8_t>& image, const std::vector<s
   host.set_idle_after_script(20);
   Console console{host};
 
-  Checker checker{image, false, report.failures};
+  Checker checker{image, report.failures};
   Bytes before = image;
   std::optional<VisitRecord> visit;
   auto close_visit = [&](const Bytes& now) {
@@ -527,7 +526,6 @@ RunReport RunChecked(const std::vector<std::uint8_t>& image, const std::vector<s
     Bytes now = ReadWholeFile(path);
     if (!report.reached_menu) {
       report.reached_menu = true;
-      checker.growth_allowed = host.warned;
       checker.Check("before the first main menu", before, now, {});
     } else if (visit) {
       visit->returned = true;
@@ -560,7 +558,13 @@ RunReport RunChecked(const std::vector<std::uint8_t>& image, const std::vector<s
     report.failures.push_back("the run polled more than " + std::to_string(poll_limit) +
                               " times: a runaway loop");
   }
-  if (report.status != -1 && report.status != kExitOk) {
+  // On an image cut short (which gets the warning) an editor's write past its
+  // end is refused whole, and ends the run.
+  const bool refused_past_end =
+      report.warned && report.status == kExitFailure &&
+      report.exit_message.ends_with(" reaches past the end of the file (" +
+                                    std::to_string(image.size()) + " bytes); nothing was written");
+  if (report.status != -1 && report.status != kExitOk && !refused_past_end) {
     report.failures.push_back("the program ended with status " + std::to_string(report.status) +
                               ": " + report.exit_message);
   }
