@@ -51,6 +51,19 @@ extern "C" int fsync(int fd) {
 
 extern "C" int fdatasync(int fd) { return fsync(fd); }
 
+// The patch goes into place by rename: failing it fails the patch alone.
+namespace {
+bool g_failing_rename = false;
+}  // namespace
+
+extern "C" int rename(const char* from, const char* to) {
+  if (g_failing_rename) {
+    errno = EIO;
+    return -1;
+  }
+  return static_cast<int>(syscall(SYS_rename, from, to));
+}
+
 namespace gsedit::testing {
 namespace {
 
@@ -147,6 +160,21 @@ TEST(SharingPatch, AFailedWriteEndsTheRunAndThePatchStillMatchesTheDisk) {
     EXPECT_NE(now, s.original()) << out;
     EXPECT_EQ(Apply(out, s.original(), ReadFileBytes(s.dir().File(out))), now) << out;
   }
+}
+
+// A run that ended well whose patch cannot be put in place ends with status
+// 1 and the reason; the image keeps the run's changes, no patch or
+// temporary file is left.
+TEST(SharingPatch, APatchThatCannotBeWrittenAfterARunThatEndedWellGivesStatusOne) {
+  Scenario s(fixture::BuildSyntheticRom(), "gold.gbc");
+  EditStartersAndQuit(s.host);
+  g_failing_rename = true;
+  const int status = s.Run(WithPatch(s.dir().File("hack.ips")));
+  g_failing_rename = false;
+  EXPECT_EQ(status, kExitFailure);
+  EXPECT_NE(s.exit_message().find("no patch was written"), std::string::npos) << s.exit_message();
+  EXPECT_EQ(s.Bytes()[kStarterOffsets[0]], 1);
+  EXPECT_EQ(FolderEntries(s.dir().path()), (std::vector<std::string>{"gold.gbc"}));
 }
 
 TEST(SharingPatch, ARunThatWroteNothingGivesAPatchThatChangesNothing) {

@@ -65,12 +65,6 @@ constexpr int kSessionHung = 3;    // its time limit ran out
 // blocks the alarm or hangs in its handler.
 constexpr int kBackstopSeconds = 10;
 
-std::mt19937_64 SessionRandom(std::uint64_t seed, int run) {
-  std::seed_seq seq{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
-                    static_cast<std::uint32_t>(run)};
-  return std::mt19937_64(seq);
-}
-
 struct Options {
   long sessions = 10'000;
   int workers = 0;  // 0: one per core
@@ -149,7 +143,7 @@ std::string Describe(const RunReport& report) {
 // sanitizer's report follows the case it broke) and what went wrong. The
 // last line, "stats ...", is what the parent counts.
 int RunSession(std::uint64_t seed, int run, bool stats) {
-  std::mt19937_64 rng = SessionRandom(seed, run);
+  std::mt19937_64 rng = RunRandom(seed, run);
   const auto kind = static_cast<ImageKind>(run % kImageKinds);
   const std::vector<std::uint8_t> image = MakeImage(kind, rng);
   const std::vector<std::string> script = RandomScript(rng);

@@ -857,6 +857,12 @@ void Damage(Bytes& image, std::mt19937_64& rng) {
 
 std::vector<std::string> RandomScript(std::mt19937_64& rng) { return ScriptMaker(rng).Make(); }
 
+std::mt19937_64 RunRandom(std::uint64_t seed, int run) {
+  std::seed_seq seq{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
+                    static_cast<std::uint32_t>(run)};
+  return std::mt19937_64(seq);
+}
+
 const char* ImageKindName(ImageKind kind) {
   switch (kind) {
     case ImageKind::kRandomBytes:

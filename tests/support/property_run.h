@@ -51,6 +51,10 @@ void DropKnownFailures(RunReport& report, const char* known);
 // way back to the main menu.
 std::vector<std::string> RandomScript(std::mt19937_64& rng);
 
+// Run `run` of seed `seed` draws its image and keys from a generator of its
+// own, so one run can be made again alone (the property test and the soak).
+std::mt19937_64 RunRandom(std::uint64_t seed, int run);
+
 // The image kinds the property runs over.
 enum class ImageKind { kRandomBytes, kDamagedSynthetic, kTruncated, kAllZero, kAll50, kAllFF };
 inline constexpr int kImageKinds = 6;
