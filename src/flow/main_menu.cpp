@@ -3,6 +3,7 @@
 #include <string>
 
 #include "build_settings.h"
+#include "console/file_name_display.h"
 #include "core/exit.h"
 #include "editors/editors.h"
 #include "flow/opening.h"
@@ -11,10 +12,20 @@
 namespace gsedit {
 namespace {
 
+// The open file's name as the screen shows it, marked when it is read-only;
+// a name too long for the row keeps its end, where the file's own name is.
+std::string FileRow(const RomFile& rom) {
+  const std::string mark = rom.read_only() ? " (read-only)" : "";
+  std::string name = FileNameForDisplay(rom.name());
+  const std::size_t room = static_cast<std::size_t>(kTextCols) - mark.size();
+  if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
+  return name + mark;
+}
+
 void DrawMenu(Session& session) {
   Console& console = session.console;
-  console.PrintLine("ZEB");
-  console.PrintLine(kWebAddress);
+  console.PrintLine(std::string("gsedit ") + kVersion);
+  console.PrintLine(FileRow(session.rom));
   console.PrintText("This rom has been detected as ");
   console.PrintLine(VersionText(session.version));
   console.PrintLine();

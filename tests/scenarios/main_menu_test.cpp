@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "build_settings.h"
 #include "core/exit.h"
 #include "editors/editors.h"
 #include "flow/program.h"
@@ -26,10 +25,10 @@ std::vector<std::uint8_t> Image(const std::string& title = "POKEMON_GLDA") {
   return fixture::BuildSyntheticRom({.title = title});
 }
 
-std::vector<std::string> MenuRows(const std::string& version_text) {
+std::vector<std::string> MenuRows(const std::string& version_text, const std::string& file_row) {
   return {
-      "ZEB",
-      kWebAddress,
+      "gsedit 0.1.0",
+      file_row,
       "This rom has been detected as " + version_text,
       "",
       "What would you like to edit?",
@@ -46,8 +45,8 @@ std::vector<std::string> MenuRows(const std::string& version_text) {
   };
 }
 
-void ExpectMenu(const Snapshot& s, const std::string& version_text) {
-  const std::vector<std::string> rows = MenuRows(version_text);
+void ExpectMenu(const Snapshot& s, const std::string& version_text, const std::string& file_row) {
+  const std::vector<std::string> rows = MenuRows(version_text, file_row);
   for (std::size_t i = 0; i < rows.size(); ++i)
     EXPECT_EQ(s.Trimmed(static_cast<int>(i) + 1), rows[i]) << "row " << i + 1;
   for (int row = 16; row <= 25; ++row) EXPECT_EQ(s.Trimmed(row), "") << "row " << row;
@@ -80,7 +79,35 @@ TEST(MainMenu, BannerNamesTheVersion) {
     for (const std::string& key : c.keys_before_menu) s.host.Key(key);
     s.host.Mark("menu").Key("Q");
     EXPECT_EQ(s.Run(), kExitOk) << s.exit_message();
-    ExpectMenu(s.host.At("menu"), c.shown);
+    ExpectMenu(s.host.At("menu"), c.shown, s.path());
+  }
+}
+
+TEST(MainMenu, SecondRowNamesTheOpenFile) {
+  struct Case {
+    std::string file;
+    bool read_only;
+    std::string row;  // in code page 437
+  };
+  const std::vector<Case> cases = {
+      {"gold.gbc", false, "gold.gbc"},
+      {"gold.gbc", true, "gold.gbc (read-only)"},
+      {"pok\xC3\xA9mon.gbc", false, "pok\x82mon.gbc"},
+      {"a\x1b[2J\x07"
+       "b.gbc",
+       false, "a?[2J?b.gbc"},
+      {std::string(100, 'x') + ".gbc", false, "..." + std::string(73, 'x') + ".gbc"},
+      {std::string(100, 'x') + ".gbc", true, "..." + std::string(61, 'x') + ".gbc (read-only)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    Scenario s(Image(), c.file);
+    // ".", "..", then the one file.
+    s.host.Key(keys::kDown).Key(keys::kDown).Key(keys::kEnter).Mark("menu").Key("Q");
+    ProgramOptions options;
+    options.read_only = c.read_only;
+    EXPECT_EQ(s.RunWithSelector(options), kExitOk) << s.exit_message();
+    ExpectMenu(s.host.At("menu"), "Pok\x82mon Gold", c.row);
   }
 }
 
@@ -103,7 +130,7 @@ TEST(MainMenu, CrystalGetsItsOwnCreditOverItsOwnTiles) {
   Scenario s(fixture::BuildSyntheticRom({.layout = fixture::Layout::kCrystal}));
   s.host.Mark("menu").Key("Q");
   EXPECT_EQ(s.Run(), kExitOk) << s.exit_message();
-  ExpectMenu(s.host.At("menu"), "Pok\x82mon Crystal");
+  ExpectMenu(s.host.At("menu"), "Pok\x82mon Crystal", s.path());
   const std::vector<std::uint8_t> bytes = s.Bytes();
   // Whole tiles over Crystal's 29: tile 0 reads "ED", its first two rows and
   // its last two blank.
@@ -126,7 +153,7 @@ TEST(MainMenu, OtherKeysDoNothing) {
   }
   s.host.Idle(5).Mark("after").Key("Q");
   EXPECT_EQ(s.Run(), kExitOk) << s.exit_message();
-  ExpectMenu(s.host.At("after"), "Pok\x82mon Gold");
+  ExpectMenu(s.host.At("after"), "Pok\x82mon Gold", s.path());
   EXPECT_EQ(s.host.At("after").text, s.host.At("before").text);
   EXPECT_TRUE(s.UnexpectedChanges().empty());
 }
@@ -163,8 +190,8 @@ TEST(MainMenu, EveryEntryWritesThePatchAgain) {
   host.Key("4").Mark("editor").Key("N").Mark("menu again").Key("Q");
   Console console{host};
   EXPECT_EQ(RunProgram(console, ProgramOptions{path}), kExitOk);
-  EXPECT_NE(host.At("editor").Trimmed(1), "ZEB");
-  ExpectMenu(host.At("menu again"), "Pok\x82mon Gold");
+  EXPECT_NE(host.At("editor").Trimmed(1), "gsedit 0.1.0");
+  ExpectMenu(host.At("menu again"), "Pok\x82mon Gold", path);
   const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
   ExpectPatchInPlace(bytes);
   // The junk outside the patch's own positions stays; nothing else changed.
