@@ -20,7 +20,7 @@ std::string ProgramName(int argc, const char* const* argv) {
 
 std::string Usage(const std::string& program) {
   return "Usage: " + program +
-         " [FILE] [--read-only | --backup] [--patch OUT]\n"
+         " [FILE] [--read-only | --backup] [--no-credit] [--patch OUT]\n"
          "       " +
          program +
          " --fix-checksums FILE [--backup] [--patch OUT]\n"
@@ -46,12 +46,15 @@ std::string Help(const std::string& program) {
          "80 x 25; the town map shows every pixel in 320 x 100.\n"
          "\n"
          "Every confirmed change is written into the file at once, and every visit to\n"
-         "the main menu writes gsedit's credit into the game's copyright screen.\n"
+         "the main menu writes gsedit's credit into the game's copyright screen\n"
+         "(not with --no-credit).\n"
          "There is no undo: keep a copy of your ROM, or let --backup make one.\n"
          "\n"
          "  -r, --read-only      open FILE for reading only: the editors show what they\n"
          "                       would write and write nothing, not even the credit; a\n"
          "                       patch of such a run is empty; not with --backup\n"
+         "  --no-credit          write no credit into the game: a file opened and quit\n"
+         "                       stays as it was, and a patch holds only your changes\n"
          "  --backup             before the first write, copy FILE beside itself as\n"
          "                       FILE.YYYYMMDD-HHMMSS.bak; its name is printed at the end\n"
          "  --patch OUT          when the run ends, write OUT: a patch from the file as\n"
@@ -104,6 +107,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       result.options.read_only = true;
       continue;
     }
+    if (!options_done && arg == "--no-credit") {
+      result.options.no_credit = true;
+      continue;
+    }
     if (!options_done && arg == "--diff") {
       diff = true;
       continue;
@@ -147,7 +154,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   if (diff) {
     if (info || result.action != CommandLine::Action::kRun || result.options.backup ||
-        result.options.patch_path || result.options.read_only) {
+        result.options.patch_path || result.options.read_only || result.options.no_credit) {
       return usage_error("--diff takes two files and no other option");
     }
     if (files.size() != 2) return usage_error("--diff needs two files, OLD and NEW");

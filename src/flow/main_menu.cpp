@@ -68,7 +68,7 @@ Editor EditorFor(char key) {
 
 }  // namespace
 
-void MenuReset(Session& session) {
+void MenuReset(Session& session, Credit credit) {
   // What another program wrote meanwhile is what the editors show and what
   // the credit patch goes over; tables it moved are found again.
   if (session.rom.RefreshIfChanged())
@@ -78,15 +78,17 @@ void MenuReset(Session& session) {
   session.console.ClearScreen();
   // A read-only run writes nothing, the credit neither.
   if (session.rom.read_only()) return;
-  WriteCreditPatch(session.rom, CreditFor(session.version),
-                   session.layout.Offset(Table::kCopyrightGFX));
+  if (credit == Credit::kWrite) {
+    WriteCreditPatch(session.rom, CreditFor(session.version),
+                     session.layout.Offset(Table::kCopyrightGFX));
+  }
   // Every change an editor made is on the disk once the menu is back.
   session.rom.Sync();
 }
 
-int MainMenu(Session& session) {
+int MainMenu(Session& session, Credit credit) {
   for (;;) {
-    MenuReset(session);
+    MenuReset(session, credit);
     DrawMenu(session);
     Editor editor = nullptr;
     while (editor == nullptr) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sharing in a real terminal: a run ended by SIGTERM at the main menu still
 # writes its patch, and the tests' own appliers turn the original into what is
-# on disk; --backup leaves one copy of the file as it was; --fix-checksums
-# needs no terminal and says when all hold.
+# on disk; --backup leaves one copy of the file as it was; --no-credit leaves
+# a file opened and quit as it was; --fix-checksums needs no terminal and
+# says when all hold.
 # usage: sharing_test.sh GSEDIT_BINARY MAKE_SAMPLE_ROM_BINARY (APPLY_PATCH in the environment)
 source "$(dirname "$0")/lib.sh"
 
@@ -38,6 +39,17 @@ for out in hack.bps hack.ips; do
   wait_for "patch written: $WORK/$out"
   tm kill-pane -t "$PANE"
 done
+
+step "--no-credit: opened and quit, the file is as it was, its time too"
+sample "$WORK/look.gbc"
+cp "$WORK/look.gbc" "$WORK/look-original.gbc"
+touch -d "2001-09-09 01:46:40 UTC" "$WORK/look.gbc"
+before=$(stat -c %y "$WORK/look.gbc")
+start "$WORK" --no-credit look.gbc
+quit
+cmp -s "$WORK/look.gbc" "$WORK/look-original.gbc" || fail "--no-credit: the file changed"
+[[ "$(stat -c %y "$WORK/look.gbc")" == "$before" ]] || fail "--no-credit: the time changed: $(stat -c %y "$WORK/look.gbc")"
+tm kill-pane -t "$PANE"
 
 step "--fix-checksums runs without a terminal"
 cp "$ROM" "$WORK/fixed.gbc"

@@ -1,10 +1,12 @@
 // The main menu: banner per version, the key loop, Quit, and the reset that
-// runs on every entry (character table, text screen, credit patch).
+// runs on every entry (character table, text screen, credit patch, which
+// --no-credit leaves out).
 
 #include "flow/main_menu.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -12,9 +14,11 @@
 
 #include "core/exit.h"
 #include "editors/editors.h"
+#include "flow/command_line.h"
 #include "flow/program.h"
 #include "rom/rom_file.h"
 #include "rom/tables/copyright_gfx.h"
+#include "support/patch_readers.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
 
@@ -196,6 +200,80 @@ TEST(MainMenu, EveryEntryWritesThePatchAgain) {
   ExpectPatchInPlace(bytes);
   // The junk outside the patch's own positions stays; nothing else changed.
   EXPECT_TRUE(OutsideRanges(DiffOffsets(original, bytes), {{0xE4000, 0xE41CB}}).empty());
+}
+
+// The options of `gsedit ARGS FILE`, as the command line gives them.
+ProgramOptions Options(std::vector<const char*> args, const std::string& file) {
+  args.insert(args.begin(), "gsedit");
+  args.push_back(file.c_str());
+  const CommandLine line = ParseCommandLine(static_cast<int>(args.size()), args.data());
+  EXPECT_EQ(line.action, CommandLine::Action::kRun) << line.text;
+  return line.options;
+}
+
+timespec ModificationTime(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0);
+  return info.st_mtim;
+}
+
+TEST(MainMenu, NoCreditLeavesTheFileAsItWasUntilAnEditorWrites) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> args;
+    void (*script)(ScriptedHost&);
+  };
+  const std::vector<Case> cases = {
+      {"Q at once", {"--no-credit"}, [](ScriptedHost& h) { h.Key("Q"); }},
+      {"an editor left without a change",
+       {"--no-credit"},
+       [](ScriptedHost& h) { h.Key("4").Key("N").Key("Q"); }},
+      {"with --backup", {"--no-credit", "--backup"}, [](ScriptedHost& h) { h.Key("Q"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario s(Image());
+    const timespec old{1000000000, 0};  // 2001-09-09
+    const timespec times[2] = {old, old};
+    ASSERT_EQ(::utimensat(AT_FDCWD, s.path().c_str(), times, 0), 0);
+    c.script(s.host);
+    EXPECT_EQ(s.Run(Options(c.args, s.path())), kExitOk) << s.exit_message();
+    EXPECT_EQ(s.Bytes(), s.original());
+    const timespec now = ModificationTime(s.path());
+    EXPECT_EQ(now.tv_sec, old.tv_sec);
+    EXPECT_EQ(now.tv_nsec, old.tv_nsec);
+  }
+}
+
+TEST(MainMenu, NoCreditPatchHoldsOnlyTheEdit) {
+  // Each ball's picture, cry, name and gift bytes: what the starter editor
+  // writes for the starters 1, 2 and 3.
+  const std::vector<std::size_t> starter_bytes = {
+      0x1800E4, 0x1800E6, 0x1800F1, 0x1800F6, 0x180126, 0x180128,
+      0x180133, 0x180138, 0x180162, 0x180164, 0x18016F, 0x180174,
+  };
+  for (const std::string out : {"hack.ips", "hack.bps"}) {
+    SCOPED_TRACE(out);
+    Scenario s(Image());
+    s.host.Key("4").Key("Y").Line("1").Line("2").Line("3").Key("y").Key("Q");
+    const std::string patch_path = s.dir().File(out);
+    EXPECT_EQ(s.Run(Options({"--no-credit", "--patch", patch_path.c_str()}, s.path())), kExitOk)
+        << s.exit_message();
+    const std::vector<std::uint8_t> now = s.Bytes();
+    EXPECT_EQ(DiffOffsets(s.original(), now), starter_bytes);
+    const std::vector<std::uint8_t> patch = ReadFileBytes(patch_path);
+    if (out.ends_with(".ips")) {
+      EXPECT_EQ(ApplyIps(s.original(), patch), now);
+      for (const IpsRecord& record : IpsRecords(patch)) {
+        EXPECT_GE(record.offset, 0x1800E4u);
+        EXPECT_LE(record.offset + record.length, 0x180175u);
+      }
+    } else {
+      EXPECT_EQ(ApplyBps(s.original(), patch), now);
+      // Headers, CRCs and twelve bytes; the credit alone would take 274.
+      EXPECT_LT(patch.size(), 100u);
+    }
+  }
 }
 
 TEST(MenuReset, RestoresTheTableAndTheTextScreen) {
