@@ -31,7 +31,7 @@ std::string Usage(const std::string& program) {
          program +
          " --diff OLD NEW\n"
          "       " +
-         program + " --help | --version\n";
+         program + " -h | --help | -V | --version\n";
 }
 
 std::string Help(const std::string& program) {
@@ -72,11 +72,15 @@ std::string Help(const std::string& program) {
          "                       lines, starters, level-up attacks, evolutions, map\n"
          "                       cells, copyright tiles, checksums, other bytes); exit 0\n"
          "                       when equal, 1 when they differ, 2 on trouble\n"
-         "  --help               show this text and exit\n"
-         "  --version            show the version and exit\n"
+         "  -h, --help           show this text and exit\n"
+         "  -V, --version        show the version and exit\n"
          "\n"
-         "Exit status: 0 done, 1 the file could not be opened, read or written,\n"
-         "2 bad command line, 3 internal error, 128+N ended by signal N.\n"
+         "With NO_COLOR set (not empty) the text screens show no colours, and a\n"
+         "selection shows in reverse video or underlined; the town map keeps its own.\n"
+         "\n"
+         "Exit status: 0 done, 1 the file could not be opened, read or written (or\n"
+         "the output could not be written), 2 bad command line, 3 internal error,\n"
+         "128+N ended by signal N.\n"
          "The manual page gsedit(1) lists every editor's keys and the error codes.\n";
 }
 
@@ -136,10 +140,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       result.options.patch_path = std::string(out);
       continue;
     }
-    if (!options_done && arg == "--help") {
+    if (!options_done && (arg == "--help" || arg == "-h")) {
       return {CommandLine::Action::kHelp, {}, Help(program)};
     }
-    if (!options_done && arg == "--version") {
+    if (!options_done && (arg == "--version" || arg == "-V")) {
       return {CommandLine::Action::kVersion, {}, program + " " + kVersion + "\n"};
     }
     if (!options_done && arg == "--info") {

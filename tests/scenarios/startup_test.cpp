@@ -283,6 +283,14 @@ TEST(CommandLine, Cases) {
   const CommandLine version = Parse({"--version"});
   EXPECT_EQ(version.action, Action::kVersion);
   EXPECT_EQ(version.text, std::string("gsedit ") + kVersion + "\n");
+  // The short forms.
+  EXPECT_EQ(Parse({"-h"}).action, Action::kHelp);
+  EXPECT_EQ(Parse({"-h"}).text, help.text);
+  EXPECT_EQ(Parse({"-V"}).action, Action::kVersion);
+  EXPECT_EQ(Parse({"-V"}).text, "gsedit 0.1.0\n");
+  EXPECT_EQ(Parse({"--", "-h"}).options.rom_path, "-h");
+  EXPECT_TRUE(Parse({"--no-credit", "gold.gbc"}).options.no_credit);
+  EXPECT_FALSE(file.options.no_credit);
 
   for (const auto& bad :
        std::vector<std::vector<const char*>>{{"-x"}, {"--frobnicate"}, {"a.gbc", "b.gbc"}}) {
