@@ -61,6 +61,26 @@ expect_changes_within "$ROM" "$WORK/fixed.gbc" 0x14D 0x14F 0x1FFDFE 0x1FFFFF
 "$GSEDIT" --fix-checksums "$WORK/fixed.gbc" </dev/null >"$WORK/second.txt" || fail "second run failed"
 [[ "$(cat "$WORK/second.txt")" == "All checksums hold; nothing was written." ]] || fail "second run: $(cat "$WORK/second.txt")"
 
+step "sharing as the README tells it: the edits' patch, then the mended checksums' patch"
+sample "$WORK/pokegold.gbc"
+cp "$WORK/pokegold.gbc" "$WORK/untouched.gbc"
+ROM="$WORK/pokegold.gbc"
+start "$WORK" --backup --patch sparky.bps pokegold.gbc
+back_at_menu
+set_starters 7 8 9
+quit
+tm kill-pane -t "$PANE"
+"$GSEDIT" --fix-checksums --patch "$WORK/sparky-checksums.bps" "$WORK/pokegold.gbc" >/dev/null ||
+  fail "--fix-checksums --patch: exit $?"
+"$APPLY_PATCH" "$WORK/untouched.gbc" "$WORK/sparky.bps" "$WORK/step1.gbc" || fail "sparky.bps does not apply"
+"$APPLY_PATCH" "$WORK/step1.gbc" "$WORK/sparky-checksums.bps" "$WORK/step2.gbc" ||
+  fail "sparky-checksums.bps does not apply after sparky.bps"
+cmp -s "$WORK/step2.gbc" "$WORK/pokegold.gbc" || fail "the two patches do not give the mended hack"
+"$GSEDIT" --info "$WORK/step2.gbc" >"$WORK/info.txt"
+[[ "$(grep -c ' holds$' "$WORK/info.txt")" == 3 ]] || fail "checksums after both patches: $(cat "$WORK/info.txt")"
+"$APPLY_PATCH" "$WORK/untouched.gbc" "$WORK/sparky-checksums.bps" "$WORK/wrong.gbc" 2>/dev/null &&
+  fail "the checksums' patch applied to the original"
+
 step "a patch name of neither kind is refused before anything is opened"
 set +e
 "$GSEDIT" --patch "$WORK/hack.txt" "$WORK/missing.gbc" 2>"$WORK/usage.txt"
