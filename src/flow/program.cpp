@@ -41,8 +41,8 @@ int RunOnFile(Console& console, const ProgramOptions& options, RomFile& rom, Run
   // The main menu's first entry writes the credit patch (without it, an
   // editor may write next): the backup comes first.
   if (!rom.read_only()) sharing.BeforeFirstWrite(rom);
-  Session session{console, rom, *version};
-  session.layout = LocateLayout(rom.bytes(), *version);
+  RomLayout layout = LocateLayout(rom.bytes(), *version);
+  Session session{console, rom, layout, *version};
   return MainMenu(session, options.no_credit ? Credit::kSkip : Credit::kWrite);
 }
 

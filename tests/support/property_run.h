@@ -15,7 +15,7 @@ namespace gsedit::testing {
 enum class Editor { kNames = 1, kPokedex, kItems, kStarters, kLearnset, kTownMap, kEvolution };
 
 // Offsets (0-based) one editor may change on this image: a mask as long as
-// the image (plus whatever lies past its end when the editor may grow it).
+// the image, or as the games' 2 MiB for an image cut short.
 std::vector<bool> EditorMask(Editor editor, const std::vector<std::uint8_t>& image);
 
 // One editor visit as the run went through it.
