@@ -800,31 +800,78 @@ TEST_F(FileFaultsTest, AChangeThatWentInPartWayIsPutBackOrTheDamageIsTold) {
 
 // ---- Who holds the lock ---------------------------------------------------------
 
-// Starts a process that holds the file's lock until it is killed.
-pid_t HoldLock(const std::string& file, bool as_flock_command) {
-  int ready[2];
-  if (pipe(ready) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(ready[0]);
-    if (as_flock_command) {
-      // flock(1) takes the lock, then runs the shell, which says so.
-      dup2(ready[1], 1);
-      execlp("flock", "flock", file.c_str(), "sh", "-c", "echo; exec sleep 60", nullptr);
-      std::_Exit(127);
+// A process holding the file's lock until its release pipe closes. flock(1)
+// keeps the lock in a shell it waits for, so reaping it reaps the shell too:
+// nothing it started outlives the case, and nothing keeps the test's output
+// open.
+class LockHolder {
+ public:
+  LockHolder(const std::string& file, bool as_flock_command) {
+    int ready[2], release[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) return;
+    if (pipe2(release, O_CLOEXEC) != 0) {
+      close(ready[0]);
+      close(ready[1]);
+      return;
     }
-    const int fd = open(file.c_str(), O_RDWR);
-    if (fd < 0 || flock(fd, LOCK_EX) != 0) std::_Exit(1);
-    (void)!write(ready[1], "\n", 1);
-    pause();
-    std::_Exit(0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      setpgid(0, 0);
+      close(ready[0]);
+      close(release[1]);
+      if (as_flock_command) {
+        // flock(1) takes the lock, then runs the shell, which says so and
+        // waits for the end of its input.
+        dup2(release[0], 0);
+        dup2(ready[1], 1);
+        execlp("flock", "flock", file.c_str(), "sh", "-c", "echo; read -r line; exit 0", nullptr);
+        std::_Exit(127);
+      }
+      const int fd = open(file.c_str(), O_RDWR);
+      if (fd < 0 || flock(fd, LOCK_EX) != 0) std::_Exit(1);
+      (void)!write(ready[1], "\n", 1);
+      char c;
+      while (read(release[0], &c, 1) > 0) {
+      }
+      std::_Exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    release_ = release[1];
+    char c = 0;
+    holding_ = pid_ > 0 && read(ready[0], &c, 1) == 1;
+    close(ready[0]);
   }
-  close(ready[1]);
-  char c = 0;
-  const bool ok = read(ready[0], &c, 1) == 1;
-  close(ready[0]);
-  return ok ? pid : -1;
-}
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+  ~LockHolder() { Release(); }
+
+  bool holding() const { return holding_; }
+
+  // Ends the holder and its children and reaps it; true when it ended by
+  // itself on the closed pipe.
+  bool Release() {
+    if (release_ >= 0) close(release_);
+    release_ = -1;
+    if (pid_ <= 0) return false;
+    int status = 0;
+    pid_t got = 0;
+    for (int waits = 0; waits < 200 && (got = waitpid(pid_, &status, WNOHANG)) == 0; ++waits) {
+      usleep(10'000);
+    }
+    if (got == 0) {
+      kill(-pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+    }
+    pid_ = -1;
+    return got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  bool holding_ = false;
+};
 
 TEST_F(FileFaultsTest, TheLockMessageNamesTheHolder) {
   struct Case {
@@ -837,11 +884,10 @@ TEST_F(FileFaultsTest, TheLockMessageNamesTheHolder) {
   };
   for (const Case& c : cases) {
     Scenario s(GoldImage());
-    const pid_t holder = HoldLock(s.path(), c.flock_command);
-    ASSERT_GT(holder, 0) << c.says;
+    LockHolder holder(s.path(), c.flock_command);
+    ASSERT_TRUE(holder.holding()) << c.says;
     const Outcome out = RunOn(s.path(), {"Q"});
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(holder.Release()) << c.says << ": the holder did not end when released";
     EXPECT_EQ(out.status, kExitFailure) << out.screen;
     EXPECT_EQ(out.message, "gsedit: " + s.path() + c.says);
     EXPECT_EQ(s.Bytes(), s.original());
