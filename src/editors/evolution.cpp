@@ -7,7 +7,7 @@
 namespace gsedit {
 
 // Loads every list and name afresh on each entry, so a second visit shows what
-// the first one wrote; the lists reach the ROM only on Escape.
+// the first one wrote; the lists reach the ROM only on Escape, never on Q.
 void EvolutionEditor(Session& session) {
   if (!TablesThere(session, {Table::kPokemonNames, Table::kItemNames, Table::kEvosAttacksPointers,
                              Table::kEvosAttacks}))
@@ -18,9 +18,10 @@ void EvolutionEditor(Session& session) {
   evolution::EvolutionData data;
   evolution::LoadEvolutionData(session.rom, data, session.layout);
   data.current = 1;
-  evolution::EvolutionBrowser(console, data);
+  const evolution::BrowserExit exit = evolution::EvolutionBrowser(console, data);
   console.ClearScreen();
-  if (MayWrite(session)) evolution::SaveEvolutionTable(session.rom, data);
+  if (exit == evolution::BrowserExit::kSave && MayWrite(session))
+    evolution::SaveEvolutionTable(session.rom, data);
 }
 
 }  // namespace gsedit

@@ -3,9 +3,12 @@
 #include <string>
 
 #include "editors/evolution_dialog.h"
+#include "editors/prompts.h"
 
 namespace gsedit::evolution {
 namespace {
+
+constexpr int kLeaveQuestionRow = 23;  // below the dialog's rows
 
 std::string Blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 
@@ -82,14 +85,14 @@ int DrawEvolutionBrowser(Console& console, const EvolutionData& data) {
   if (empty < kSlotsShown) {
     console.PrintLine("Press ENTER to change this evolution" + Blanks(13));
     console.PrintLine();
-    console.PrintLine("Press Escape to quit" + Blanks(29));
+    console.PrintLine("Press Escape to save and quit, Q to quit without saving");
   } else {
     console.PrintLine(Blanks(41));
   }
   return empty;
 }
 
-void EvolutionBrowser(Console& console, EvolutionData& data) {
+BrowserExit EvolutionBrowser(Console& console, EvolutionData& data) {
   for (;;) {
     const int empty = DrawEvolutionBrowser(console, data);
     const std::string key = console.PollKey();
@@ -100,7 +103,10 @@ void EvolutionBrowser(Console& console, EvolutionData& data) {
     } else if (key == keys::kEnter) {
       if (empty < kSlotsShown) EvolutionChangeDialog(console, data, kSlotsShown - empty);
     } else if (key == keys::kEsc) {
-      return;
+      return BrowserExit::kSave;
+    } else if (IsLeaveKey(key) &&
+               (!HasChanges(data) || AskLeaveWithoutSaving(console, kLeaveQuestionRow))) {
+      return BrowserExit::kDiscard;
     }
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The evolution editor's main screen: one Pokemon's evolutions in words, the
-// arrows step through the Pokemon, Enter changes an evolution, Escape leaves.
+// arrows step through the Pokemon, Enter changes an evolution, Escape leaves
+// to save, Q leaves without saving.
 
 #include "console/console.h"
 #include "editors/evolution_data.h"
@@ -14,7 +15,12 @@ inline constexpr int kSpecialMet = 6;
 // and returns the empty count: the empty slots drawn, or kSpecialMet.
 int DrawEvolutionBrowser(Console& console, const EvolutionData& data);
 
-// Runs the screen until Escape; data.current is the Pokemon shown first.
-void EvolutionBrowser(Console& console, EvolutionData& data);
+// How the screen was left.
+enum class BrowserExit { kSave, kDiscard };
+
+// Runs the screen until Escape (kSave) or Q (kDiscard: at once when nothing
+// changed, else after a yes to the question); data.current is the Pokemon
+// shown first.
+BrowserExit EvolutionBrowser(Console& console, EvolutionData& data);
 
 }  // namespace gsedit::evolution

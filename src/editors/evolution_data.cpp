@@ -136,4 +136,16 @@ void SaveEvolutionTable(RomFile& rom, const EvolutionData& data) {
   WriteChangedEvosAttacks(rom, data.loaded, edited);
 }
 
+bool HasChanges(const EvolutionData& data) {
+  for (std::size_t n = 1; n < data.loaded.size() && n < data.table.size(); ++n) {
+    const RomBytes& bytes = data.loaded[n].evolutions.bytes;
+    const std::vector<std::uint8_t>& entries = data.table[n].entries;
+    for (std::size_t i = 0; i < bytes.size() && i < entries.size(); ++i) {
+      // As the save: a 0 is never written.
+      if (entries[i] != kListEnd && entries[i] != bytes[i]) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace gsedit::evolution

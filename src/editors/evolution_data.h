@@ -86,5 +86,7 @@ void LoadEvolutionData(const RomFile& rom, EvolutionData& data, const RomLayout&
 // they were read from, in one write; a zero in the table is never written (it
 // would end the list early). Nothing is written when nothing changed.
 void SaveEvolutionTable(RomFile& rom, const EvolutionData& data);
+// Whether SaveEvolutionTable would write a byte.
+bool HasChanges(const EvolutionData& data);
 
 }  // namespace gsedit::evolution

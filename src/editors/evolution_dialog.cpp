@@ -16,6 +16,9 @@ constexpr int kThirdRow = 18;
 constexpr int kTargetRow = 19;
 constexpr int kLevelRow = 19;
 constexpr int kChoiceRow = 20;
+// The browser's help lines stand from row 16 on, lower after lines wider
+// than the screen.
+constexpr int kLastHelpRow = 23;
 
 std::string Blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 
@@ -159,6 +162,8 @@ int ChooseTime(Console& console) {
 }  // namespace
 
 void EvolutionChangeDialog(Console& console, EvolutionData& data, int evolutions) {
+  // The browser's help names keys the dialog does not take.
+  for (int row = kQuestionRow; row <= kLastHelpRow; ++row) BlankRow(console, row);
   const int k = data.current;
   const int s = ChooseSlot(console, evolutions);
 

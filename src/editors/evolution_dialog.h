@@ -8,9 +8,9 @@
 
 namespace gsedit::evolution {
 
-// Runs below the browser's last drawing (rows 16 to 20) for data.current,
-// whose slots 1 to evolutions hold records it edits (Editable), and ends by
-// clearing the screen.
+// Runs below the browser's last drawing (rows 16 to 20, the browser's help
+// rows blanked first) for data.current, whose slots 1 to evolutions hold
+// records it edits (Editable), and ends by clearing the screen.
 void EvolutionChangeDialog(Console& console, EvolutionData& data, int evolutions);
 
 }  // namespace gsedit::evolution

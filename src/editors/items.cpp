@@ -22,6 +22,7 @@ constexpr int kHelpRow = 10;
 constexpr int kEditRow = 10;
 constexpr int kEditColumn = 10;
 constexpr int kEditHelpRow = 12;
+constexpr int kFreeRow = 8;  // the letters the name may still take, above the field
 constexpr int kQuestionRow = 17;
 constexpr int kQuestionColumn = 2;
 
@@ -31,9 +32,19 @@ struct ItemName {
 
 // Item `item`'s name as shown. A file that ends early ends the name being
 // read, and every later one is empty.
-ItemName ShownItemName(const CodeTable& table, const std::vector<EndedText>& names, int item) {
-  const EndedText& text = names[static_cast<std::size_t>(item - kFirstItem)];
+ItemName ShownItemName(const CodeTable& table, const ItemList& list, int item) {
+  const EndedText& text = list.names[static_cast<std::size_t>(item - kFirstItem)];
   return {DecodeText(table, text.bytes)};
+}
+
+// The browser's name field: a name as long as any the game prints, cut
+// there (a garbage list's "name" must not run over the help below), and
+// blanks over what a longer name before it left.
+std::string FitNameField(const std::string& shown) {
+  constexpr std::size_t kFieldWidth = 20;
+  std::string field = shown.substr(0, kFieldWidth);
+  field.resize(std::max(field.size() + 13, kFieldWidth + 1), ' ');
+  return field;
 }
 
 void PrintBrowserHelp(Console& console) {
@@ -44,6 +55,11 @@ void PrintBrowserHelp(Console& console) {
   console.PrintText("\x1A");
   console.PrintLine(" to change between items, when you");
   console.PrintLine("have found the item you want to change, press the space key");
+  console.PrintLine("Press Esc or Q to go back to the menu");
+}
+
+std::string LettersFree(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " letter free" : " letters free");
 }
 
 // Only the first key of a cycle counts: the keys that piled up behind it are
@@ -60,6 +76,8 @@ std::string PollOneKey(Console& console) {
 
 EditedLine EditItemName(Console& console, const std::string& shown, std::size_t budget) {
   console.ClearScreen();
+  console.MoveCursor(kFreeRow, kEditColumn);
+  console.PrintLine(LettersFree(budget - std::min(budget, shown.size())));
   console.MoveCursor(kEditHelpRow, 1);
   console.PrintLine("Use the delete key to remove the letters, type in the new item name using");
   console.PrintLine("The letter keys, comma, full stop, dash and space.");
@@ -75,14 +93,12 @@ std::vector<std::uint8_t> ItemCodes(const CodeTable& table, const ItemName& name
   return EncodeEdited(table, TextVariant::kItems, name.shown, edit.text, untouched, false);
 }
 
-void EditItem(Session& session, CodeTable& table, const std::vector<EndedText>& names, int item) {
+void EditItem(Session& session, CodeTable& table, const ItemList& list, int item) {
   Console& console = session.console;
-  const ItemName name = ShownItemName(table, names, item);
-  // The name's bytes, filler 0x4E included (its bytes are won back); so a
-  // code shown as two characters cannot let the name outgrow its bytes.
-  const std::size_t budget =
-      std::min(name.shown.bytes.size(), static_cast<std::size_t>(kItemNameField.width));
-  const EditedLine edit = EditItemName(console, name.shown.text, budget);
+  const ItemName name = ShownItemName(table, list, item);
+  // Counted in codes, so a code shown as two characters cannot let the name
+  // outgrow its budget.
+  const EditedLine edit = EditItemName(console, name.shown.text, ItemNameBudget(list, item));
 
   console.MoveCursor(kQuestionRow, kQuestionColumn);
   if (AskYesNo(console, "Are you sure you want to change this item? (Y/N)") == 'N') return;
@@ -90,7 +106,7 @@ void EditItem(Session& session, CodeTable& table, const std::vector<EndedText>& 
 
   TakeAltBlankOutOfSearch(table, TextVariant::kItems);
   // One write from the name to the list's end.
-  WriteItemName(session.rom, names, item, ItemCodes(table, name, edit));
+  WriteItemName(session.rom, list, item, ItemCodes(table, name, edit));
   console.PrintLine("done!");
 }
 
@@ -101,22 +117,24 @@ void ItemEditor(Session& session) {
   Console& console = session.console;
   int item = kFirstItem;
   console.ClearScreen();
-  // The whole list: a shorter name moves every later one, TMs and HMs too.
-  const std::vector<EndedText> names = ReadItemNames(session.rom, session.layout);
+  // The whole list: a renamed name moves every later one, TMs and HMs too.
+  const ItemList list = ReadItemList(session.rom, session.layout);
   // The fill after a shortened name shows nothing.
   CodeTable table = session.code_to_text;
   HideItemFill(table);
   for (;;) {
-    const ItemName name = ShownItemName(table, names, item);
+    const ItemName name = ShownItemName(table, list, item);
     console.MoveCursor(kNameRow, kNameColumn);
-    console.PrintLine(name.shown.text + std::string(13, ' '));
+    console.PrintLine(FitNameField(name.shown.text));
     const std::string key = PollOneKey(console);
     if (key == keys::kRight) {
       ++item;
     } else if (key == keys::kLeft) {
       --item;
     } else if (key == keys::kSpace) {
-      EditItem(session, table, names, item);
+      EditItem(session, table, list, item);
+      return;
+    } else if (key == keys::kEsc || IsLeaveKey(key)) {
       return;
     }
     item = std::clamp(item, kFirstItem, kLastItem);

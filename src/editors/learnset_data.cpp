@@ -117,6 +117,18 @@ long long LearnsetData::FreeSpace() const {
   return free;
 }
 
+bool LearnsetData::Changed() const {
+  for (int n = 1; n < static_cast<int>(loaded_.size()); ++n) {
+    const RomBytes& bytes = loaded_[static_cast<std::size_t>(n)].attacks.bytes;
+    if (lengths_[static_cast<std::size_t>(n)] != static_cast<int>(bytes.size())) return true;
+    for (int k = 1; k <= lengths_[static_cast<std::size_t>(n)]; ++k) {
+      if (static_cast<std::uint8_t>(Entry(n, k)) != bytes[static_cast<std::size_t>(k - 1)])
+        return true;
+    }
+  }
+  return false;
+}
+
 bool LearnsetData::SaveLearnTable() {
   // Entry k of row n is byte k of Pokemon n's level-up list.
   std::vector<EvosAttacksLists> lists = loaded_;

@@ -42,6 +42,8 @@ class LearnsetData {
   // length, every list packed again with the pointer table (WriteEvosAttacks).
   // False when the lists could not be packed again: nothing was written.
   [[nodiscard]] bool SaveLearnTable();
+  // Whether a list differs from the load: what SaveLearnTable would write.
+  bool Changed() const;
 
   // The shown name of Pokemon n and of attack a; empty for numbers without one.
   const std::string& PokemonName(int n) const;

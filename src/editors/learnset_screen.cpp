@@ -1,6 +1,6 @@
 // The level-up attack editor: one Pokemon at a time with its (level, attack)
 // pairs; the arrows change them, Insert and Delete add and remove pairs, Esc
-// writes every list back.
+// writes every list back, Q leaves without writing.
 
 #include <algorithm>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "editors/editors.h"
 #include "editors/learnset_data.h"
+#include "editors/prompts.h"
 #include "editors/read_only.h"
 #include "editors/tables_there.h"
 
@@ -21,7 +22,9 @@ constexpr int kFirstPairRow = 5;
 constexpr int kAttackColumn = 5;
 constexpr int kPairs = kLearnRowEntries / 2;
 constexpr int kHighestLevel = 99;
+constexpr int kHelpRow = 20;
 constexpr int kFreeSpaceRow = 22;
+constexpr int kLeaveQuestionRow = 23;
 constexpr int kFreeSpaceWidth = 79;  // blanks erase a longer earlier text
 constexpr std::string_view kNotSavedMessage = "the lists do not fit: nothing was written.";
 
@@ -102,6 +105,9 @@ std::string FreeSpaceText(const LearnsetData& data, ListEdit refused) {
       break;
     case ListsRoom::kNotPacked:
       text += "none (the lists are not packed in order)";
+      break;
+    case ListsRoom::kNotEnded:
+      text += "none (a list has no 0x00 in its bank)";
       break;
     case ListsRoom::kNoPointerTable:
       text += "none (no pointer table leads to the lists)";
@@ -188,9 +194,13 @@ void LearnsetEditor(Session& session) {
       refused = data.DeletePair(m, pair);
       if (refused == ListEdit::kDone) s = 2 * std::min(pair, data.PairCount(m)) - 1;
     }
-    console.MoveCursor(20, 1);
-    console.PrintLine("Press Esc to save and quit");
+    console.MoveCursor(kHelpRow, 1);
+    console.PrintLine("Press Esc to save and quit, Q to quit without saving");
     if (key == keys::kEsc) break;
+    if (IsLeaveKey(key) && (!data.Changed() || AskLeaveWithoutSaving(console, kLeaveQuestionRow))) {
+      console.ClearScreen();
+      return;
+    }
   }
 
   console.ClearScreen();

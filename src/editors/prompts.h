@@ -1,5 +1,6 @@
 #pragma once
-// The editors' shared questions: yes or no, and a number in a range.
+// The editors' shared questions: yes or no, leaving without saving, and a
+// number in a range.
 
 #include <cmath>
 #include <string>
@@ -25,6 +26,20 @@ inline char AskYesNo(Console& console, const std::string& question) {
   const char answer = WaitYesNo(console);
   console.PrintLine(std::string(1, answer));
   return answer;
+}
+
+// Q, either case: leaves a screen without writing (an editor that saves on
+// Esc, without saving).
+inline bool IsLeaveKey(const std::string& key) { return key == "Q" || key == "q"; }
+
+// Asks on `row` whether to leave without saving; true for Y. After N the row
+// is blank again and the editor goes on.
+inline bool AskLeaveWithoutSaving(Console& console, int row) {
+  console.MoveCursor(row, 1);
+  if (AskYesNo(console, "Leave without saving your changes? (Y/N)") == 'Y') return true;
+  console.MoveCursor(row, 1);
+  console.PadToColumn(kTextCols);
+  return false;
 }
 
 // The typed value as a whole number from `lowest` to `highest`, or 0 when it

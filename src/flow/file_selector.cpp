@@ -19,6 +19,10 @@ namespace {
 
 constexpr std::string_view kInstruction =
     "Use the up and down arrow keys to select a file/directory, then press enter";
+constexpr std::string_view kWayOut = "Press Esc to quit gsedit";
+// Below the window's 21 rows; printed without a line end, which would scroll
+// the screen from there.
+constexpr int kWayOutRow = 24;
 constexpr std::string_view kDirMark = "<DIR>";
 constexpr std::size_t kNameColumns = 8;
 constexpr std::size_t kExtensionColumns = 3;
@@ -259,7 +263,7 @@ std::string WindowRowText(const ListLine& line) {
   return row;
 }
 
-std::string FileSelector(Console& console, Directory& directory) {
+std::optional<std::string> FileSelector(Console& console, Directory& directory) {
   console.ClearScreen();
   for (;;) {
     EntryList list = ReadEntryList(DirectoryListLines(directory.List()));
@@ -267,6 +271,8 @@ std::string FileSelector(Console& console, Directory& directory) {
     console.PrintLine(PathForRow(directory.CurrentPath()));
     console.MoveCursor(2, 1);
     console.PrintLine(kInstruction);
+    console.MoveCursor(kWayOutRow, 1);
+    console.PrintText(kWayOut);
     SelectorWindow window;
     std::string key;
     do {
@@ -275,8 +281,9 @@ std::string FileSelector(Console& console, Directory& directory) {
       if (key == keys::kUp) window.row -= 1;
       if (key == keys::kDown) window.row += 1;
       SettleWindow(window, list.n, list);
-    } while (key != keys::kEnter);
+    } while (key != keys::kEnter && key != keys::kEsc);
     console.ClearScreen();
+    if (key == keys::kEsc) return std::nullopt;
     const ListLine& chosen = list.slots[static_cast<std::size_t>(window.top + window.row - 1)];
     if (!IsDirectoryLine(chosen)) return chosen.name;
     // A refused change lists the same directory again.

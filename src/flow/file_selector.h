@@ -1,6 +1,6 @@
 #pragma once
 // The file selector: lists the current directory, walks into directories and
-// hands over the name of the file picked with Enter.
+// hands over the name of the file picked with Enter; Esc leaves without one.
 //
 // The listing comes from the host's own directory functions (no command
 // interpreter, no temporary file) and is laid out as fixed-column lines: the
@@ -9,6 +9,7 @@
 // alias there and its full name from column 23.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,7 @@ void SettleWindow(SelectorWindow& window, int n, const EntryList& list);
 std::string WindowRowText(const ListLine& line);
 
 // Runs the selector; returns the picked file's name, relative to the current
-// directory (which it may have changed).
-std::string FileSelector(Console& console, Directory& directory);
+// directory (which it may have changed), or nothing when Esc left it.
+std::optional<std::string> FileSelector(Console& console, Directory& directory);
 
 }  // namespace gsedit

@@ -13,10 +13,20 @@
 namespace gsedit {
 namespace {
 
+// The open file's name as the screen shows it, marked when it is read-only;
+// a name too long for the row keeps its end, where the file's own name is.
+std::string FileRow(const RomFile& rom) {
+  const std::string mark = rom.read_only() ? " (read-only)" : "";
+  std::string name = FileNameForDisplay(rom.name());
+  const std::size_t room = static_cast<std::size_t>(kTextCols) - mark.size();
+  if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
+  return name + mark;
+}
+
 void DrawMenu(Session& session) {
   Console& console = session.console;
-  console.PrintLine("ZEB");
-  console.PrintLine(kWebAddress);
+  console.PrintLine(std::string("gsedit ") + kVersion);
+  console.PrintLine(FileRow(session.rom));
   console.PrintText("This rom has been detected as ");
   console.PrintLine(VersionText(session.version));
   console.PrintLine();
@@ -59,7 +69,7 @@ Editor EditorFor(char key) {
 
 }  // namespace
 
-void MenuReset(Session& session) {
+void MenuReset(Session& session, Credit credit) {
   // What another program wrote meanwhile is what the editors show and what
   // the credit patch goes over; tables it moved are found again. A file it
   // put under the name that holds another game, or no game known, ends the
@@ -83,7 +93,7 @@ void MenuReset(Session& session) {
   // A read-only run writes nothing, the credit neither; nor does a run on an
   // image whose copyright tiles are not where the credit may go.
   if (session.rom.read_only()) return;
-  if (session.layout[Table::kCopyrightGFX].available()) {
+  if (credit == Credit::kWrite && session.layout[Table::kCopyrightGFX].available()) {
     WriteCreditPatch(session.rom, CreditFor(session.version),
                      session.layout.Offset(Table::kCopyrightGFX));
   }
@@ -91,9 +101,9 @@ void MenuReset(Session& session) {
   session.rom.Sync();
 }
 
-int MainMenu(Session& session) {
+int MainMenu(Session& session, Credit credit) {
   for (;;) {
-    MenuReset(session);
+    MenuReset(session, credit);
     DrawMenu(session);
     Editor editor = nullptr;
     while (editor == nullptr) {

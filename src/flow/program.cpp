@@ -1,6 +1,8 @@
 #include "flow/program.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "console/file_name_display.h"
 #include "core/exit.h"
@@ -21,7 +23,10 @@ int RunOnFile(Console& console, const ProgramOptions& options, RomFile& rom, Run
     name = *options.rom_path;
   } else {
     HostDirectory directory;
-    name = FileSelector(console, directory);
+    const std::optional<std::string> picked = FileSelector(console, directory);
+    // Esc: nothing opened, nothing written.
+    if (!picked) return kExitOk;
+    name = *picked;
   }
   if (const TestOpenResult test = TestOpen(name); test.code != 0) {
     ShowOpenError(console, name, test.code);
@@ -38,11 +43,12 @@ int RunOnFile(Console& console, const ProgramOptions& options, RomFile& rom, Run
     rom.Close();
     return kExitOk;
   }
-  // The main menu's first entry writes the credit patch.
+  // The main menu's first entry writes the credit patch (without it, an
+  // editor may write next): the backup comes first.
   if (!rom.read_only()) sharing.BeforeFirstWrite(rom);
   RomLayout layout = LocateLayout(rom.bytes(), *version);
   Session session{console, rom, layout, *version};
-  return MainMenu(session);
+  return MainMenu(session, options.no_credit ? Credit::kSkip : Credit::kWrite);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ std::string RomInfoText(const std::string& name, std::span<const std::uint8_t> i
   text += "  " + Padded("global (0x14E):", 26) +
           verdict(GlobalChecksumHolds(image), Hex(StoredGlobalChecksum(image), 4),
                   Hex(GlobalChecksum(image), 4));
-  text += "  " + Padded("Stadium block (0x1FFDF8):", 26);
+  text += "  " + Padded("Stadium block (" + Hex(kStadiumBlockOffset) + "):", 26);
   if (!HasStadiumBlock(image)) {
     text += "none\n";
   } else if (StadiumBlockHolds(image)) {

@@ -242,13 +242,21 @@ bool NameListThere(std::span<const std::uint8_t> image, long long offset, int co
   return end && RunsIntoNoOtherList(offset, *end, starts);
 }
 
-// 251 addresses of one bank, rising.
-bool PointersRise(std::span<const std::uint8_t> image, long long table) {
-  int last = 0x3FFF;
+// 251 addresses of the table's bank, each leading to two lists (evolutions,
+// then level-up attacks) ended by 0x00 within the bank: what the game reads
+// through them. They need not rise: a hack may move a list behind the others
+// or let two Pokemon share one.
+bool PointersLeadToLists(std::span<const std::uint8_t> image, long long table) {
+  const int bank = BankOf(table);
+  const long long bank_end = BankEnd(table);
   for (int n = 0; n < kPokemonCount; ++n) {
     const int address = Word(image, table + 2 * n);
-    if (address <= last || address > 0x7FFF) return false;
-    last = address;
+    if (address < 0x4000 || address > 0x7FFF) return false;
+    long long at = BankedOffset(bank, address);
+    for (int list = 0; list < 2; ++list, ++at) {
+      while (at < bank_end && At(image, at) > 0) ++at;
+      if (at == bank_end || At(image, at) != 0) return false;
+    }
   }
   return true;
 }
@@ -378,7 +386,7 @@ void Pokedex(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout
 void EvosAttacks(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
   const auto table = OneTarget(FindAll(image, kEvosAttacksCode),
                                [](const Match& m) { return Banked(BankOf(m.at), m.address); });
-  if (!table || !PointersRise(image, *table)) return;
+  if (!table || !PointersLeadToLists(image, *table)) return;
   Use(layout[Table::kEvosAttacksPointers], table);
   Use(layout[Table::kEvosAttacks], BankedOffset(BankOf(*table), Word(image, *table)));
 }
@@ -519,12 +527,12 @@ bool LooksRightAt(Table table, std::span<const std::uint8_t> image, long long at
     case Table::kPokedexDataPointerTable:
       return PointersInBank(image, at) && BanksInImage(image, VersionDataOf(version).pokedex_banks);
     case Table::kEvosAttacksPointers:
-      return PointersRise(image, at);
+      return PointersLeadToLists(image, at);
     case Table::kEvosAttacks: {
       // The first list is where the known pointer table's first address leads.
       const long long pointers =
           kTableRows[static_cast<std::size_t>(Table::kEvosAttacksPointers)].Known(version);
-      return PointersRise(image, pointers) &&
+      return PointersLeadToLists(image, pointers) &&
              BankedOffset(BankOf(pointers), Word(image, pointers)) == at;
     }
     case Table::kTownMapGFX:

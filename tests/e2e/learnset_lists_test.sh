@@ -12,7 +12,7 @@ BANK_END=0x43FFF     # the last byte of bank 0x10
 open_sample
 step "the free space under Pokémon 1's list"
 keys 5
-wait_row 20 "Press Esc to save and quit"
+wait_row 20 "Press Esc to save and quit, Q to quit without saving"
 wait_row 5 "-   TACKLE"
 wait_row 22 "Free space: 841 bytes"
 

@@ -10,7 +10,7 @@ REGION_END=0x43FFF
 open_sample
 step "Pokémon 1's list"
 keys 5
-wait_row 20 "Press Esc to save and quit"
+wait_row 20 "Press Esc to save and quit, Q to quit without saving"
 wait_row 1 "Attack Editor"
 wait_row 2 "Pokemon name: BRAMBLIN"
 wait_row 3 "Number:  1"

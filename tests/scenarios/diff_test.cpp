@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -134,6 +135,22 @@ TEST(RomDiff, EveryDifferingByteIsTold) {
                                            "other bytes: 0xF8C92 (1 byte)",
                                            "other bytes: 0xF8F94 (1 byte)",
                                        }));
+}
+
+// Walks bounded by their tables: two 16 MiB images of zeros behind Gold's
+// header are compared at once (every walk used to run to the file's end,
+// 251 times for the Pokédex alone: half a minute).
+TEST(RomDiff, LargeImagesOfZerosAreComparedAtOnce) {
+  TempDir dir;
+  const Bytes gold = fixture::BuildSyntheticRom({.layout = Layout::kGold});
+  Bytes image(16 * 1024 * 1024, 0x00);
+  std::copy_n(gold.begin(), 0x150, image.begin());
+  Bytes changed = image;
+  changed[0xC00000] = 1;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Diff(dir, image, changed),
+            (std::vector<std::string>{"other bytes: 0xC00000 (1 byte)"}));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
 }
 
 TEST(RomDiff, ARunOfTheProgramIsToldAsItsEditAndTheCredit) {
@@ -274,6 +291,7 @@ TEST(RomDiff, CommandLine) {
       {{"gsedit", "--diff", "a.gbc", "b.gbc", "--patch", "p.bps"},
        CommandLine::Action::kUsageError},
       {{"gsedit", "--info", "--diff", "a.gbc", "b.gbc"}, CommandLine::Action::kUsageError},
+      {{"gsedit", "--diff", "a.gbc", "b.gbc", "--no-credit"}, CommandLine::Action::kUsageError},
   };
   for (const Case& c : cases) {
     const CommandLine line = ParseCommandLine(static_cast<int>(c.argv.size()), c.argv.data());

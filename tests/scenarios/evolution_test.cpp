@@ -145,7 +145,7 @@ TEST(EvolutionBrowser, ShowsEveryKindOfRecordInWords) {
              {"1", 15, ""},
              {"1", 16, "Press ENTER to change this evolution"},
              {"1", 17, ""},
-             {"1", 18, "Press Escape to quit"},
+             {"1", 18, "Press Escape to save and quit, Q to quit without saving"},
              // The nine blanks behind the name wipe the longer name shown before.
              {"13", 8, "POKEMON #13 - PELBLIN"},
              {"25", 10, "When a IRON HERB is used it will evolve into GLIMDER"},
@@ -202,7 +202,7 @@ TEST(EvolutionBrowser, PokemonWithoutEvolutionsOrWithASpecialRecordCannotBeChang
     for (int row = 10; row <= 16; ++row)
       EXPECT_EQ(none.Row(row).substr(0, 79), std::string(79, ' ')) << row;
     // Rows 17 and 18 are not written: the last drawing's text stays.
-    EXPECT_EQ(none.Trimmed(18), "Press Escape to quit");
+    EXPECT_EQ(none.Trimmed(18), "Press Escape to save and quit, Q to quit without saving");
     EXPECT_TRUE(SameText(none, h.At("134 enter")));
 
     const Snapshot& special = h.At("236");
@@ -210,7 +210,7 @@ TEST(EvolutionBrowser, PokemonWithoutEvolutionsOrWithASpecialRecordCannotBeChang
     EXPECT_EQ(special.Trimmed(12), "");
     // Rows 11 and 13 to 18 keep what Pokemon 235's drawing put there.
     EXPECT_EQ(special.Trimmed(16), "Press ENTER to change this evolution");
-    EXPECT_EQ(special.Trimmed(18), "Press Escape to quit");
+    EXPECT_EQ(special.Trimmed(18), "Press Escape to save and quit, Q to quit without saving");
     EXPECT_TRUE(SameText(special, h.At("236 keys")));
     EXPECT_TRUE(run.Changed().empty()) << "the special bytes are written back as they were";
   }
@@ -247,7 +247,7 @@ TEST(EvolutionBrowser, ALineWiderThanTheScreenPushesTheRestDown) {
   EXPECT_EQ(s.Row(10), Pad("When traded it will evolve to QUARTZHOR(M), requires RED BERRY"));
   EXPECT_EQ(s.Row(11).substr(0, 79), std::string(79, ' '));
   EXPECT_EQ(s.Trimmed(17), "Press ENTER to change this evolution");
-  EXPECT_EQ(s.Trimmed(19), "Press Escape to quit");
+  EXPECT_EQ(s.Trimmed(19), "Press Escape to save and quit, Q to quit without saving");
   // The dialog keeps its own rows whatever the browser drew.
   EXPECT_EQ(h.At("dialog").Trimmed(16), "Current evolution type: Trade");
 }
@@ -490,6 +490,65 @@ TEST(EvolutionEditor, EscapeAtOnceLeavesTheFileAsItWas) {
   run.host.Key(kOpen).Key(kEsc);
   ASSERT_TRUE(run.RunToQuit());
   EXPECT_TRUE(run.Changed().empty());
+}
+
+// Q leaves without writing: at once when nothing changed, else after the
+// question; N goes back to the browser with the change kept, and Escape then
+// writes it.
+TEST(EvolutionEditor, QLeavesWithoutSaving) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;  // on Pokemon 1 (level 16, CINBLIN, Pokemon 2)
+    bool asks;
+    std::string answer;
+    std::uint8_t target;  // in the file afterwards
+  };
+  // The target becomes Pokemon 3, the level stays 16.
+  const std::vector<std::string> change{kEnter, kEnter, kRight, kEnter, "1", "6", kEnter};
+  // The target goes to 3 and comes back to 2.
+  const std::vector<std::string> back{kEnter, kEnter, kRight, kEnter, "1", "6", kEnter,
+                                      kEnter, kEnter, kLeft,  kEnter, "1", "6", kEnter};
+  std::vector<Case> cases{
+      {"nothing changed", {"Q"}, false, "", 2},
+      {"changed back", back, false, "", 2},
+      {"changed, Y", change, true, "Y", 2},
+      {"changed, N, then Escape", change, true, "n", 3},
+  };
+  cases[1].keys.push_back("q");
+  cases[2].keys.push_back("Q");
+  cases[3].keys.push_back("q");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EvolutionRun run;
+    auto& h = run.host;
+    h.Key(kOpen);
+    for (const std::string& key : c.keys) h.Key(key);
+    h.Mark("after Q");
+    const bool stays = c.answer == "n";
+    if (c.asks) h.Key(c.answer).Mark("answered");
+    if (stays) h.Key(kEsc);
+    h.Mark("menu");
+    ASSERT_TRUE(run.RunToQuit());
+
+    const Snapshot& after = h.At("after Q");
+    if (c.asks) {
+      EXPECT_EQ(after.Trimmed(23), "Leave without saving your changes? (Y/N)");
+      EXPECT_EQ(after.Trimmed(18), "Press Escape to save and quit, Q to quit without saving");
+    } else {
+      EXPECT_EQ(after.Trimmed(15), "Please make a selection");  // the menu at once
+    }
+    if (stays) {
+      const Snapshot& answered = h.At("answered");
+      EXPECT_EQ(answered.Trimmed(23), "");
+      EXPECT_EQ(answered.Trimmed(10), "At level 16 it will evolve into DROBLIN");
+    }
+    EXPECT_EQ(h.At("menu").Trimmed(15), "Please make a selection");
+    Bytes expected = run.original();
+    expected[ListOffset(1) + 2] = c.target;
+    EXPECT_EQ(testing::OutsideRanges(testing::DiffOffsets(expected, run.Now()),
+                                     {testing::kCreditPatchRange}),
+              std::vector<std::size_t>{});
+  }
 }
 
 // Images whose evolution data is missing or meaningless: the editor loads,

@@ -51,7 +51,7 @@ TEST(ItemEditorTest, TheBrowserStepsBetweenItemOneAndItem190) {
       .Key(keys::kRight)
       .Mark("right at 190")
       .Key(keys::kLeft)
-      .Key("q")
+      .Key("x")
       .Key(keys::kUp)
       .Key(keys::kEnter)
       .Mark("item 189");
@@ -71,6 +71,34 @@ TEST(ItemEditorTest, TheBrowserStepsBetweenItemOneAndItem190) {
 }
 
 // A key that comes after polls that found none is not a pile-up: it counts.
+// A list whose first name runs on for 300 bytes (its 0x50 gone): the name
+// field is cut at 20 characters and the help below stays as it is.
+// A garbage "name" of 300 codes is no item list's: the editor says so. The
+// longest name a list holds, 20 codes, fills the field and no more: the
+// help below stays.
+TEST(ItemEditorTest, AGarbageNameStaysInItsField) {
+  Bytes garbage = fixture::BuildSyntheticRom();
+  std::fill_n(garbage.begin() + static_cast<std::ptrdiff_t>(kItemOne), 300, GameText("W")[0]);
+  Scenario refused(garbage);
+  refused.host.Key("3").Mark("notice");
+  EXPECT_EQ(refused.Run(), -1);
+  EXPECT_EQ(refused.host.At("notice").Trimmed(1),
+            "Not available: ItemNames was not found in this image.");
+
+  // Items 1 to 3 (29 bytes) become 20 codes and eight empty names.
+  ASSERT_EQ(Facts().item_names[4], kItemOne + 29);
+  Bytes longest = fixture::BuildSyntheticRom();
+  std::fill_n(longest.begin() + static_cast<std::ptrdiff_t>(kItemOne), 29, 0x50);
+  std::fill_n(longest.begin() + static_cast<std::ptrdiff_t>(kItemOne), 20, GameText("W")[0]);
+  Scenario s(longest);
+  s.host.Key("3").Idle(1).Mark("entry");
+  EXPECT_EQ(s.Run(), -1);
+  EXPECT_EQ(s.host.At("entry").Trimmed(5), std::string(29, ' ') + std::string(20, 'W'));
+  EXPECT_EQ(s.host.At("entry").Trimmed(6), "");
+  EXPECT_EQ(s.host.At("entry").Trimmed(10), kHelp1);
+  EXPECT_EQ(s.host.At("entry").Trimmed(11), kHelp2);
+}
+
 TEST(ItemEditorTest, KeysPressedWhileTheBrowserWaitsAllCount) {
   Scenario s(fixture::BuildSyntheticRom());
   s.host.Key("3")
@@ -197,6 +225,8 @@ TEST(ItemEditorTest, EditsWithinTheOldLength) {
     EXPECT_EQ(edit.Trimmed(13), "The letter keys, comma, full stop, dash and space.");
     EXPECT_EQ(edit.Trimmed(14), "When you have finished, press the enter key");
     EXPECT_EQ(edit.Trimmed(5), "");  // the browser's screen is gone
+    // Nothing freed yet: a name has its own bytes only.
+    EXPECT_EQ(edit.Trimmed(8), std::string(9, ' ') + "0 letters free");
     EXPECT_EQ(s.host.At("field").Trimmed(10), std::string(9, ' ') + c.field + "\xDB");
     EXPECT_EQ(s.host.At("question").Trimmed(17),
               " Are you sure you want to change this item? (Y/N)");
@@ -223,6 +253,92 @@ TEST(ItemEditorTest, AShorterNameMovesTheLaterNamesUp) {
   EXPECT_TRUE(Unexpected(s, now, {{kItemOne, 0x1B08DD}}).empty());
 }
 
+// ULTRA BALL shortened to ULTRABALL must be able to become ULTRA BALL again:
+// BLUE STONE shortened by two letters, then typed back in a second visit,
+// gives the very bytes the file had.
+TEST(ItemEditorTest, AShortenedNameCanBeTypedBackToItsOldName) {
+  Scenario s(fixture::BuildSyntheticRom());
+  s.host.Key("3").Key(keys::kRight).Key(keys::kSpace).Mark("first edit");
+  s.host.Key(keys::kBackspace).Key(keys::kBackspace).Key(keys::kEnter).Key("Y");
+  s.host.Mark("shortened").Key("3").Key(keys::kRight).Key(keys::kSpace).Mark("second edit");
+  s.host.Type("NE").Mark("field").Key(keys::kEnter).Key("Y");
+  ASSERT_TRUE(RunToQuit(s));
+  EXPECT_EQ(s.host.At("first edit").Trimmed(8), std::string(9, ' ') + "0 letters free");
+  EXPECT_EQ(s.host.At("second edit").Trimmed(8), std::string(9, ' ') + "2 letters free");
+  EXPECT_EQ(s.host.At("field").Trimmed(10), std::string(9, ' ') + "BLUE STONE\xDB");
+  // Every byte as it was, the credit patch aside.
+  EXPECT_EQ(s.UnexpectedChanges(), std::vector<std::size_t>{});
+  EXPECT_EQ(Slice(s.Bytes(), kItemOne, 0x8DE), Slice(s.original(), kItemOne, 0x8DE));
+}
+
+// MARBLE shortened first (to CAT, or MARBL), then BLUE STONE lengthened:
+// the later names move down into the bytes it takes, and the last name
+// (HM07) ends as many bytes later. Never more than 12 letters.
+TEST(ItemEditorTest, ALongerNameTakesTheBytesShorterNamesGaveUp) {
+  struct Case {
+    const char* what;
+    int removed;  // from MARBLE
+    std::string typed;
+    std::string free_row;  // row 8 when BLUE STONE's edit begins
+    Bytes start;           // from item 1 to GOLD STONE's 0x50
+    Bytes end;             // 0x1B08D2 to 0x1B08DE: HM06, HM07, then the list's end
+  };
+  const std::vector<Case> cases{
+      {"one letter more",
+       6,
+       "S",
+       "2 letters free",
+       {0x82, 0x80, 0x93, 0x50, 0x81, 0x8B, 0x94, 0x84, 0x7F, 0x92, 0x93, 0x8E, 0x8D, 0x84,
+        0x92, 0x50, 0x86, 0x8E, 0x8B, 0x83, 0x7F, 0x92, 0x93, 0x8E, 0x8D, 0x84, 0x50},
+       {0x87, 0x8C, 0xF6, 0xFC, 0x50, 0x87, 0x8C, 0xF6, 0xFD, 0x50, 0x50, 0x50, 0x00}},
+      {"twelve at most",
+       6,
+       "SSS",
+       "2 letters free",
+       {0x82, 0x80, 0x93, 0x50, 0x81, 0x8B, 0x94, 0x84, 0x7F, 0x92, 0x93, 0x8E, 0x8D, 0x84,
+        0x92, 0x92, 0x50, 0x86, 0x8E, 0x8B, 0x83, 0x7F, 0x92, 0x93, 0x8E, 0x8D, 0x84, 0x50},
+       {0x50, 0x87, 0x8C, 0xF6, 0xFC, 0x50, 0x87, 0x8C, 0xF6, 0xFD, 0x50, 0x50, 0x00}},
+      {"no more than was freed",
+       1,
+       "SS",
+       "1 letter free",
+       {0x8C, 0x80, 0x91, 0x81, 0x8B, 0x50, 0x81, 0x8B, 0x94, 0x84, 0x7F, 0x92, 0x93, 0x8E, 0x8D,
+        0x84, 0x92, 0x50, 0x86, 0x8E, 0x8B, 0x83, 0x7F, 0x92, 0x93, 0x8E, 0x8D, 0x84, 0x50},
+       {0xFB, 0x50, 0x87, 0x8C, 0xF6, 0xFC, 0x50, 0x87, 0x8C, 0xF6, 0xFD, 0x50, 0x00}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario s(fixture::BuildSyntheticRom());
+    s.host.Key("3").Key(keys::kSpace);
+    for (int i = 0; i < c.removed; ++i) s.host.Key(keys::kBackspace);
+    if (c.removed == 6) s.host.Type("CAT");
+    s.host.Key(keys::kEnter).Key("Y");
+    s.host.Key("3").Key(keys::kRight).Key(keys::kSpace).Mark("edit").Type(c.typed);
+    s.host.Key(keys::kEnter).Key("Y");
+    ASSERT_TRUE(RunToQuit(s));
+    EXPECT_EQ(s.host.At("edit").Trimmed(8), std::string(9, ' ') + c.free_row);
+    const Bytes now = s.Bytes();
+    EXPECT_EQ(Slice(now, kItemOne, c.start.size()), c.start);
+    ASSERT_EQ(Facts().item_names_end, 0x1B08DEu);
+    EXPECT_EQ(Slice(now, 0x1B08D2, 13), c.end);
+    EXPECT_EQ(s.UnexpectedChanges({{kItemOne, 0x1B08DD}}), std::vector<std::size_t>{});
+  }
+}
+
+// Esc and Q (either case) leave the browser for the main menu, from any
+// item, writing nothing; the help says so.
+TEST(ItemEditorTest, EscAndQLeaveTheBrowserForTheMenu) {
+  for (const std::string& way_out : {keys::kEsc, std::string("Q"), std::string("q")}) {
+    SCOPED_TRACE(way_out);
+    Scenario s(fixture::BuildSyntheticRom());
+    s.host.Key("3").Key(keys::kRight).Key(keys::kRight).Mark("browser").Key(way_out);
+    ASSERT_TRUE(RunToQuit(s));
+    EXPECT_EQ(s.host.At("browser").Trimmed(5), std::string(29, ' ') + "GOLD STONE");
+    EXPECT_EQ(s.host.At("browser").Trimmed(12), "Press Esc or Q to go back to the menu");
+    EXPECT_EQ(s.UnexpectedChanges(), std::vector<std::size_t>{});
+  }
+}
+
 // A name left padded with 0x4E (as older versions of this program wrote
 // them): the filler counts towards the budget and is won back, but never
 // past 12 characters, the most the game copies.
@@ -235,16 +351,18 @@ TEST(ItemEditorTest, OldFillerIsWonBackUpToTwelveCharacters) {
     std::string field;  // the edit field before Enter
     Bytes name;         // item 1 afterwards
     std::size_t freed;
+    std::string free_row;  // row 8 as the edit begins
   };
   const Bytes cat_filled = {0x82, 0x80, 0x93, 0x4E, 0x4E, 0x4E};
   Bytes cat_long = {0x82, 0x80, 0x93};
   cat_long.resize(13, 0x4E);
   const std::vector<Case> cases{
       {"three bytes of filler", cat_filled, GameText("BLUE STONE"), "TLEX", "CATTLE",
-       GameText("CATTLE"), 0},
-      {"nothing typed", cat_filled, GameText("BLUE STONE"), "", "CAT", GameText("CAT"), 3},
+       GameText("CATTLE"), 0, "3 letters free"},
+      {"nothing typed", cat_filled, GameText("BLUE STONE"), "", "CAT", GameText("CAT"), 3,
+       "3 letters free"},
       {"ten bytes of filler", cat_long, GameText("RED"), "ABCDEFGHIJKL", "CATABCDEFGHI",
-       GameText("CATABCDEFGHI"), 1},
+       GameText("CATABCDEFGHI"), 1, "9 letters free"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -253,10 +371,12 @@ TEST(ItemEditorTest, OldFillerIsWonBackUpToTwelveCharacters) {
     ASSERT_EQ(two.size(), Facts().item_names[3] - kItemOne);
     std::copy(two.begin(), two.end(), image.begin() + static_cast<std::ptrdiff_t>(kItemOne));
     Scenario s(image);
-    s.host.Key("3").Idle(1).Mark("browser").Key(keys::kSpace).Type(c.typed).Mark("field");
+    s.host.Key("3").Idle(1).Mark("browser").Key(keys::kSpace).Mark("edit");
+    s.host.Type(c.typed).Mark("field");
     s.host.Key(keys::kEnter).Key("Y");
     ASSERT_TRUE(RunToQuit(s));
     EXPECT_EQ(s.host.At("browser").Trimmed(5), std::string(29, ' ') + "CAT");
+    EXPECT_EQ(s.host.At("edit").Trimmed(8), std::string(9, ' ') + c.free_row);
     EXPECT_EQ(s.host.At("field").Trimmed(10), std::string(9, ' ') + c.field + "\xDB");
     const Bytes now = s.Bytes();
     const GameList list = CountNames(now, kItemOne);

@@ -225,7 +225,7 @@ TEST(LongerListsTest, TheScreenShowsTheNewPairSelectedAndTheFreeSpace) {
     EXPECT_EQ(inserted.Attr(7, 1), kRed);
     EXPECT_NE(inserted.Attr(6, 1), kRed);
     EXPECT_EQ(inserted.Trimmed(kFreeSpaceRow), c.inserted);
-    EXPECT_EQ(inserted.Trimmed(20), "Press Esc to save and quit");
+    EXPECT_EQ(inserted.Trimmed(20), "Press Esc to save and quit, Q to quit without saving");
     // Delete on pair 2's attack: the pair after it takes its row and is
     // selected; the list's last row is cleared.
     const Snapshot& deleted = s.host.At("deleted");
@@ -372,6 +372,48 @@ TEST(LongerListsTest, RefusedInsertsAndDeletesSayWhyAndChangeNothing) {
       EXPECT_EQ(s.UnexpectedChanges(), std::vector<std::size_t>{});
     }
   }
+}
+
+// Celebi's list (Pokemon 251) without its closing 0x00: 0x05 from there to
+// the bank's end, zeros in the next bank.
+Bytes WithTheLastListUnended() {
+  Bytes image = fixture::BuildSyntheticRom();
+  std::fill(image.begin() + 0x43CB6, image.begin() + kBankEnd, 0x05);
+  return image;
+}
+
+// Such lists fail the check of their pointers (each list ended within the
+// bank) where the code points and at the known offset alike: the level-up
+// and evolution editors say they are not there and write nothing.
+TEST(LongerListsTest, ALastListWithoutItsEndIsNotTakenForTheLists) {
+  Scenario s(WithTheLastListUnended());
+  s.host.Key("5").Mark("level-up").Key(keys::kSpace).Key("7").Mark("evolutions");
+  s.host.Key(keys::kSpace).Key("Q");
+  ASSERT_EQ(s.Run(), kExitOk);
+  for (const char* mark : {"level-up", "evolutions"}) {
+    EXPECT_EQ(s.host.At(mark).Trimmed(1),
+              "Not available: EvosAttacksPointers was not found in this image.")
+        << mark;
+    EXPECT_EQ(s.host.At(mark).Trimmed(2), "Nothing was written. Press any key.") << mark;
+  }
+  EXPECT_EQ(s.UnexpectedChanges(), std::vector<std::size_t>{});
+}
+
+// Lists that fill their bank to the last byte: the save packs them, Pokemon
+// 251's closing 0x00 the bank's last byte.
+TEST(LongerListsTest, ListsThatFillTheRoomExactlyAreSaved) {
+  Scenario s(WithLastListLonger(Layout::kCrystal, 465));
+  s.host.Key("5").Idle(1).Mark("before");
+  s.host.Key(keys::kDown).Key(keys::kInsert).Mark("inserted");
+  s.host.Key(keys::kEsc).Key("Q");
+  ASSERT_EQ(s.Run(), kExitOk);
+  EXPECT_EQ(s.host.At("before").Trimmed(kFreeSpaceRow), "Free space: 2 bytes");
+  EXPECT_EQ(s.host.At("inserted").Trimmed(kFreeSpaceRow), "Free space: 0 bytes");
+  const Bytes now = s.Bytes();
+  EXPECT_EQ(Bytes(now.begin() + 0x427AB, now.begin() + 0x427B1),
+            (Bytes{0x01, 0x21, 0x01, 0x21, 0x03, 0x31}));
+  EXPECT_EQ(Bytes(now.begin() + 0x425B3, now.begin() + 0x425B5), (Bytes{0xC4, 0x67}));
+  EXPECT_EQ(Bytes(now.begin() + 0x43FFC, now.begin() + 0x44000), (Bytes{0x05, 0x63, 0x05, 0x00}));
 }
 
 // The evolution editor, after the lists moved, shows every Pokemon as it did

@@ -136,7 +136,7 @@ TEST(LearnsetEditorTest, LoadsWithItsTextsAndPausesThenShowsPokemon1) {
   ExpectRows(first, 1, {"Attack Editor", "Pokemon name: BRAMBLIN", "Number:  1", ""});
   ExpectRows(first, 5, kPokemon1Pairs);
   ExpectBlank(first, 16, 19);
-  EXPECT_EQ(first.Trimmed(20), "Press Esc to save and quit");
+  EXPECT_EQ(first.Trimmed(20), "Press Esc to save and quit, Q to quit without saving");
   ExpectBlank(first, 21, 21);
   EXPECT_EQ(first.Trimmed(22), "Free space: 841 bytes");
   ExpectBlank(first, 23, 25);
@@ -333,7 +333,7 @@ std::vector<std::string> ExpectedScreen(int n) {
     }
     rows.push_back(row);
   }
-  rows.push_back("Press Esc to save and quit");
+  rows.push_back("Press Esc to save and quit, Q to quit without saving");
   return rows;
 }
 
@@ -402,6 +402,57 @@ TEST(LearnsetEditorTest, EscAtOnceLeavesTheFileAsItWas) {
   EXPECT_EQ(run.scenario.UnexpectedChanges(), std::vector<std::size_t>{});
 }
 
+// Q leaves without writing: at once when the visit changed nothing, else
+// after the question; N goes back to the editor with the changes kept, and
+// Esc then writes them.
+TEST(LearnsetEditorTest, QLeavesWithoutSaving) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;  // from Pokemon 1 with the number selected
+    bool asks;
+    std::string answer;  // to the question
+    int level;           // Pokemon 1's first level in the file afterwards
+  };
+  const std::vector<Case> cases{
+      {"nothing changed", {"Q"}, false, "", 1},
+      {"changed back", {keys::kDown, keys::kRight, keys::kLeft, "q"}, false, "", 1},
+      {"a level changed, Y", {keys::kDown, keys::kRight, "Q"}, true, "Y", 1},
+      {"a pair inserted, y", {keys::kDown, keys::kInsert, "q"}, true, "y", 1},
+      {"a level changed, N, then Esc", {keys::kDown, keys::kRight, "Q"}, true, "N", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WholeRun run;
+    for (const std::string& key : c.keys) run.host.Key(key);
+    run.host.Mark("after Q");
+    const bool back = c.answer == "N";
+    if (c.asks) run.host.Key(c.answer).Mark("answered");
+    if (back) run.host.Key(keys::kEsc);
+    run.host.Mark("menu").Key("Q");
+    ASSERT_EQ(run.scenario.Run(), kExitOk);
+
+    const Snapshot& after = run.host.At("after Q");
+    if (c.asks) {
+      EXPECT_EQ(after.Trimmed(23), "Leave without saving your changes? (Y/N)");
+      EXPECT_EQ(after.Trimmed(20), "Press Esc to save and quit, Q to quit without saving");
+    } else {
+      EXPECT_EQ(after.Trimmed(15), "Please make a selection");  // the menu at once
+    }
+    if (back) {
+      // Still in the editor, the question gone, the change on show.
+      const Snapshot& answered = run.host.At("answered");
+      EXPECT_EQ(answered.Trimmed(23), "");
+      EXPECT_EQ(answered.Trimmed(5), "2   TACKLE");
+      EXPECT_EQ(answered.Trimmed(20), "Press Esc to save and quit, Q to quit without saving");
+    }
+    EXPECT_EQ(run.host.At("menu").Trimmed(15), "Please make a selection");
+    Bytes expected = run.scenario.original();
+    expected[EntryOffset(1, 1)] = static_cast<std::uint8_t>(c.level);
+    EXPECT_EQ(OutsideRanges(DiffOffsets(expected, run.scenario.Bytes()), {kCreditPatchRange}),
+              std::vector<std::size_t>{});
+  }
+}
+
 TEST(LearnsetEditorTest, EveryVisitStartsOnPokemon1WithTheNumberSelected) {
   WholeRun run;
   run.host.Key(keys::kRight)
@@ -450,7 +501,8 @@ TEST(LearnsetEditorTest, PairsPastTheFifteenthStayAsTheyWere) {
   run.host.Key(keys::kUp).Key(keys::kRight).Mark("edited").Key(keys::kEsc);
   ASSERT_TRUE(run.Run());
   EXPECT_EQ(run.host.At("edited").Trimmed(19), "60  IRON JAB");
-  ExpectRows(run.host.At("edited"), 20, {"Press Esc to save and quit", ""});
+  ExpectRows(run.host.At("edited"), 20,
+             {"Press Esc to save and quit, Q to quit without saving", ""});
   Bytes expected = run.original;
   expected[EntryOffset(150, 30)] = 8;
   EXPECT_EQ(DiffOffsets(expected, run.Now()), std::vector<std::size_t>{});
@@ -491,12 +543,27 @@ TEST(LearnsetEditorTest, ShortAndUniformFilesLoadShowAndSaveUnchanged) {
     ASSERT_TRUE(run.Run());
     const Snapshot& first = run.host.At("first");
     ExpectRows(first, 1, {"Attack Editor", c.name_row, "Number:  1", "", c.first_pair_row});
-    EXPECT_EQ(first.Trimmed(20), "Press Esc to save and quit");
+    EXPECT_EQ(first.Trimmed(20), "Press Esc to save and quit, Q to quit without saving");
     ExpectBlank(run.host.At("251"), 5, 19);
     Bytes expected = c.image;
     if (c.first_pair_row == "-") expected[EntryOffset(1, 1)] = 2;  // Down, Right: level 1 -> 2
     EXPECT_EQ(DiffOffsets(expected, run.Now()), std::vector<std::size_t>{});
   }
+}
+
+// A file that ends between the last list and the bank's end: no free space
+// (nothing past the end of the file is), so no pair can be added.
+TEST(LearnsetEditorTest, AFileEndingAfterTheListsHasNoFreeSpace) {
+  Bytes cut = fixture::BuildSyntheticRom();
+  cut.resize(0x43E00);
+  EditorRun run(cut);
+  run.host.Idle(1).Mark("first").Key(keys::kDown).Key(keys::kInsert).Mark("insert");
+  run.host.Key(keys::kEsc);
+  ASSERT_TRUE(run.Run());
+  EXPECT_EQ(run.host.At("first").Trimmed(22), "Free space: 0 bytes (other data follows the lists)");
+  EXPECT_EQ(run.host.At("insert").Trimmed(22),
+            "Free space: 0 bytes (other data follows the lists): no room for another pair");
+  EXPECT_EQ(run.Changed(), std::vector<std::size_t>{});
 }
 
 }  // namespace

@@ -70,6 +70,30 @@ TEST(Startup, SelectorIntoASubfolderAndBackThenTheFileThenQuit) {
   EXPECT_EQ(FolderContents(s.dir().path()), before);
 }
 
+// Esc in the selector ends gsedit with status 0: nothing opened, nothing
+// written, no file made, the screen clear.
+TEST(Startup, EscInTheSelectorEndsTheProgramWritingNothing) {
+  for (const bool walked : {false, true}) {
+    SCOPED_TRACE(walked ? "in a subfolder" : "at the start");
+    Scenario s(fixture::BuildSyntheticRom(), "gold.gbc");
+    fs::create_directory(s.dir().File("saves"));
+    const std::set<std::string> before = FolderContents(s.dir().path());
+    if (walked) s.host.Key(keys::kDown).Key(keys::kDown).Key(keys::kEnter);
+    s.host.Key(keys::kDown).Mark("selector").Key(keys::kEsc);
+    // Neither a backup nor a patch: no file was opened.
+    ProgramOptions options;
+    options.backup = true;
+    options.patch_path = s.dir().File("run.bps");
+    EXPECT_EQ(s.RunWithSelector(options), kExitOk) << s.exit_message();
+    EXPECT_EQ(s.exit_message(), "");
+    EXPECT_EQ(s.host.At("selector").Trimmed(24), "Press Esc to quit gsedit");
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.Screen().Trimmed(row), "") << "row " << row;
+    EXPECT_EQ(s.Bytes(), s.original());
+    EXPECT_EQ(FolderContents(s.dir().path()), before);
+    EXPECT_TRUE(s.host.script_done());
+  }
+}
+
 // ---- The test open and the error screen ----
 
 struct OpenRun {
@@ -101,7 +125,7 @@ TEST(Startup, MissingFileShowsTheErrorScreenAndCreatesNothing) {
   EXPECT_EQ(s.Row(5).substr(0, 23), "The error code was 53  ");
   EXPECT_EQ(s.Trimmed(5), "The error code was 53");
   EXPECT_EQ(s.Trimmed(6), "If problems persist, sorry");
-  EXPECT_EQ(s.Trimmed(7), std::string("E-mail ") + kSupportEmail + " for assistance");
+  EXPECT_EQ(s.Trimmed(7), "Help: man gsedit (the error codes are listed there) or gsedit --help");
   EXPECT_EQ(s.Trimmed(8), "");
   EXPECT_NE(run.message.find("No such file or directory"), std::string::npos) << run.message;
   EXPECT_FALSE(fs::exists(missing));
@@ -172,7 +196,7 @@ TEST(Startup, GoldAndSilverGoStraightToTheMenu) {
     Scenario s(image);
     s.host.Mark("first").Key("Q");
     EXPECT_EQ(s.Run(), kExitOk);
-    EXPECT_EQ(s.host.At("first").Trimmed(1), "ZEB") << title;
+    EXPECT_EQ(s.host.At("first").Trimmed(1), "gsedit 0.1.0") << title;
     EXPECT_EQ(s.host.At("first").Trimmed(3), "This rom has been detected as " + shown);
   }
 }
@@ -202,6 +226,7 @@ TEST(Startup, UnknownTitlesAskAndYesGoesOnWithAWarning) {
       {"Gold title, cut short", fixture::BuildSyntheticRom({.size = 0x180000}), "Y"},
       {"Crystal, cut short",
        fixture::BuildSyntheticRom({.layout = fixture::Layout::kCrystal, .size = 0x180000}), "Y"},
+      {"cut inside the credit tiles", fixture::BuildSyntheticRom({.size = 0xE4100}), "Y"},
   };
   // Other languages keep the title; their tables lie elsewhere.
   for (char letter : std::string("DFISJK")) {
@@ -234,14 +259,12 @@ TEST(Startup, UnknownTitlesAskAndYesGoesOnWithAWarning) {
     EXPECT_EQ(s.host.At("menu").Trimmed(3), "This rom has been detected as UNKNOWN");
     if (c.image.size() > kCreditPatchRange.last) {
       EXPECT_TRUE(s.UnexpectedChanges().empty());
+    } else {
+      // The credit would reach past the end: it is left out, the file never
+      // grows.
+      EXPECT_TRUE(s.Bytes() == c.image);
     }
   }
-  // The short file holds no copyright tiles: it gets no credit, and keeps
-  // its size and bytes.
-  Scenario s(tiny);
-  s.host.Key("Y").Key(" ").Key("Q");
-  EXPECT_EQ(s.Run(), kExitOk);
-  EXPECT_EQ(s.Bytes(), tiny);
 }
 
 TEST(Startup, NoEndsTheProgramWithACleanScreenAndAnUntouchedFile) {
@@ -281,6 +304,14 @@ TEST(CommandLine, Cases) {
   const CommandLine version = Parse({"--version"});
   EXPECT_EQ(version.action, Action::kVersion);
   EXPECT_EQ(version.text, std::string("gsedit ") + kVersion + "\n");
+  // The short forms.
+  EXPECT_EQ(Parse({"-h"}).action, Action::kHelp);
+  EXPECT_EQ(Parse({"-h"}).text, help.text);
+  EXPECT_EQ(Parse({"-V"}).action, Action::kVersion);
+  EXPECT_EQ(Parse({"-V"}).text, "gsedit 0.1.0\n");
+  EXPECT_EQ(Parse({"--", "-h"}).options.rom_path, "-h");
+  EXPECT_TRUE(Parse({"--no-credit", "gold.gbc"}).options.no_credit);
+  EXPECT_FALSE(file.options.no_credit);
 
   for (const auto& bad :
        std::vector<std::vector<const char*>>{{"-x"}, {"--frobnicate"}, {"a.gbc", "b.gbc"}}) {
@@ -306,7 +337,7 @@ TEST(CommandLine, AFileArgumentSkipsTheSelector) {
     status = exit.status;
   }
   EXPECT_EQ(status, kExitOk);
-  EXPECT_EQ(s.host.At("first").Trimmed(1), "ZEB");
+  EXPECT_EQ(s.host.At("first").Trimmed(1), "gsedit 0.1.0");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ struct SelectorRun {
   ScriptedHost host;
   Console console{host};
   FakeDirectory directory;
-  std::string Run() { return FileSelector(console, directory); }
+  std::optional<std::string> Run() { return FileSelector(console, directory); }
 };
 
 // The row of the screen that carries the highlight (0 when none does).
@@ -99,6 +100,7 @@ TEST(FileSelector, ThreeEntries) {
   EXPECT_EQ(s.Trimmed(4), "gold     .gbc");
   EXPECT_EQ(s.Trimmed(5), "red      .gb");
   for (int row = 6; row <= 23; ++row) EXPECT_EQ(s.Trimmed(row), "") << "row " << row;
+  EXPECT_EQ(s.Trimmed(24), "Press Esc to quit gsedit");
   EXPECT_EQ(HighlightedRow(s), 3);
   EXPECT_EQ(HighlightedRow(run.host.At("third")), 5);
   EXPECT_EQ(HighlightedRow(run.host.At("still")), 5);
@@ -252,6 +254,24 @@ TEST(FileSelector, RefusedChangeListsTheSameDirectoryAgain) {
   EXPECT_EQ(HighlightedRow(run.host.At("again")), 3);
 }
 
+// Esc hands over no name, from the first listing or a folder walked into,
+// and leaves the screen clear.
+TEST(FileSelector, EscLeavesWithoutAName) {
+  for (const bool walked : {false, true}) {
+    SCOPED_TRACE(walked ? "in a folder" : "at the start");
+    SelectorRun run;
+    run.directory.folders["/fake"] = {{".", true}, {"..", true}, {"roms", true}, {"a.gbc", false}};
+    run.directory.folders["/fake/roms"] = {{".", true}, {"..", true}, {"gold.gbc", false}};
+    if (walked) run.host.Key(keys::kDown).Key(keys::kDown).Key(keys::kEnter);
+    run.host.Key(keys::kDown).Mark("listed").Key(keys::kEsc);
+    EXPECT_EQ(run.Run(), std::nullopt);
+    EXPECT_EQ(run.host.At("listed").Trimmed(1), walked ? "/fake/roms" : "/fake");
+    EXPECT_EQ(run.host.At("listed").Trimmed(24), "Press Esc to quit gsedit");
+    const Snapshot after = testing::Capture(run.console);
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(after.Trimmed(row), "") << "row " << row;
+  }
+}
+
 TEST(FileSelector, EmptyListHighlightsNothingAndHandsOverNoName) {
   SelectorRun run;
   run.directory.folders["/fake"] = {};
@@ -306,7 +326,7 @@ TEST(HostDirectory, AFolderRemovedWhileShownKeepsItsWaysOut) {
   // leads out of it.
   host.Mark("removed").Key(keys::kEnter).Mark("again");
   host.Key(keys::kDown).Key(keys::kEnter).Mark("out");
-  std::string picked = "(none)";
+  std::optional<std::string> picked;
   try {
     picked = FileSelector(console, directory);
   } catch (const testing::ScriptEnded&) {
@@ -315,7 +335,7 @@ TEST(HostDirectory, AFolderRemovedWhileShownKeepsItsWaysOut) {
   const auto out = std::filesystem::current_path(removed);
   std::filesystem::current_path(previous);
 
-  EXPECT_EQ(picked, "(none)") << "a name was handed over";
+  EXPECT_EQ(picked, std::nullopt) << "a name was handed over";
   for (const char* mark : {"removed", "again"}) {
     EXPECT_EQ(host.At(mark).Trimmed(3), ".              <DIR>") << mark;
     EXPECT_EQ(host.At(mark).Trimmed(4), "..             <DIR>") << mark;

@@ -179,16 +179,24 @@ std::vector<LearnsetPair> SplitLearnsetPairs(std::span<const std::uint8_t> list)
 std::vector<EvosAttacksLists> ReadEvosAttacks(const RomFile& rom, const RomLayout& layout) {
   std::vector<EvosAttacksLists> lists(kPokemonCount + 1);
   const TablePlace& pointers = layout[Table::kEvosAttacksPointers];
-  RomReader reader(rom, layout.Offset(Table::kEvosAttacks));
   const int bank = static_cast<int>(pointers.offset / kBankSize);
-  for (int n = 1; n <= kPokemonCount; ++n) {
-    if (pointers.found) {
-      reader.MoveTo(BankedOffset(bank, ReadWord(rom, pointers.offset + 2LL * (n - 1))));
-    }
+  const auto read = [&lists](RomReader& reader, int n) {
     EvosAttacksLists& pokemon = lists[static_cast<std::size_t>(n)];
     pokemon.evolutions = ReadUntil(reader, kListEnd);
     pokemon.attacks = ReadUntil(reader, kListEnd);
+  };
+  if (pointers.found) {
+    // Each list where its pointer leads, in whatever order, as the game reads them.
+    for (int n = 1; n <= kPokemonCount; ++n) {
+      const long long list = BankedOffset(bank, ReadWord(rom, pointers.offset + 2LL * (n - 1)));
+      RomReader reader(rom, list, BankEnd(list));
+      read(reader, n);
+    }
+    return lists;
   }
+  const long long first = layout.Offset(Table::kEvosAttacks);
+  RomReader reader(rom, first, BankEnd(first));
+  for (int n = 1; n <= kPokemonCount; ++n) read(reader, n);
   return lists;
 }
 
@@ -211,8 +219,12 @@ EvosAttacksArea MeasureEvosAttacks(const RomFile& rom, const RomLayout& layout,
   long long at = area.first;
   for (int n = 1; n <= kPokemonCount; ++n) {
     const EvosAttacksLists& pokemon = lists[static_cast<std::size_t>(n)];
-    if (!pokemon.evolutions.ended || !pokemon.attacks.ended || pokemon.evolutions.offset != at)
+    if (pokemon.evolutions.offset != at) return area;
+    // A list read up to its bank's (or the file's) end.
+    if (!pokemon.evolutions.ended || !pokemon.attacks.ended) {
+      area.room = ListsRoom::kNotEnded;
       return area;
+    }
     at += static_cast<long long>(pokemon.evolutions.bytes.size()) + 1;
     if (pokemon.attacks.offset != at) return area;
     at += static_cast<long long>(pokemon.attacks.bytes.size()) + 1;

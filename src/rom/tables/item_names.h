@@ -1,8 +1,9 @@
 #pragma once
 // ItemNames: 256 names ended by 0x50, no gaps: items 1 to 190, then the TMs
 // and HMs. The game finds a name by counting 0x50 codes and copies 13 bytes
-// of it, so a shorter name moves every later one and the list keeps its end.
+// of it, so a renamed name moves every later one and the list keeps its end.
 
+#include <cstddef>
 #include <vector>
 
 #include "rom/layout.h"
@@ -22,16 +23,33 @@ inline constexpr Field kItemNameField{"name", kLongestItemName, 1, kLongestItemN
 // The first `count` names.
 std::vector<EndedText> ReadItemNames(const RomFile& rom, const RomLayout& layout,
                                      int count = kItemNameCount);
-// The list from name `item` (from 1) on as it becomes when that name's codes
-// are `codes`: never more bytes than the old name held, no 0x4E (the game
-// prints it as a line end, so text printed after the name would land lower,
-// past the screen), every later name moved up by the bytes it freed, and 0x50
-// after the last name up to the list's old end, so the list keeps its place,
-// length and count of names. Where the file ends inside the list, the list
-// ends there.
-RomBytes ItemListFrom(const std::vector<EndedText>& names, int item, RomBytes codes);
+
+// The whole list as a rename changes it: the 256 names, and the 0x50 codes
+// that directly follow the last name's own 0x50 (the bytes earlier shorter
+// names gave up), up to the first other byte, the end of the table's bank or
+// the file's end. The list's end lies just past that run; where the file ends
+// inside the list, the run is empty and the list ends with the file.
+struct ItemList {
+  std::vector<EndedText> names;
+  long long free = 0;  // the 0x50 run's length
+};
+
+ItemList ReadItemList(const RomFile& rom, const RomLayout& layout);
+// One past the list's last byte.
+long long ItemListEnd(const ItemList& list);
+// The codes name `item` (from 1) may take: its own bytes (old 0x4E filler
+// too) and the run after the last name, never more than the 12 the game
+// copies.
+std::size_t ItemNameBudget(const ItemList& list, int item);
+// The list from name `item` on to the list's end as it becomes when that
+// name's codes are `codes`: no 0x4E (the game prints it as a line end, so
+// text printed after the name would land lower, past the screen), cut to the
+// name's budget, every later name moved up by the bytes it freed or down by
+// the bytes it took, and 0x50 after the last name up to the list's end, so
+// the list keeps its place, length and count of names.
+RomBytes ItemListFrom(const ItemList& list, int item, RomBytes codes);
 // Writes that list over the old one, in one write.
-void WriteItemName(RomFile& rom, const std::vector<EndedText>& names, int item, RomBytes codes);
+void WriteItemName(RomFile& rom, const ItemList& list, int item, RomBytes codes);
 
 void DiffItemNames(const DiffSide& old_side, const DiffSide& new_side, DiffReport& report);
 
