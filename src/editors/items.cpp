@@ -57,7 +57,7 @@ std::string PollOneKey(Console& console) {
   return key;
 }
 
-EditedLine EditItemName(Console& console, const std::string& shown, std::size_t budget) {
+EditedLine EditItemName(Console& console, const DecodedText& shown, std::size_t budget) {
   console.ClearScreen();
   console.MoveCursor(kEditHelpRow, 1);
   console.PrintLine("Use the delete key to remove the letters, type in the new item name using");
@@ -69,19 +69,17 @@ EditedLine EditItemName(Console& console, const std::string& shown, std::size_t 
 
 std::vector<std::uint8_t> ItemCodes(const CodeTable& table, const ItemName& name,
                                     const EditedLine& edit) {
-  std::vector<bool> untouched(edit.text.size(), false);
-  std::fill_n(untouched.begin(), std::min(edit.untouched, edit.text.size()), true);
-  return EncodeEdited(table, TextVariant::kItems, name.shown, edit.text, untouched, false);
+  return EncodeEdited(table, TextVariant::kItems, name.shown, edit.text, UntouchedFlags(edit),
+                      false);
 }
 
 void EditItem(Session& session, CodeTable& table, const std::vector<EndedText>& names, int item) {
   Console& console = session.console;
   const ItemName name = ShownItemName(table, names, item);
-  // The name's bytes, filler 0x4E included (its bytes are won back); so a
-  // code shown as two characters cannot let the name outgrow its bytes.
+  // The name's bytes, filler 0x4E included (its bytes are won back).
   const std::size_t budget =
       std::min(name.shown.bytes.size(), static_cast<std::size_t>(kItemNameField.width));
-  const EditedLine edit = EditItemName(console, name.shown.text, budget);
+  const EditedLine edit = EditItemName(console, name.shown, budget);
 
   console.MoveCursor(kQuestionRow, kQuestionColumn);
   if (AskYesNo(console, "Are you sure you want to change this item? (Y/N)") == 'N') return;
@@ -107,7 +105,8 @@ void ItemEditor(Session& session) {
   for (;;) {
     const ItemName name = ShownItemName(table, names, item);
     console.MoveCursor(kNameRow, kNameColumn);
-    console.PrintLine(name.shown.text + std::string(13, ' '));
+    console.PrintGlyphs(name.shown.text + std::string(13, ' '));
+    console.PrintLine();
     const std::string key = PollOneKey(console);
     if (key == keys::kRight) {
       ++item;
