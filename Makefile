@@ -1,12 +1,14 @@
-# The front door: make (build), make run, make test, make bench.
+# The front door: make (build), make run, make test, make bench, make soak.
 BUILD_DEPS := cmake g++ ninja-build libncurses-dev zlib1g-dev console-setup-linux
 TEST_DEPS := $(BUILD_DEPS) libgtest-dev tmux
 BENCH_DEPS := $(BUILD_DEPS) libbenchmark-dev
 FUZZ_DEPS := $(BUILD_DEPS) clang libclang-rt-14-dev
 FORMAT_DEPS := clang-format
+SOAK_DEPS := $(BUILD_DEPS) libgtest-dev
 FUZZ_SECONDS ?= 60
+SESSIONS ?= 10000
 
-.PHONY: all run test bench fuzz format-check include-check pictures install uninstall deb clean
+.PHONY: all run test bench fuzz soak format-check include-check pictures install uninstall deb clean
 PREFIX ?= /usr/local
 
 all:
@@ -50,6 +52,21 @@ fuzz:
 	TMPDIR=$$( [ -d /dev/shm ] && echo /dev/shm || echo /tmp ) \
 	  build/fuzz/rom_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=30 -max_len=4096 -len_control=0 -print_final_stats=1 \
 	  -artifact_prefix=build/fuzz/ build/fuzz/corpus tests/fuzz/corpus
+
+# Before a release: SESSIONS (10,000) whole runs on the property runs'
+# damaged images with random keys, one process a session, WORKERS at once
+# (one per core), in the sanitizer build. Reports every write outside the
+# visited editors' bytes, every sanitizer report and every session past its
+# LIMIT (60 s), each with the command that runs it again alone:
+# make soak SEED=S RUN=N. A fresh seed each time unless SEED is given. About
+# ten minutes on four cores; findings' logs go to build/soak/seed-S/.
+soak:
+	@tools/ensure-deps.sh $(SOAK_DEPS)
+	cmake --preset develop >/dev/null
+	cmake --build --preset develop --target gsedit-soak
+	build/develop/gsedit-soak --out build/soak --sessions $(SESSIONS) $(if $(SEED),--seed $(SEED)) \
+	  $(if $(RUN),--run $(RUN)) $(if $(WORKERS),--workers $(WORKERS)) $(if $(FIRST),--first $(FIRST)) \
+	  $(if $(LIMIT),--limit $(LIMIT))
 
 # Fails when a C++ file differs from what clang-format makes of it.
 format-check:

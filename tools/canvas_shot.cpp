@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
     gsedit::RomFile rom;
     try {
       rom.Open(name);
-      gsedit::Session session{console, rom};
+      gsedit::RomLayout layout = gsedit::KnownLayout(gsedit::GameVersion::kGold);
+      gsedit::Session session{console, rom, layout};
       gsedit::TownMapEditor(session);
       std::fprintf(stderr, "canvas-shot: the editor ended before its keys did\n");
       status = 1;

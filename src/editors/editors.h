@@ -13,14 +13,15 @@ namespace gsedit {
 struct Session {
   Console& console;
   RomFile& rom;
+  // Where each table lies in the open image: the run's own, located when the
+  // file was opened and again at each main-menu entry. Always given.
+  RomLayout& layout;
   GameVersion version = GameVersion::kUnknown;
   // Rebuilt on every main-menu entry; each text editor adjusts a copy of it
   // for its visit.
   CodeTable code_to_text = BuildCodeToText();
   // The town map editor's selected tile; lasts for the whole run.
   int selected_tile = 0;
-  // Where each table lies in the open image.
-  RomLayout layout = KnownLayout(GameVersion::kGold);
 };
 
 void NameEditor(Session& session);       // 1) Pokemon Name

@@ -35,6 +35,16 @@ ItemName ShownItemName(const CodeTable& table, const std::vector<EndedText>& nam
   return {DecodeText(table, text.bytes)};
 }
 
+// The browser's name field: a name as long as any the game prints, cut
+// there (a garbage list's "name" must not run over the help below), and
+// blanks over what a longer name before it left.
+std::string FitNameField(const std::string& shown) {
+  constexpr std::size_t kFieldWidth = 20;
+  std::string field = shown.substr(0, kFieldWidth);
+  field.resize(std::max(field.size() + 13, kFieldWidth + 1), ' ');
+  return field;
+}
+
 void PrintBrowserHelp(Console& console) {
   console.MoveCursor(kHelpRow, 1);
   console.PrintText("Use arrow keys ");
@@ -105,7 +115,7 @@ void ItemEditor(Session& session) {
   for (;;) {
     const ItemName name = ShownItemName(table, names, item);
     console.MoveCursor(kNameRow, kNameColumn);
-    console.PrintGlyphs(name.shown.text + std::string(13, ' '));
+    console.PrintGlyphs(FitNameField(name.shown.text));
     console.PrintLine();
     const std::string key = PollOneKey(console);
     if (key == keys::kRight) {

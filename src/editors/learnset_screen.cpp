@@ -102,6 +102,9 @@ std::string FreeSpaceText(const LearnsetData& data, ListEdit refused) {
     case ListsRoom::kNotPacked:
       text += "none (the lists are not packed in order)";
       break;
+    case ListsRoom::kNotEnded:
+      text += "none (a list has no 0x00 in its bank)";
+      break;
     case ListsRoom::kNoPointerTable:
       text += "none (no pointer table leads to the lists)";
       break;

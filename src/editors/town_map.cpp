@@ -17,9 +17,6 @@ namespace {
 constexpr int kTileSize = kTownMapTileSide;  // a canvas pixel per tile pixel
 constexpr int kToolTiles = 44;
 
-// A map without its end byte is drawn as far as the canvas holds: 25 rows.
-constexpr int kMostDrawnCells = kTownMapColumns * (kCanvasHeight / kTileSize);
-
 constexpr int kToolColumns = 5;
 constexpr int kToolRows = 9;
 
@@ -205,7 +202,9 @@ void TownMap::Redraw() {
 
 // Read back from the ROM on every redraw, so a placement shows at once.
 void TownMap::DrawMap() {
-  for (int cell = 0; cell < kMostDrawnCells; ++cell) {
+  // The map's own 18 rows, as the game shows it, even where its end byte is
+  // missing: the help lines below stay.
+  for (int cell = 0; cell < kTownMapCells; ++cell) {
     const int tile = ReadTownMapCell(session_.rom, session_.layout, map_, cell);
     if (tile == kTownMapEnd) return;
     console_.DrawBlock(kTileSize * (cell % kTownMapColumns), kTileSize * (cell / kTownMapColumns),

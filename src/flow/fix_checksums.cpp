@@ -29,8 +29,8 @@ std::string WriteChanges(RomFile& rom, RunSharing& sharing, std::span<const std:
   };
   std::vector<Field> writes;
   if (old[kHeaderChecksumOffset] != fixed[kHeaderChecksumOffset]) {
-    report += Change("header checksum (0x14D)", StoredHeaderChecksum(old),
-                     StoredHeaderChecksum(fixed), 2);
+    report += Change("header checksum (" + Hex(kHeaderChecksumOffset) + ")",
+                     StoredHeaderChecksum(old), StoredHeaderChecksum(fixed), 2);
     writes.push_back({kHeaderChecksumOffset, 1});
   }
   if (HasStadiumBlock(old)) {
@@ -44,13 +44,13 @@ std::string WriteChanges(RomFile& rom, RunSharing& sharing, std::span<const std:
                        before.sums[h], after.sums[h], 4);
     }
     if (before.crc != after.crc)
-      report += Change("Stadium CRC (0x1FFDFE)", before.crc, after.crc, 4);
+      report += Change("Stadium CRC (" + Hex(kStadiumCrcOffset) + ")", before.crc, after.crc, 4);
     if (before != after)
       writes.push_back({kStadiumCrcOffset, kStadiumBlockSize - kStadiumMagic.size()});
   }
   if (StoredGlobalChecksum(old) != StoredGlobalChecksum(fixed)) {
-    report += Change("global checksum (0x14E)", StoredGlobalChecksum(old),
-                     StoredGlobalChecksum(fixed), 4);
+    report += Change("global checksum (" + Hex(kGlobalChecksumOffset) + ")",
+                     StoredGlobalChecksum(old), StoredGlobalChecksum(fixed), 4);
     writes.push_back({kGlobalChecksumOffset, 2});
   }
   if (writes.empty()) return "All checksums hold; nothing was written.\n";
@@ -83,7 +83,7 @@ std::string FixChecksums(const ProgramOptions& options) {
     if (old.size() != kStadiumImageSize &&
         old.size() >= kStadiumBlockOffset + kStadiumMagic.size() &&
         std::equal(kStadiumMagic.begin(), kStadiumMagic.end(), old.begin() + kStadiumBlockOffset)) {
-      report += "Stadium block at 0x1FFDF8 left alone: the image holds " +
+      report += "Stadium block at " + Hex(kStadiumBlockOffset) + " left alone: the image holds " +
                 std::to_string(old.size()) + " bytes, not 2 MiB.\n";
     }
     report += WriteChanges(rom, sharing, old, fixed);

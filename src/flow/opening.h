@@ -30,7 +30,7 @@ void ShowOpenError(Console& console, const std::string& name, int code);
 // Reads the header and decides the version; an unknown image gets the warning
 // and the Y/N question. Returns nothing when the user answers N (the screen is
 // then cleared). A file with a game's title that is shorter than the games'
-// 2 MiB is cut short: the editors' writes would land past its end and grow it,
+// 2 MiB is cut short: the editors' writes would land past its end (refused),
 // so it counts as unknown.
 std::optional<GameVersion> IdentifyRom(Console& console, const RomFile& rom);
 

@@ -40,8 +40,8 @@ int RunOnFile(Console& console, const ProgramOptions& options, RomFile& rom, Run
   }
   // The main menu's first entry writes the credit patch.
   if (!rom.read_only()) sharing.BeforeFirstWrite(rom);
-  Session session{console, rom, *version};
-  session.layout = LocateLayout(rom.bytes(), *version);
+  RomLayout layout = LocateLayout(rom.bytes(), *version);
+  Session session{console, rom, layout, *version};
   return MainMenu(session);
 }
 

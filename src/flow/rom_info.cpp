@@ -1,9 +1,6 @@
 #include "flow/rom_info.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 #include "console/console.h"
 #include "console/file_name_display.h"
@@ -12,6 +9,8 @@
 #include "rom/checksum.h"
 #include "rom/identify.h"
 #include "rom/layout.h"
+#include "rom/registry.h"
+#include "rom/rom_file.h"
 #include "rom/tables/pokedex_entries.h"
 
 namespace gsedit {
@@ -33,22 +32,6 @@ std::string Place(const TablePlace& place) {
   return Padded(Hex(place.offset), 10) + (place.found ? "found through the code" : "known offset");
 }
 
-// Reads the whole file; false with errno set when it cannot be read.
-bool ReadWholeFile(const std::string& name, std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (file == nullptr) return false;
-  std::uint8_t block[65536];
-  std::size_t count = 0;
-  while ((count = std::fread(block, 1, sizeof block, file)) > 0) {
-    bytes.insert(bytes.end(), block, block + count);
-  }
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  errno = error;
-  return !failed;
-}
-
 }  // namespace
 
 std::string RomInfoText(const std::string& name, std::span<const std::uint8_t> image) {
@@ -65,9 +48,8 @@ std::string RomInfoText(const std::string& name, std::span<const std::uint8_t> i
   const char letter = identity.language;
   text += std::string("Language: ") + (letter >= 0x21 && letter <= 0x7E ? letter : '?') + "\n";
   text += "Tables:\n";
-  for (int t = 0; t < kTableCount; ++t) {
-    const auto table = static_cast<Table>(t);
-    text += "  " + Padded(std::string(TableName(table)), 25) + Place(layout[table]) + "\n";
+  for (const TableRow& row : kTableRows) {
+    text += "  " + Padded(std::string(row.label), 25) + Place(layout[row.table]) + "\n";
   }
   if (layout.Offset(Table::kPokedexDataPointerTable) >= 0) {
     text += "  Pokedex entry banks:     ";
@@ -94,7 +76,7 @@ std::string RomInfoText(const std::string& name, std::span<const std::uint8_t> i
   text += "  " + Padded("global (0x14E):", 26) +
           verdict(GlobalChecksumHolds(image), Hex(StoredGlobalChecksum(image), 4),
                   Hex(GlobalChecksum(image), 4));
-  text += "  " + Padded("Stadium block (0x1FFDF8):", 26);
+  text += "  " + Padded("Stadium block (" + Hex(kStadiumBlockOffset) + "):", 26);
   if (!HasStadiumBlock(image)) {
     text += "none\n";
   } else if (StadiumBlockHolds(image)) {
@@ -111,14 +93,16 @@ std::string RomInfoText(const std::string& name, std::span<const std::uint8_t> i
 }
 
 int PrintRomInfo(const std::string& name) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadWholeFile(name, bytes)) {
-    const std::string message =
-        "gsedit: " + FileNameForMessage(name) + ": " + std::strerror(errno) + "\n";
-    std::fputs(message.c_str(), stderr);
+  std::string text;
+  try {
+    RomFile rom;
+    rom.Open(name, RomAccess::kReadOnly);
+    text = RomInfoText(name, rom.bytes());
+  } catch (const RomError& error) {
+    std::fprintf(stderr, "gsedit: %s\n", error.what());
     return kExitFailure;
   }
-  std::fputs(RomInfoText(name, bytes).c_str(), stdout);
+  std::fputs(text.c_str(), stdout);
   return kExitOk;
 }
 

@@ -12,8 +12,10 @@ namespace gsedit {
 // and, for each table, its offset and how it was found.
 std::string RomInfoText(const std::string& name, std::span<const std::uint8_t> image);
 
-// Reads the file (for reading only) and prints its report to stdout; a file
-// that cannot be read gets a message on stderr. Returns the exit status.
+// Opens the file as a read-only RomFile (a regular file within the size
+// limit, under a shared lock) and prints its report to stdout; a file it
+// refuses or cannot read gets the RomError's message on stderr and status 1.
+// Returns the exit status.
 int PrintRomInfo(const std::string& name);
 
 }  // namespace gsedit

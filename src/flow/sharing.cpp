@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 
@@ -21,6 +22,12 @@ std::string FolderOf(const std::string& path) {
   const std::string folder = std::filesystem::path(path).parent_path().string();
   return folder.empty() ? "." : folder;
 }
+
+// A file is written whole as ".NAME.XXXXXX" in its folder, then renamed.
+std::string TemporaryNameOf(const std::string& path) {
+  return FolderOf(path) + "/." + std::filesystem::path(path).filename().string() + ".XXXXXX";
+}
+constexpr std::size_t kTemporaryNameExtra = std::string_view("..XXXXXX").size();
 
 // Writes every byte; false with errno set on failure.
 bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
@@ -69,6 +76,12 @@ std::string Stamp(std::time_t now) {
   return text;
 }
 
+// The longest name the folder takes (NAME_MAX unless it tells otherwise).
+std::size_t NameMax(const std::string& folder) {
+  const long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return most > static_cast<long>(kTemporaryNameExtra) ? static_cast<std::size_t>(most) : NAME_MAX;
+}
+
 std::string FormatName(PatchFormat format) { return format == PatchFormat::kBps ? "BPS" : "IPS"; }
 
 }  // namespace
@@ -94,17 +107,24 @@ std::string MakeBackup(const std::string& rom_name, const std::vector<std::uint8
 
 void WriteFileWhole(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   const std::string folder = FolderOf(path);
-  std::string temporary =
-      folder + "/." + std::filesystem::path(path).filename().string() + ".XXXXXX";
+  std::string temporary = TemporaryNameOf(path);
   const int fd = ::mkstemp(temporary.data());
   const auto fail = [&](int error) {
     throw RomError("cannot write " + Shown(path) + ": " + std::strerror(error));
   };
   if (fd < 0) fail(errno);
-  // mkstemp makes the file private; a patch is made to be shared.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+  // mkstemp makes the file private; a patch is made to be shared, and one
+  // that replaces another keeps its mode.
+  struct stat old {};
+  mode_t mode = 0;
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd, mode);
   if (const int error = FillNewFile(fd, temporary, bytes); error != 0) fail(error);
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     const int error = errno;
@@ -134,6 +154,13 @@ RunSharing::RunSharing(const ProgramOptions& options) : backup_(options.backup) 
   } else if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
     throw ProgramExit{kExitFailure, "gsedit: cannot write the patch " + Shown(*options.patch_path) +
                                         ": " + std::strerror(EISDIR)};
+  } else if (const std::size_t most = NameMax(folder) - kTemporaryNameExtra;
+             std::filesystem::path(path).filename().string().size() > most) {
+    // Found out only at the end otherwise, when the run's patch is lost.
+    throw ProgramExit{kExitFailure, "gsedit: cannot write the patch " + Shown(*options.patch_path) +
+                                        ": " + std::strerror(ENAMETOOLONG) + " (at most " +
+                                        std::to_string(most) +
+                                        " bytes, for the temporary name it is written under)"};
   }
   if (error != 0) {
     throw ProgramExit{kExitFailure, "gsedit: cannot write the patch " + Shown(*options.patch_path) +

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "rom/registry.h"
+#include "rom/tables/copyright_gfx.h"
 #include "rom/tables/item_names.h"
 #include "rom/tables/move_names.h"
 #include "rom/tables/pokemon_names.h"
@@ -14,57 +16,6 @@
 
 namespace gsedit {
 namespace {
-
-// ---- Known offsets (0-based), measured on the English retail images.
-
-struct KnownOffsets {
-  long long pokemon_names;
-  long long item_names;
-  long long move_names;
-  long long pokedex_pointers;  // -1: none known, the entries are found by a scan
-  std::array<int, 4> pokedex_banks;
-  long long evos_attacks_pointers;
-  long long evos_attacks;
-  long long town_map_gfx;
-  long long johto_map;
-  long long kanto_map;
-  long long copyright_gfx;
-  std::array<long long, kStarterCount> starter_gifts;
-};
-
-constexpr KnownOffsets kGoldSilverOffsets{
-    .pokemon_names = 0x1B0B74,  // PokemonNames, 6C:4B74
-    .item_names = 0x1B0000,     // ItemNames, 6C:4000
-    .move_names = 0x1B1574,     // MoveNames, 6C:5574
-    .pokedex_pointers = -1,     // none: the entries are counted from kPokedexScanStart
-    .pokedex_banks = {0x68, 0x69, 0x6A, 0x6B},
-    .evos_attacks_pointers = 0x427BD,  // EvosAttacksPointers, 10:67BD
-    .evos_attacks = 0x429B3,           // EvosAttacks: Pokemon 1's evolution list
-    .town_map_gfx = 0xF8C92,           // TownMapGFX: the compressed tile block
-    .johto_map = 0x91F52,              // JohtoMap
-    .kanto_map = 0x920BB,              // KantoMap
-    .copyright_gfx = kCopyrightGFXOffset,
-    .starter_gifts = {0x1800F6, 0x180138, 0x180174},  // the three balls' givepoke species
-};
-
-constexpr KnownOffsets kCrystalOffsets{
-    .pokemon_names = 0x53384,     // PokemonNames, 14:7384
-    .item_names = 0x1C8000,       // ItemNames, 72:4000
-    .move_names = 0x1C9F29,       // MoveNames, 72:5F29
-    .pokedex_pointers = 0x44378,  // PokedexDataPointerTable, 11:4378
-    .pokedex_banks = {0x60, 0x6E, 0x73, 0x74},
-    .evos_attacks_pointers = 0x425B1,  // EvosAttacksPointers, 10:65B1
-    .evos_attacks = 0x427A7,           // EvosAttacks
-    .town_map_gfx = 0xF8BA0,           // TownMapGFX
-    .johto_map = 0x91FFF,              // JohtoMap
-    .kanto_map = 0x92168,              // KantoMap
-    .copyright_gfx = kCopyrightGFXOffset,
-    .starter_gifts = {0x78CA3, 0x78CE5, 0x78D21},
-};
-
-const KnownOffsets& KnownFor(GameVersion version) {
-  return version == GameVersion::kCrystal ? kCrystalOffsets : kGoldSilverOffsets;
-}
 
 // ---- The code that points at the tables.
 
@@ -103,7 +54,9 @@ const Signature kTownMapsCode{
     {0x11, kLo, kHi, 0x18, 0x03, 0x11, kLo2, kHi2, 0x21, kAny, kAny, 0x1A}};
 // ld hl, TownMapGFX; ld de, vTiles2; ld a, BANK(TownMapGFX); call
 const Signature kTownMapGfxCode{{0x21, kLo, kHi, 0x11, 0x00, 0x90, 0x01, 0x30, kBank, 0xCD}};
-// ld de, CopyrightGFX; ld hl, vTiles2 tile $60; lb bc, BANK(CopyrightGFX), N; call
+// ld de, CopyrightGFX; ld hl, vTiles2 tile $60; lb bc, BANK(CopyrightGFX), N; call.
+// N is the count of tiles: 30 in Gold and Silver, 29 in Crystal; the games
+// load other tiles into the same place with the same bytes and other counts.
 const Signature kCopyrightCode{{0x11, kLo, kHi, 0x21, 0x00, 0x96, 0x01, kCount, kBank, 0xCD}};
 
 struct Match {
@@ -241,13 +194,21 @@ bool NameListLooksRight(std::span<const std::uint8_t> image, long long offset, i
   return true;
 }
 
-// 251 addresses of one bank, rising.
-bool PointersRise(std::span<const std::uint8_t> image, long long table) {
-  int last = 0x3FFF;
+// 251 addresses of the table's bank, each leading to two lists (evolutions,
+// then level-up attacks) ended by 0x00 within the bank: what the game reads
+// through them. They need not rise: a hack may move a list behind the others
+// or let two Pokemon share one.
+bool PointersLeadToLists(std::span<const std::uint8_t> image, long long table) {
+  const int bank = BankOf(table);
+  const long long bank_end = BankEnd(table);
   for (int n = 0; n < kPokemonCount; ++n) {
     const int address = Word(image, table + 2 * n);
-    if (address <= last || address > 0x7FFF) return false;
-    last = address;
+    if (address < 0x4000 || address > 0x7FFF) return false;
+    long long at = BankedOffset(bank, address);
+    for (int list = 0; list < 2; ++list, ++at) {
+      while (at < bank_end && At(image, at) > 0) ++at;
+      if (at == bank_end || At(image, at) != 0) return false;
+    }
   }
   return true;
 }
@@ -279,92 +240,8 @@ bool TownMapBlockLooksRight(std::span<const std::uint8_t> image, long long offse
   return At(image, offset + header + kTownMapTileCount * kTownMapTileBytes) == kTownMapBlockEnd;
 }
 
-// ---- The locators.
-
 void Use(TablePlace& place, std::optional<long long> offset) {
   if (offset) place = {*offset, true};
-}
-
-void LocateNames(std::span<const std::uint8_t> image, RomLayout& layout) {
-  // The names pointers: eight entries of bank and address, in bank 0.
-  const auto table =
-      OneTarget(FindAll(image, kNamesPointersCode), [](const Match& m) -> std::optional<long long> {
-        if (m.address >= 0x4000) return std::nullopt;
-        return m.address;
-      });
-  if (!table) return;
-  const auto entry = [&](int e) {
-    return Banked(At(image, *table + 3 * e), Word(image, *table + 3 * e + 1));
-  };
-  const auto pokemon = entry(0);
-  const auto moves = entry(1);
-  const auto items = entry(3);
-  if (pokemon && PokemonNamesLookRight(image, *pokemon)) Use(layout[Table::kPokemonNames], pokemon);
-  if (moves && NameListLooksRight(image, *moves, kMoveCount)) Use(layout[Table::kMoveNames], moves);
-  if (items && NameListLooksRight(image, *items, kItemNameCount))
-    Use(layout[Table::kItemNames], items);
-}
-
-void LocatePokedex(std::span<const std::uint8_t> image, RomLayout& layout) {
-  constexpr std::size_t kRuleWindow = 16;  // the bank rule follows within these bytes
-  const std::vector<Match> matches = FindAll(image, kPokedexPointersCode);
-  const auto table =
-      OneTarget(matches, [](const Match& m) { return Banked(BankOf(m.at), m.address); });
-  if (!table || !PointersInBank(image, *table)) return;
-  std::optional<std::array<int, 4>> banks;
-  const std::size_t from = static_cast<std::size_t>(matches.front().at) + 14;
-  for (std::size_t at = from; at < from + kRuleWindow && !banks; ++at) {
-    Match rule;
-    if (MatchesAt(image, at, kPokedexBankRuleGoldSilver, rule)) {
-      banks = {rule.bank, rule.bank + 1, rule.bank + 2, rule.bank + 3};
-    } else if (MatchesAt(image, at, kPokedexBankRuleCrystal, rule)) {
-      const auto bank_table = Banked(BankOf(rule.at), rule.address);
-      if (!bank_table) return;
-      std::array<int, 4> read{};
-      for (std::size_t i = 0; i < read.size(); ++i) read[i] = At(image, *bank_table + i);
-      banks = read;
-    }
-  }
-  if (!banks) return;
-  for (int bank : *banks) {
-    if (bank <= 0 || BankedOffset(bank, 0x7FFF) >= static_cast<long long>(image.size())) return;
-  }
-  Use(layout[Table::kPokedexDataPointerTable], table);
-  layout.pokedex_banks = *banks;
-}
-
-void LocateEvosAttacks(std::span<const std::uint8_t> image, RomLayout& layout) {
-  const auto table = OneTarget(FindAll(image, kEvosAttacksCode),
-                               [](const Match& m) { return Banked(BankOf(m.at), m.address); });
-  if (!table || !PointersRise(image, *table)) return;
-  Use(layout[Table::kEvosAttacksPointers], table);
-  Use(layout[Table::kEvosAttacks], BankedOffset(BankOf(*table), Word(image, *table)));
-}
-
-void LocateTownMap(std::span<const std::uint8_t> image, RomLayout& layout) {
-  const std::vector<Match> maps = FindAll(image, kTownMapsCode);
-  const auto johto =
-      OneTarget(maps, [](const Match& m) { return Banked(BankOf(m.at), m.address); });
-  const auto kanto =
-      OneTarget(maps, [](const Match& m) { return Banked(BankOf(m.at), m.address2); });
-  if (johto && kanto && MapLooksRight(image, *johto) && MapLooksRight(image, *kanto)) {
-    Use(layout[Table::kJohtoMap], johto);
-    Use(layout[Table::kKantoMap], kanto);
-  }
-  const auto gfx = OneTarget(FindAll(image, kTownMapGfxCode),
-                             [](const Match& m) { return Banked(m.bank, m.address); });
-  if (gfx && TownMapBlockLooksRight(image, *gfx)) Use(layout[Table::kTownMapGFX], gfx);
-}
-
-void LocateCopyright(std::span<const std::uint8_t> image, RomLayout& layout) {
-  const auto gfx = OneTarget(FindAll(image, kCopyrightCode), [&](const Match& m) {
-    const auto offset = Banked(m.bank, m.address);
-    const bool fits =
-        offset && m.count > 0 &&
-        *offset + 1LL * m.count * kTownMapTileBytes <= static_cast<long long>(image.size());
-    return fits ? offset : std::nullopt;
-  });
-  Use(layout[Table::kCopyrightGFX], gfx);
 }
 
 // Each ball's script shows the Pokemon's picture, plays its cry, prints its
@@ -400,7 +277,108 @@ std::vector<StarterBall> FindBalls(std::span<const std::uint8_t> image, int pict
   return balls;
 }
 
-void LocateStarters(std::span<const std::uint8_t> image, RomLayout& layout) {
+}  // namespace
+
+// ---- The locators of the rows.
+
+namespace locators {
+
+void Names(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
+  // The names pointers: eight entries of bank and address, in bank 0.
+  const auto table =
+      OneTarget(FindAll(image, kNamesPointersCode), [](const Match& m) -> std::optional<long long> {
+        if (m.address >= 0x4000) return std::nullopt;
+        return m.address;
+      });
+  if (!table) return;
+  const auto entry = [&](int e) {
+    return Banked(At(image, *table + 3 * e), Word(image, *table + 3 * e + 1));
+  };
+  const auto pokemon = entry(0);
+  const auto moves = entry(1);
+  const auto items = entry(3);
+  if (pokemon && PokemonNamesLookRight(image, *pokemon)) Use(layout[Table::kPokemonNames], pokemon);
+  if (moves && NameListLooksRight(image, *moves, kMoveCount)) Use(layout[Table::kMoveNames], moves);
+  if (items && NameListLooksRight(image, *items, kItemNameCount))
+    Use(layout[Table::kItemNames], items);
+}
+
+void Pokedex(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
+  constexpr std::size_t kRuleWindow = 16;  // the bank rule follows within these bytes
+  const std::vector<Match> matches = FindAll(image, kPokedexPointersCode);
+  const auto table =
+      OneTarget(matches, [](const Match& m) { return Banked(BankOf(m.at), m.address); });
+  if (!table || !PointersInBank(image, *table)) return;
+  std::optional<std::array<int, 4>> banks;
+  const std::size_t from = static_cast<std::size_t>(matches.front().at) + 14;
+  for (std::size_t at = from; at < from + kRuleWindow && !banks; ++at) {
+    Match rule;
+    if (MatchesAt(image, at, kPokedexBankRuleGoldSilver, rule)) {
+      banks = {rule.bank, rule.bank + 1, rule.bank + 2, rule.bank + 3};
+    } else if (MatchesAt(image, at, kPokedexBankRuleCrystal, rule)) {
+      const auto bank_table = Banked(BankOf(rule.at), rule.address);
+      if (!bank_table) return;
+      std::array<int, 4> read{};
+      for (std::size_t i = 0; i < read.size(); ++i) read[i] = At(image, *bank_table + i);
+      banks = read;
+    }
+  }
+  if (!banks) return;
+  for (int bank : *banks) {
+    if (bank <= 0 || BankedOffset(bank, 0x7FFF) >= static_cast<long long>(image.size())) return;
+  }
+  Use(layout[Table::kPokedexDataPointerTable], table);
+  layout.pokedex_banks = *banks;
+}
+
+void EvosAttacks(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
+  const auto table = OneTarget(FindAll(image, kEvosAttacksCode),
+                               [](const Match& m) { return Banked(BankOf(m.at), m.address); });
+  if (!table || !PointersLeadToLists(image, *table)) return;
+  Use(layout[Table::kEvosAttacksPointers], table);
+  Use(layout[Table::kEvosAttacks], BankedOffset(BankOf(*table), Word(image, *table)));
+}
+
+void TownMapGfx(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
+  const auto gfx = OneTarget(FindAll(image, kTownMapGfxCode),
+                             [](const Match& m) { return Banked(m.bank, m.address); });
+  if (gfx && TownMapBlockLooksRight(image, *gfx)) Use(layout[Table::kTownMapGFX], gfx);
+}
+
+void TownMaps(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
+  const std::vector<Match> maps = FindAll(image, kTownMapsCode);
+  const auto johto =
+      OneTarget(maps, [](const Match& m) { return Banked(BankOf(m.at), m.address); });
+  const auto kanto =
+      OneTarget(maps, [](const Match& m) { return Banked(BankOf(m.at), m.address2); });
+  if (johto && kanto && MapLooksRight(image, *johto) && MapLooksRight(image, *kanto)) {
+    Use(layout[Table::kJohtoMap], johto);
+    Use(layout[Table::kKantoMap], kanto);
+  }
+}
+
+void Copyright(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout) {
+  // The same bytes with other counts load other tiles into the same place:
+  // only the load of the version's own count (either, in an unknown image)
+  // is the copyright screen's.
+  const auto own_count = [&](const Match& m) {
+    if (version != GameVersion::kUnknown) return m.count == CopyrightTileCount(version);
+    return m.count == CopyrightTileCount(GameVersion::kGold) ||
+           m.count == CopyrightTileCount(GameVersion::kCrystal);
+  };
+  std::vector<Match> loads = FindAll(image, kCopyrightCode);
+  std::erase_if(loads, [&](const Match& m) { return !own_count(m); });
+  const auto gfx = OneTarget(loads, [&](const Match& m) {
+    const auto offset = Banked(m.bank, m.address);
+    const bool fits =
+        offset && m.count > 0 &&
+        *offset + 1LL * m.count * kTownMapTileBytes <= static_cast<long long>(image.size());
+    return fits ? offset : std::nullopt;
+  });
+  Use(layout[Table::kCopyrightGFX], gfx);
+}
+
+void Starters(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
   // Gold and Silver's script commands, then Crystal's; every ball naming one
   // species four times, then a hack's balls with one of the shown bytes set
   // apart from the gift.
@@ -415,64 +393,31 @@ void LocateStarters(std::span<const std::uint8_t> image, RomLayout& layout) {
   Use(layout[Table::kStarters], balls.front().gift);
 }
 
-}  // namespace
+}  // namespace locators
 
 std::string_view TableName(Table table) {
-  switch (table) {
-    case Table::kPokemonNames:
-      return "PokemonNames";
-    case Table::kItemNames:
-      return "ItemNames";
-    case Table::kMoveNames:
-      return "MoveNames";
-    case Table::kPokedexDataPointerTable:
-      return "PokedexDataPointerTable";
-    case Table::kEvosAttacksPointers:
-      return "EvosAttacksPointers";
-    case Table::kEvosAttacks:
-      return "EvosAttacks";
-    case Table::kTownMapGFX:
-      return "TownMapGFX";
-    case Table::kJohtoMap:
-      return "JohtoMap";
-    case Table::kKantoMap:
-      return "KantoMap";
-    case Table::kCopyrightGFX:
-      return "CopyrightGFX";
-    case Table::kStarters:
-      return "StarterGifts";
-  }
-  return "";
+  const auto row = static_cast<std::size_t>(table);
+  return row < std::size(kTableRows) ? kTableRows[row].label : std::string_view{};
 }
 
 RomLayout KnownLayout(GameVersion version) {
-  const KnownOffsets& known = KnownFor(version);
   RomLayout layout;
-  layout[Table::kPokemonNames].offset = known.pokemon_names;
-  layout[Table::kItemNames].offset = known.item_names;
-  layout[Table::kMoveNames].offset = known.move_names;
-  layout[Table::kPokedexDataPointerTable].offset = known.pokedex_pointers;
-  layout.pokedex_banks = known.pokedex_banks;
-  layout[Table::kEvosAttacksPointers].offset = known.evos_attacks_pointers;
-  layout[Table::kEvosAttacks].offset = known.evos_attacks;
-  layout[Table::kTownMapGFX].offset = known.town_map_gfx;
-  layout[Table::kJohtoMap].offset = known.johto_map;
-  layout[Table::kKantoMap].offset = known.kanto_map;
-  layout[Table::kCopyrightGFX].offset = known.copyright_gfx;
-  layout[Table::kStarters].offset = known.starter_gifts.front();
+  for (const TableRow& row : kTableRows) layout[row.table].offset = row.Known(version);
+  const VersionData& data = VersionDataOf(version);
+  layout.pokedex_banks = data.pokedex_banks;
   for (std::size_t i = 0; i < layout.starters.size(); ++i)
-    layout.starters[i].gift = known.starter_gifts[i];
+    layout.starters[i].gift = data.starter_gifts[i];
   return layout;
 }
 
 RomLayout LocateLayout(std::span<const std::uint8_t> image, GameVersion version) {
   RomLayout layout = KnownLayout(version);
-  LocateNames(image, layout);
-  LocatePokedex(image, layout);
-  LocateEvosAttacks(image, layout);
-  LocateTownMap(image, layout);
-  LocateCopyright(image, layout);
-  LocateStarters(image, layout);
+  for (std::size_t i = 0; i < std::size(kTableRows); ++i) {
+    const Locator locate = kTableRows[i].locate;
+    bool ran = locate == nullptr;
+    for (std::size_t j = 0; j < i && !ran; ++j) ran = kTableRows[j].locate == locate;
+    if (!ran) locate(image, version, layout);
+  }
   return layout;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// Where the games keep their tables. Every offset, count and code of the
-// games is named here once. At opening each table is located through the
-// game's own code that points at it, checked for sense, and used; a table the
-// code does not lead to (no match, matches that disagree, a target that fails
-// its check) is taken at the version's known offset.
+// Where the games keep their tables. The counts and codes shared by the
+// tables are named here (each table's own in its module, rom/tables/), each
+// table's label and known offsets in its row of rom/registry.h. At opening
+// each table is located through the game's own code that points at it,
+// checked for sense, and used; a table the code does not lead to (no match,
+// matches that disagree, a target that fails its check) is taken at the
+// version's known offset.
 
 #include <array>
 #include <cstdint>
@@ -40,7 +42,8 @@ constexpr long long BankEnd(long long offset) { return (offset / kBankSize + 1) 
 // at the same place in every version.
 inline constexpr long long kCopyrightGFXOffset = 0xE4000;
 
-// The tables of the layout, in the order --info prints them.
+// The tables of the layout, in the order --info prints them. Each has its
+// row in kTableRows (rom/registry.h).
 enum class Table {
   kPokemonNames,             // ten-byte name records, Pokemon 1 first
   kItemNames,                // 0x50-ended names, item 1 first
@@ -54,7 +57,7 @@ enum class Table {
   kCopyrightGFX,  // the lettering tiles of the boot copyright screen
   kStarters,      // the first ball's gift species byte
 };
-inline constexpr int kTableCount = 11;
+inline constexpr int kTableCount = static_cast<int>(Table::kStarters) + 1;  // the last table
 
 // The disassembly's name of a table.
 std::string_view TableName(Table table);

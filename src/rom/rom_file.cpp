@@ -16,6 +16,7 @@
 
 #include "console/file_name_display.h"
 #include "core/exit.h"
+#include "core/hex.h"
 
 namespace gsedit {
 namespace {
@@ -173,8 +174,8 @@ bool RomFile::RefreshIfChanged() {
   } else if (!stale_ && StampNow() == stamp_) {
     return false;
   }
-  // A file cut short is no image any more: the next write (the credit patch
-  // at the latest) would grow it with zeros.
+  // A file cut short is no image any more: the tables found in it would lie
+  // past its end.
   if (const long long now = StampNow().size; now < size()) {
     throw RomError(shown_name_ + ": the file was changed by another program (it now holds " +
                    std::to_string(now) + " bytes, not " + std::to_string(size()) + ")");
@@ -208,52 +209,90 @@ void RomFile::WriteAt(long long start, std::span<const std::uint8_t> bytes) {
   if (start < 0 || start > kLastOffset) {
     ProgrammingError("write at offset " + std::to_string(start));
   }
+  if (bytes.empty()) return;
   const auto offset = static_cast<std::size_t>(start);
-  const std::size_t old_size = bytes_.size();
-  // Bytes past the end always differ: writing them grows the file.
-  auto differs = [&](std::size_t i) {
-    return offset + i >= old_size || bytes_[offset + i] != bytes[i];
-  };
+  // An image has the size it has: bytes past its end would make a file of
+  // zeros with scraps of tables in it.
+  if (offset >= bytes_.size() || bytes.size() > bytes_.size() - offset) {
+    throw RomError(shown_name_ + ": the write to " + Hex(offset, 6) + "-" +
+                   Hex(offset + bytes.size() - 1, 6) + " reaches past the end of the file (" +
+                   std::to_string(bytes_.size()) + " bytes); nothing was written");
+  }
   std::size_t first = 0;
-  while (first < bytes.size() && !differs(first)) ++first;
+  while (first < bytes.size() && bytes_[offset + first] == bytes[first]) ++first;
   if (first == bytes.size()) return;
   std::size_t last = bytes.size() - 1;
-  while (!differs(last)) --last;
+  while (bytes_[offset + last] == bytes[last]) --last;
   CheckUnchangedByOthers(offset + first, offset + last);
 
-  // One call for the whole span, so a kill leaves all of it or none. A write
-  // past the end: the host fills the gap in the file with zeros, and so does
-  // the copy in memory.
+  // One call for the whole span, so a kill leaves all of it or none.
   const std::span<const std::uint8_t> span = bytes.subspan(first, last - first + 1);
   const std::size_t at = offset + first;
-  std::size_t done = 0;
-  while (done < span.size()) {
-    const ssize_t put =
-        ::pwrite(fd_, span.data() + done, span.size() - done, static_cast<off_t>(at + done));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      Fail("cannot write", errno);
+  ReserveSpace(at, span.size());
+  const std::size_t done = PwriteFrom(span.data(), span.size(), at);
+  if (done < span.size()) {
+    const int error = errno;
+    std::string outcome = "; nothing was written";
+    if (done > 0) {
+      // Memory still holds the old bytes of the part that went in.
+      const std::size_t restored = PwriteFrom(bytes_.data() + at, done, at);
+      outcome = restored == done
+                    ? "; the old bytes were written back"
+                    : "; the old bytes could not be written back: the file is damaged between " +
+                          Hex(at + restored, 6) + " and " + Hex(at + done - 1, 6);
     }
-    if (put == 0) Fail("cannot write", EIO);
-    done += static_cast<std::size_t>(put);
+    throw RomError(shown_name_ + ": cannot write: " + std::strerror(error) + outcome);
   }
-  if (at + span.size() > old_size) bytes_.resize(at + span.size(), 0);
   std::memcpy(bytes_.data() + at, span.data(), span.size());
   stamp_ = StampNow();
+}
+
+std::size_t RomFile::PwriteFrom(const std::uint8_t* from, std::size_t count, std::size_t at) const {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t put = ::pwrite(fd_, from + done, count - done, static_cast<off_t>(at + done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      if (put == 0) errno = EIO;
+      break;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  return done;
+}
+
+void RomFile::ReserveSpace(std::size_t at, std::size_t count) const {
+  int result = 0;
+  do {
+    result =
+        ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(at), static_cast<off_t>(count));
+  } while (result != 0 && errno == EINTR);
+  // A file system that cannot reserve space (EOPNOTSUPP) is written as it is.
+  if (result == 0 || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) return;
+  throw RomError(shown_name_ + ": cannot write: " + std::strerror(errno) + "; nothing was written");
 }
 
 void RomFile::CheckUnchangedByOthers(std::size_t first, std::size_t last) {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) Fail("cannot write", errno);
-  if (info.st_nlink == 0) throw RomError(shown_name_ + ": the file was removed by another program");
+  // The name must still lead to this file. A program that saves by renaming
+  // a new file over the name leaves this one behind, and alive under any
+  // second name (a hard link): the write would land there, not in the file
+  // the name now gives.
+  struct stat named {};
+  if (::stat(name_.c_str(), &named) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) Fail("cannot write", errno);
+    throw RomError(shown_name_ + ": the file was removed by another program");
+  }
+  if (named.st_dev != info.st_dev || named.st_ino != info.st_ino) {
+    throw RomError(shown_name_ +
+                   ": another program put another file under this name; nothing was written");
+  }
   if (info.st_size != size()) {
     throw RomError(shown_name_ + ": the file was changed by another program (it now holds " +
                    std::to_string(info.st_size) + " bytes, not " + std::to_string(size()) + ")");
   }
   if (StampNow() != stamp_) stale_ = true;
-  // Only the part inside the file can have been seen; the rest grows it.
-  if (first >= bytes_.size()) return;
-  last = std::min(last, bytes_.size() - 1);
   std::vector<std::uint8_t> on_disk(last - first + 1);
   if (PreadInto(on_disk, first) != on_disk.size() ||
       !std::equal(on_disk.begin(), on_disk.end(), bytes_.begin() + static_cast<long>(first))) {

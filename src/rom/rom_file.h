@@ -50,10 +50,13 @@ class RomFile {
   std::vector<std::uint8_t> ReadAt(long long offset, int count) const;
   int ByteAt(long long offset) const;
   // Writes the span from the first to the last byte that differs from memory,
-  // in one call (nothing when nothing differs). Refuses, writing nothing, when
-  // the file under that span no longer holds what memory holds. A write past
-  // the end grows the file (zeros fill the gap). Throws RomError; on a file
-  // opened read-only, ReadOnlyError for every call.
+  // in one call (nothing when nothing differs), its space reserved first.
+  // Refuses, writing nothing, a write that reaches past the end of the file
+  // (the file never grows) and one onto bytes the file under the span no
+  // longer holds as memory does. When the file system takes only part of the
+  // span, the old bytes go back from memory and the error tells whether they
+  // did. Throws RomError; on a file opened read-only, ReadOnlyError for every
+  // call.
   void WriteAt(long long offset, std::span<const std::uint8_t> bytes);
   void WriteByteAt(long long offset, int value);
   // Flushes the file to the disk (nothing for a read-only file). Throws RomError.
@@ -83,10 +86,19 @@ class RomFile {
   std::size_t PreadInto(std::span<std::uint8_t> into, std::size_t at) const;
   // Reads the whole file into memory and notes its stamp.
   void Load();
-  // Refuses to write into a file that another program removed or cut short
-  // meanwhile (the write would go nowhere, or grow a file of zeros), or whose
-  // bytes in [first, last] are no longer those in memory.
+  // Refuses to write into a file that another program removed, cut short or
+  // put another file in the place of (its name now leads elsewhere) meanwhile:
+  // the write would go nowhere, grow a file of zeros, or land in a file the
+  // name no longer gives. Also when the bytes in [first, last] are no longer
+  // those in memory.
   void CheckUnchangedByOthers(std::size_t first, std::size_t last);
+  // Makes sure the file system has the space for [at, at + count) before a
+  // byte of it is written (a sparse or copy-on-write file takes new space
+  // even inside its size). Throws RomError when it has not.
+  void ReserveSpace(std::size_t at, std::size_t count) const;
+  // Writes [at, at + count) from `from` with as many calls as the system
+  // takes; how many bytes went in before a call failed (errno set then).
+  std::size_t PwriteFrom(const std::uint8_t* from, std::size_t count, std::size_t at) const;
 
   int fd_ = -1;
   RomAccess access_ = RomAccess::kReadWrite;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # gsedit --info FILE: the game, version, language and the place of every table
-# with how it was found, printed without writing a byte; exit 1 with a message
-# for a file that cannot be read.
+# with how it was found, printed without writing a byte; exit 1 with the
+# message --diff gives for a file that cannot be read or is no image file.
 # usage: info_test.sh GSEDIT_BINARY MAKE_SAMPLE_ROM_BINARY
 source "$(dirname "$0")/lib.sh"
 
@@ -32,7 +32,7 @@ Tables:
   Starter gift bytes:       0x78CA3 0x78CE5 0x78D21
 Checksums:
   header (0x14D):           0x24 holds
-  global (0x14E):           0xB3A2 holds
+  global (0x14E):           0xB5CB holds
   Stadium block (0x1FFDF8): holds
 EXPECTED
 cmp -s "$WORK/crystal.gbc" "$WORK/before.gbc" || fail "--info changed the file"
@@ -52,6 +52,19 @@ grep -q "^Game: unknown" "$WORK/out" || fail "German Gold is not unknown"
 grep -qx "Language: D" "$WORK/out" || fail "no language letter D"
 grep -qx "  PokemonNames             0x1B0B75  found through the code" "$WORK/out" || fail "German names"
 
+# The copyright tiles through their own load (30 tiles, Crystal 29) in every
+# layout, beside the other tile loads that differ from it only in count and
+# target; an unknown image (German) takes either count.
+"$MAKE_SAMPLE_ROM" --layout gold "$WORK/gold.gbc"
+"$MAKE_SAMPLE_ROM" --layout silver "$WORK/silver.gbc"
+cp "$WORK/crystal.gbc" "$WORK/german_crystal.gbc"
+printf 'D' | dd of="$WORK/german_crystal.gbc" bs=1 seek=$((0x142)) conv=notrunc 2>/dev/null
+for image in gold silver crystal shifted german german_crystal; do
+  "$GSEDIT" --info "$WORK/$image.gbc" >"$WORK/out" || fail "--info on $image: exit $?"
+  grep -qx "  CopyrightGFX             0xE4000   found through the code" "$WORK/out" ||
+    fail "$image: $(grep CopyrightGFX "$WORK/out")"
+done
+
 # A cut image with no code: every table at Gold's known offset.
 head -c 4096 "$WORK/crystal.gbc" >"$WORK/cut.gbc"
 "$GSEDIT" --info "$WORK/cut.gbc" >"$WORK/out" || fail "--info on a cut file: exit $?"
@@ -59,19 +72,47 @@ grep -q "^Game: unknown" "$WORK/out" || fail "a cut Crystal is not unknown"
 grep -qx "  PokemonNames             0x1B0B74  known offset" "$WORK/out" || fail "cut: names"
 grep -qx "  PokedexDataPointerTable  none      no known offset" "$WORK/out" || fail "cut: Pokedex"
 
-set +e
-"$GSEDIT" --info "$WORK/missing.gbc" >"$WORK/out" 2>"$WORK/err"
-missing=$?
-"$GSEDIT" --info "$WORK" >/dev/null 2>"$WORK/dir_err"
-directory=$?
-"$GSEDIT" --info >/dev/null 2>"$WORK/usage"
-usage=$?
-set -e
-[[ $missing == 1 ]] || fail "a missing file: exit $missing"
-grep -qx "gsedit: $WORK/missing.gbc: No such file or directory" "$WORK/err" || fail "missing: $(cat "$WORK/err")"
-[[ ! -s "$WORK/out" ]] || fail "a missing file printed a report"
-[[ $directory == 1 ]] || fail "a directory: exit $directory"
-grep -q "Is a directory" "$WORK/dir_err" || fail "directory: $(cat "$WORK/dir_err")"
-[[ $usage == 2 ]] || fail "--info alone: exit $usage"
+# bounded ARGS...: gsedit ARGS under a time and a memory limit, so that reading
+# a device, a pipe or a huge file whole fails here instead of hanging the test
+# or filling the machine's memory. The sanitizers' build reserves far more
+# address space than any limit would allow, so it gets their own RSS limit.
+sanitized=$(ldd "$GSEDIT" 2>/dev/null | grep -c libasan || true)
+bounded() {
+  if ((sanitized)); then
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=512" \
+      timeout -k 2 5 "$GSEDIT" "$@"
+  else
+    (ulimit -v 1048576 && exec timeout -k 2 5 "$GSEDIT" "$@")
+  fi
+}
+
+# A file that cannot be read or is no image file: nothing on stdout, exit 1,
+# and the message --diff gives for it (--diff ends 2 on trouble, 1 meaning
+# that the images differ). A missing file, a device that never ends, a pipe
+# with no writer, a folder and a sparse file past the size limit.
+mkfifo "$WORK/fifo.gbc"
+truncate -s 3G "$WORK/huge.gbc"
+while IFS='|' read -r file message; do
+  status=0
+  bounded --info "$file" >"$WORK/out" 2>"$WORK/err" || status=$?
+  [[ $status == 1 ]] || fail "--info $file: exit $status"
+  [[ "$(cat "$WORK/err")" == "$message" ]] || fail "--info $file: $(head -c 300 "$WORK/err")"
+  [[ ! -s "$WORK/out" ]] || fail "--info $file printed a report"
+  status=0
+  bounded --diff "$file" "$WORK/crystal.gbc" >"$WORK/out" 2>"$WORK/diff_err" || status=$?
+  [[ $status == 2 ]] || fail "--diff $file: exit $status: $(head -c 300 "$WORK/diff_err")"
+  cmp -s "$WORK/err" "$WORK/diff_err" || fail "--diff $file: $(head -c 300 "$WORK/diff_err")"
+done <<CASES
+$WORK/missing.gbc|gsedit: $WORK/missing.gbc: cannot open for reading: No such file or directory
+/dev/zero|gsedit: /dev/zero: not a regular file
+$WORK/fifo.gbc|gsedit: $WORK/fifo.gbc: not a regular file
+$WORK|gsedit: $WORK: not a regular file
+$WORK/huge.gbc|gsedit: $WORK/huge.gbc: too large for a Game Boy ROM image (3221225472 bytes)
+CASES
+[[ ! -e "$WORK/missing.gbc" ]] || fail "--info made the missing file"
+
+status=0
+"$GSEDIT" --info >/dev/null 2>"$WORK/usage" || status=$?
+[[ $status == 2 ]] || fail "--info alone: exit $status"
 "$GSEDIT" --help | grep -q -- "--info" || fail "--help does not name --info"
 echo ok

@@ -17,16 +17,29 @@ unset TMUX
 
 STEP_TIMEOUT=${E2E_STEP_TIMEOUT:-10}  # seconds per wait
 WORK=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/gsedit-e2e.XXXXXX")")
-SOCKET="gsedit-e2e-$$-$RANDOM"
+# The tmux server's socket lives in the work folder (a socket's path must fit
+# in 108 bytes; a long TMPDIR gets a folder of its own in /tmp), so it goes
+# with the folder: tmux leaves its socket behind when its server is killed.
+SOCKET_DIR=$WORK
+if ((${#WORK} > 90)); then SOCKET_DIR=$(mktemp -d /tmp/gsedit-e2e-tmux.XXXXXX); fi
+SOCKET="$SOCKET_DIR/tmux"
 PANE=""
 
-tm() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+tm() { tmux -S "$SOCKET" -f /dev/null "$@"; }
 
+# Every way out, an error, a failed check, a signal, ends the server (and the
+# programs in its windows) and removes the socket and the work folder.
 cleanup() {
-  tm kill-server 2>/dev/null || true
+  trap - EXIT HUP INT TERM
+  if [[ -S "$SOCKET" ]]; then tm kill-server 2>/dev/null || true; fi
+  rm -f "$SOCKET"
+  [[ "$SOCKET_DIR" == "$WORK" ]] || rm -rf "$SOCKET_DIR"
   rm -rf "$WORK"
 }
 trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 fail() {
   echo "FAIL: $*" >&2

@@ -10,7 +10,7 @@ source "$(dirname "$0")/lib.sh"
 LEVEL=0x429B7      # Pokémon 1's first level-up level: 1
 EVOLUTION=0x429B3  # Pokémon 1's evolution list: 01 10 02 00 (level 16, to 2)
 declare -A NUMBER=([INT]=2 [HUP]=1 [TERM]=15 [QUIT]=3 [USR1]=10 [USR2]=12 [ALRM]=14 [XCPU]=24
-  [VTALRM]=26 [PROF]=27)
+  [VTALRM]=26 [PROF]=27 [STKFLT]=16 [IO]=29 [PWR]=30 [RTMIN]=34 [RTMIN+5]=39 [RTMAX]=64)
 
 # start_watched [WRAPPER...]: the sample image opened in a shell that notes
 # the terminal settings before and after the program and its exit status,
@@ -68,7 +68,7 @@ gone() {
 sample "$WORK/original.gbc"
 
 # Every signal whose default would end the program.
-for sig in INT TERM HUP QUIT USR1 USR2 ALRM XCPU VTALRM PROF; do
+for sig in INT TERM HUP QUIT USR1 USR2 ALRM XCPU VTALRM PROF STKFLT IO PWR RTMIN RTMIN+5 RTMAX; do
   step "SIG$sig at the main menu"
   start_watched
   kill -s "$sig" "$PID"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -79,15 +80,15 @@ TEST(RomDiff, OneLinePerChangeInTheGamesTerms) {
            "BRAMBLIN evolution 1: level 16 CINBLIN -> level 20 CINBLIN",
            "Johto map (5, 3): tile 17 -> 3",
            "copyright tiles: 272 bytes (the gsedit credit)",
-           "checksums: global 0xCD25 -> 0x9732",
-           "checksums: Stadium CRC 0x3FFD -> 0x4826",
+           "checksums: global 0xD4AB -> 0x9F05",
+           "checksums: Stadium CRC 0x4534 -> 0x32C5",
            "checksums: Stadium half-bank 33 0x959C -> 0x95A1",
            "checksums: Stadium half-bank 72 0x0CF3 -> 0x0CE5",
            "checksums: Stadium half-bank 114 0xAB7A -> 0x74E6",
            "checksums: Stadium half-bank 192 0x1914 -> 0x1892",
            "checksums: Stadium half-bank 208 0x9D58 -> 0x9D49",
            "checksums: Stadium half-bank 216 0xB311 -> 0xB1AF",
-           "checksums: Stadium half-bank 255 0xEB7B -> 0xEEAF",
+           "checksums: Stadium half-bank 255 0xEAEC -> 0xEE20",
            "other bytes: 0x1FF000-0x1FF001 (2 bytes)",
        }},
       {Layout::kCrystal,
@@ -100,8 +101,8 @@ TEST(RomDiff, OneLinePerChangeInTheGamesTerms) {
            "BRAMBLIN evolution 1: level 16 CINBLIN -> level 20 CINBLIN",
            "Johto map (5, 3): tile 17 -> 3",
            "copyright tiles: 288 bytes (the gsedit credit)",
-           "checksums: global 0xB3A2 -> 0x6E7B",
-           "checksums: Stadium CRC 0x90B9 -> 0x6BE4",
+           "checksums: global 0xB5CB -> 0x70C1",
+           "checksums: Stadium CRC 0x29D4 -> 0xCB55",
            "checksums: Stadium half-bank 33 0x48CE -> 0x48D3",
            "checksums: Stadium half-bank 41 0xBB2D -> 0xBB53",
            "checksums: Stadium half-bank 60 0x191A -> 0x1898",
@@ -109,7 +110,7 @@ TEST(RomDiff, OneLinePerChangeInTheGamesTerms) {
            "checksums: Stadium half-bank 114 0xABF6 -> 0x6812",
            "checksums: Stadium half-bank 192 0xAFFB -> 0xAFEC",
            "checksums: Stadium half-bank 228 0x4AD0 -> 0x4948",
-           "checksums: Stadium half-bank 255 0xE746 -> 0xE81F",
+           "checksums: Stadium half-bank 255 0xE470 -> 0xE549",
            "other bytes: 0x1FF000-0x1FF001 (2 bytes)",
        }},
   };
@@ -148,6 +149,37 @@ TEST(RomDiff, NamesAndTextsShowTheGamesCharacters) {
                 "Pokédex 10, line 2: 0123 seeds far, -> 8123 seeds far,",
                 "Pokédex 31, line 2: It's the wind bears -> It't the wind bears",
             }));
+}
+
+// A table's bytes that no line of its own tells (the maps' end bytes, the tile
+// block's header and closing byte) still count: as other bytes.
+TEST(RomDiff, EveryDifferingByteIsTold) {
+  TempDir dir;
+  const Bytes image = fixture::BuildSyntheticRom({.layout = Layout::kGold});
+  Bytes changed = image;
+  for (const std::size_t at : {0x920BAu, 0x92223u, 0xF8C92u, 0xF8F94u}) changed[at] ^= 0x01;
+  EXPECT_EQ(Diff(dir, image, changed), (std::vector<std::string>{
+                                           "other bytes: 0x920BA (1 byte)",
+                                           "other bytes: 0x92223 (1 byte)",
+                                           "other bytes: 0xF8C92 (1 byte)",
+                                           "other bytes: 0xF8F94 (1 byte)",
+                                       }));
+}
+
+// Walks bounded by their tables: two 16 MiB images of zeros behind Gold's
+// header are compared at once (every walk used to run to the file's end,
+// 251 times for the Pokédex alone: half a minute).
+TEST(RomDiff, LargeImagesOfZerosAreComparedAtOnce) {
+  TempDir dir;
+  const Bytes gold = fixture::BuildSyntheticRom({.layout = Layout::kGold});
+  Bytes image(16 * 1024 * 1024, 0x00);
+  std::copy_n(gold.begin(), 0x150, image.begin());
+  Bytes changed = image;
+  changed[0xC00000] = 1;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Diff(dir, image, changed),
+            (std::vector<std::string>{"other bytes: 0xC00000 (1 byte)"}));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
 }
 
 TEST(RomDiff, ARunOfTheProgramIsToldAsItsEditAndTheCredit) {

@@ -60,7 +60,8 @@ class EvolutionRun : public Scenario {
   bool Visit(int visits = 1) {
     RomFile rom;
     rom.Open(path());
-    Session session{console, rom};
+    RomLayout layout = KnownLayout(GameVersion::kGold);
+    Session session{console, rom, layout};
     try {
       for (int i = 0; i < visits; ++i) EvolutionEditor(session);
     } catch (const testing::ScriptEnded& ended) {

@@ -5,8 +5,8 @@
 // not asked to, and never say "done" for a write that failed.
 //
 // Write failures are injected at the system call: this test program defines
-// its own pwrite and fsync, which the ROM file layer (linked into it
-// statically) calls; unarmed they pass straight to the kernel.
+// its own pwrite, fallocate and fsync, which the ROM file layer (linked into
+// it statically) calls; unarmed they pass straight to the kernel.
 
 #include <fcntl.h>
 #include <grp.h>
@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -40,16 +41,18 @@
 
 namespace {
 
-// The injected fault: writes touching [first, last] (0-based offsets) or
-// syncs fail with `error` while armed.
+// The injected fault: writes touching [first, last] (0-based offsets),
+// syncs or space reservations fail with `error` while armed.
 struct Fault {
   bool armed = false;
   bool on_sync = false;
+  bool on_reserve = false;
   long long first = 0;
   long long last = -1;
   int error = ENOSPC;
   int fail_at = 0;    // when not 0: only the fail_at-th write touching the range fails
   bool kill = false;  // that write ends the process instead, as a kill would
+  int cut = 0;        // when not 0: the first write touching the range puts only this many bytes
   int touching = 0;   // writes touching the range seen
   int hits = 0;       // failed calls
   int writes = 0;     // calls seen, failed or not
@@ -60,19 +63,36 @@ Fault g_fault;
 
 extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
   ++g_fault.writes;
-  if (g_fault.armed && !g_fault.on_sync && count > 0 && offset <= g_fault.last &&
-      offset + static_cast<long long>(count) - 1 >= g_fault.first &&
-      (++g_fault.touching == g_fault.fail_at || g_fault.fail_at == 0)) {
-    if (g_fault.kill) std::_Exit(137);
-    ++g_fault.hits;
-    errno = g_fault.error;
-    return -1;
+  if (g_fault.armed && !g_fault.on_sync && !g_fault.on_reserve && count > 0 &&
+      offset <= g_fault.last && offset + static_cast<long long>(count) - 1 >= g_fault.first) {
+    ++g_fault.touching;
+    if (g_fault.cut > 0 && g_fault.touching == 1) {
+      count = std::min(count, static_cast<size_t>(g_fault.cut));  // a short write
+    } else if (g_fault.touching == g_fault.fail_at || g_fault.fail_at == 0) {
+      if (g_fault.kill) std::_Exit(137);
+      ++g_fault.hits;
+      errno = g_fault.error;
+      return -1;
+    }
   }
   return static_cast<ssize_t>(syscall(SYS_pwrite64, fd, buffer, count, offset));
 }
 
 extern "C" ssize_t pwrite64(int fd, const void* buffer, size_t count, off_t offset) {
   return pwrite(fd, buffer, count, offset);
+}
+
+extern "C" int fallocate(int fd, int mode, off_t offset, off_t length) {
+  if (g_fault.armed && g_fault.on_reserve) {
+    ++g_fault.hits;
+    errno = g_fault.error;
+    return -1;
+  }
+  return static_cast<int>(syscall(SYS_fallocate, fd, mode, offset, length));
+}
+
+extern "C" int fallocate64(int fd, int mode, off_t offset, off_t length) {
+  return fallocate(fd, mode, offset, length);
 }
 
 extern "C" int fsync(int fd) {
@@ -321,6 +341,43 @@ TEST_F(FileFaultsTest, FullDiskStopsAtTheFirstWriteWithItsReason) {
   EXPECT_NE(report.find(std::strerror(ENOSPC)), std::string::npos) << report;
   EXPECT_FALSE(SaysDone(out.screen)) << out.screen;
   EXPECT_EQ(s.Bytes(), s.original());
+}
+
+TEST_F(FileFaultsTest, TheSpaceForAWriteIsReservedBeforeItsFirstByte) {
+  // A file system short of space says so when the credit's span is
+  // reserved: not a byte of it goes in. One that cannot reserve is written
+  // as it is.
+  struct Case {
+    int error;
+    int status;
+    std::string says;  // after the file's name
+  };
+  const std::vector<Case> cases = {
+      {ENOSPC, kExitFailure, ": cannot write: No space left on device; nothing was written"},
+      {EOPNOTSUPP, kExitOk, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    Scenario s(GoldImage());
+    g_fault = Fault{};
+    g_fault.armed = true;
+    g_fault.on_reserve = true;
+    g_fault.error = c.error;
+    const Outcome out = RunOn(s.path(), {"Q"});
+    const Fault seen = g_fault;
+    g_fault = Fault{};
+    EXPECT_GT(seen.hits, 0) << "no space was reserved";
+    EXPECT_EQ(out.status, c.status) << out.screen;
+    if (c.status == kExitOk) {
+      EXPECT_EQ(out.message, "");
+      EXPECT_NE(s.Bytes(), s.original()) << "the credit patch was not written";
+      EXPECT_EQ(s.UnexpectedChanges(), std::vector<std::size_t>{});
+    } else {
+      EXPECT_EQ(out.message, "gsedit: " + s.path() + c.says);
+      EXPECT_EQ(seen.writes, 0) << "a write was sent";
+      EXPECT_TRUE(s.Bytes() == s.original());
+    }
+  }
 }
 
 TEST_F(FileFaultsTest, AnythingButARegularFileIsRefusedAtOpeningWithCode75) {
@@ -587,6 +644,33 @@ TEST_F(FileFaultsTest, ASaveOverBytesAnotherProgramChangedStopsWritingNothing) {
   }
 }
 
+TEST_F(FileFaultsTest, ANewFileRenamedOverTheNameWhileAChangeWaitsStopsWritingNothing) {
+  // The file has a second name; while the name editor waits for the last Y,
+  // another program saves a new file and renames it over the first name. The
+  // change must reach neither file: not the one under the second name, and
+  // not the new one, which this run never read.
+  Scenario s(GoldImage());
+  const std::string other = s.dir().File("other.gbc");
+  const std::string fresh = s.dir().File("new.gbc");
+  std::vector<std::uint8_t> renamed = s.original();
+  renamed[0x1B0B74] = 0x80;  // another program's own first name: "A"
+  const std::vector<std::string>& keys = Path("name").keys;  // index 7: the last Y
+  const Outcome out = RunOn(s.path(), keys, 7, [&] {
+    std::filesystem::create_hard_link(s.path(), other);
+    WriteFileBytes(fresh, renamed);
+    std::filesystem::rename(fresh, s.path());
+  });
+  EXPECT_EQ(out.status, kExitFailure) << out.screen;
+  EXPECT_EQ(out.message, "gsedit: " + s.path() +
+                             ": another program put another file under this name; nothing was "
+                             "written");
+  EXPECT_FALSE(SaysDone(out.screen)) << out.screen;
+  EXPECT_TRUE(s.Bytes() == renamed) << "the change went into the new file";
+  EXPECT_EQ(OutsideRanges(DiffOffsets(s.original(), ReadFileBytes(other)), {kCreditPatchRange}),
+            std::vector<std::size_t>{})
+      << "the change went into the file under the other name";
+}
+
 TEST_F(FileFaultsTest, TheNextEditorShowsWhatAnotherProgramChangedAtTheMenu) {
   // The third starter (152) becomes 7 outside while the starter editor is
   // shown; back at the menu and in again, the editor shows it.
@@ -667,33 +751,127 @@ TEST_F(FileFaultsTest, AFailureOrKillAtAnyWriteOfAChangeLeavesAllOfItOrNone) {
   }
 }
 
+TEST_F(FileFaultsTest, AChangeThatWentInPartWayIsPutBackOrTheDamageIsTold) {
+  // The file system takes the first 0x100 bytes of the moved lists' write
+  // (from the second Pokemon's pointer at 0x427BF, the first byte that
+  // changes), then fails. The old bytes go back from memory; when that fails
+  // too, the message gives the range left holding the new bytes.
+  const SavePath& path = Path("level-up lists moved");
+  const auto region = [&](const std::vector<std::uint8_t>& bytes) {
+    return std::vector<std::uint8_t>(bytes.begin() + path.first, bytes.begin() + path.last + 1);
+  };
+  Scenario clean(GoldImage());
+  ASSERT_EQ(RunOn(clean.path(), path.keys).status, kExitOk);
+  const std::vector<std::uint8_t> before = region(clean.original());
+  const std::vector<std::uint8_t> after = region(clean.Bytes());
+  struct Case {
+    int fail_at;       // the write that fails: 2, the next one only; 0, every one after the cut
+    std::string says;  // after "cannot write: Input/output error"
+    std::size_t new_from, new_to;  // [from, to) left holding the new bytes
+  };
+  const std::vector<Case> cases = {
+      {2, "; the old bytes were written back", 0, 0},
+      {0,
+       "; the old bytes could not be written back: the file is damaged between 0x0427BF and "
+       "0x0428BE",
+       0x427BF, 0x428BF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fail_at);
+    Scenario s(GoldImage());
+    g_fault = Fault{};
+    g_fault.armed = true;
+    g_fault.first = path.first;
+    g_fault.last = path.last;
+    g_fault.cut = 0x100;
+    g_fault.fail_at = c.fail_at;
+    g_fault.error = EIO;
+    const Outcome out = RunOn(s.path(), path.keys);
+    g_fault = Fault{};
+    EXPECT_EQ(out.status, kExitFailure);
+    EXPECT_EQ(out.message, "gsedit: " + s.path() + ": cannot write: Input/output error" + c.says);
+    EXPECT_FALSE(SaysDone(out.screen)) << out.screen;
+    std::vector<std::uint8_t> expected = before;
+    for (std::size_t at = c.new_from; at < c.new_to; ++at)
+      expected[at - path.first] = after[at - path.first];
+    EXPECT_TRUE(region(s.Bytes()) == expected);
+  }
+}
+
 // ---- Who holds the lock ---------------------------------------------------------
 
-// Starts a process that holds the file's lock until it is killed.
-pid_t HoldLock(const std::string& file, bool as_flock_command) {
-  int ready[2];
-  if (pipe(ready) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(ready[0]);
-    if (as_flock_command) {
-      // flock(1) takes the lock, then runs the shell, which says so.
-      dup2(ready[1], 1);
-      execlp("flock", "flock", file.c_str(), "sh", "-c", "echo; exec sleep 60", nullptr);
-      std::_Exit(127);
+// A process holding the file's lock until its release pipe closes. flock(1)
+// keeps the lock in a shell it waits for, so reaping it reaps the shell too:
+// nothing it started outlives the case, and nothing keeps the test's output
+// open.
+class LockHolder {
+ public:
+  LockHolder(const std::string& file, bool as_flock_command) {
+    int ready[2], release[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) return;
+    if (pipe2(release, O_CLOEXEC) != 0) {
+      close(ready[0]);
+      close(ready[1]);
+      return;
     }
-    const int fd = open(file.c_str(), O_RDWR);
-    if (fd < 0 || flock(fd, LOCK_EX) != 0) std::_Exit(1);
-    (void)!write(ready[1], "\n", 1);
-    pause();
-    std::_Exit(0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      setpgid(0, 0);
+      close(ready[0]);
+      close(release[1]);
+      if (as_flock_command) {
+        // flock(1) takes the lock, then runs the shell, which says so and
+        // waits for the end of its input.
+        dup2(release[0], 0);
+        dup2(ready[1], 1);
+        execlp("flock", "flock", file.c_str(), "sh", "-c", "echo; read -r line; exit 0", nullptr);
+        std::_Exit(127);
+      }
+      const int fd = open(file.c_str(), O_RDWR);
+      if (fd < 0 || flock(fd, LOCK_EX) != 0) std::_Exit(1);
+      (void)!write(ready[1], "\n", 1);
+      char c;
+      while (read(release[0], &c, 1) > 0) {
+      }
+      std::_Exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    release_ = release[1];
+    char c = 0;
+    holding_ = pid_ > 0 && read(ready[0], &c, 1) == 1;
+    close(ready[0]);
   }
-  close(ready[1]);
-  char c = 0;
-  const bool ok = read(ready[0], &c, 1) == 1;
-  close(ready[0]);
-  return ok ? pid : -1;
-}
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+  ~LockHolder() { Release(); }
+
+  bool holding() const { return holding_; }
+
+  // Ends the holder and its children and reaps it; true when it ended by
+  // itself on the closed pipe.
+  bool Release() {
+    if (release_ >= 0) close(release_);
+    release_ = -1;
+    if (pid_ <= 0) return false;
+    int status = 0;
+    pid_t got = 0;
+    for (int waits = 0; waits < 200 && (got = waitpid(pid_, &status, WNOHANG)) == 0; ++waits) {
+      usleep(10'000);
+    }
+    if (got == 0) {
+      kill(-pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+    }
+    pid_ = -1;
+    return got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  bool holding_ = false;
+};
 
 TEST_F(FileFaultsTest, TheLockMessageNamesTheHolder) {
   struct Case {
@@ -706,11 +884,10 @@ TEST_F(FileFaultsTest, TheLockMessageNamesTheHolder) {
   };
   for (const Case& c : cases) {
     Scenario s(GoldImage());
-    const pid_t holder = HoldLock(s.path(), c.flock_command);
-    ASSERT_GT(holder, 0) << c.says;
+    LockHolder holder(s.path(), c.flock_command);
+    ASSERT_TRUE(holder.holding()) << c.says;
     const Outcome out = RunOn(s.path(), {"Q"});
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(holder.Release()) << c.says << ": the holder did not end when released";
     EXPECT_EQ(out.status, kExitFailure) << out.screen;
     EXPECT_EQ(out.message, "gsedit: " + s.path() + c.says);
     EXPECT_EQ(s.Bytes(), s.original());

@@ -71,6 +71,20 @@ TEST(ItemEditorTest, TheBrowserStepsBetweenItemOneAndItem190) {
 }
 
 // A key that comes after polls that found none is not a pile-up: it counts.
+// A list whose first name runs on for 300 bytes (its 0x50 gone): the name
+// field is cut at 20 characters and the help below stays as it is.
+TEST(ItemEditorTest, AGarbageNameStaysInItsField) {
+  Bytes image = fixture::BuildSyntheticRom();
+  std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(kItemOne), 300, GameText("W")[0]);
+  Scenario s(image);
+  s.host.Key("3").Idle(1).Mark("entry");
+  EXPECT_EQ(s.Run(), -1);
+  EXPECT_EQ(s.host.At("entry").Trimmed(5), std::string(29, ' ') + std::string(20, 'W'));
+  EXPECT_EQ(s.host.At("entry").Trimmed(6), "");
+  EXPECT_EQ(s.host.At("entry").Trimmed(10), kHelp1);
+  EXPECT_EQ(s.host.At("entry").Trimmed(11), kHelp2);
+}
+
 TEST(ItemEditorTest, KeysPressedWhileTheBrowserWaitsAllCount) {
   Scenario s(fixture::BuildSyntheticRom());
   s.host.Key("3")

@@ -374,6 +374,62 @@ TEST(LongerListsTest, RefusedInsertsAndDeletesSayWhyAndChangeNothing) {
   }
 }
 
+// Celebi's list (Pokemon 251) without its closing 0x00: 0x05 from there to
+// the bank's end, zeros in the next bank.
+Bytes WithTheLastListUnended() {
+  Bytes image = fixture::BuildSyntheticRom();
+  std::fill(image.begin() + 0x43CB6, image.begin() + kBankEnd, 0x05);
+  return image;
+}
+
+// Such a list is read up to the bank's end and edited in place there; the
+// lists are not packed again.
+TEST(LongerListsTest, ALastListWithoutItsEndIsReadToTheBanksEnd) {
+  Scenario s(WithTheLastListUnended());
+  s.host.Key("5").Key(keys::kLeft).Idle(1).Mark("251");
+  s.host.Key(keys::kDown).Key(keys::kInsert).Mark("insert").Key(keys::kDelete).Mark("delete");
+  s.host.Key(keys::kUp).Key(keys::kUp).Key(keys::kRight).Mark("changed");  // pair 15's attack
+  s.host.Key(keys::kEsc).Key("Q");
+  ASSERT_EQ(s.Run(), kExitOk);
+
+  const Snapshot& shown = s.host.At("251");
+  const std::vector<std::string> pairs = {"-   LEAF PUNCH", "8   BONE SLAM", "9   QUICK BEAM",
+                                          "11  MUD BLAST",  "14  MIND WHIP", "18  DOUBLE CLAW"};
+  for (std::size_t i = 0; i < 15; ++i) {
+    EXPECT_EQ(shown.Trimmed(5 + static_cast<int>(i)), i < pairs.size() ? pairs[i] : "5   MUD JAB")
+        << "pair " << i + 1;
+  }
+  EXPECT_EQ(shown.Trimmed(20), "Press Esc to save and quit");
+  EXPECT_EQ(shown.Trimmed(kFreeSpaceRow), "Free space: none (a list has no 0x00 in its bank)");
+  for (const char* mark : {"insert", "delete"}) {
+    EXPECT_EQ(s.host.At(mark).Trimmed(kFreeSpaceRow),
+              "Free space: none (a list has no 0x00 in its bank): the lists cannot be moved")
+        << mark;
+    EXPECT_EQ(s.host.At(mark).Trimmed(5), "-   LEAF PUNCH") << mark;
+  }
+  EXPECT_EQ(s.host.At("changed").Trimmed(19), "5   LEAF JAB");
+  // Pair 15's attack: byte 30 of the list at 0x43CAA.
+  EXPECT_EQ(s.UnexpectedChanges({{0x43CC7, 0x43CC7}}), std::vector<std::size_t>{});
+  EXPECT_EQ(s.Bytes()[0x43CC7], 0x06);
+}
+
+// Lists that fill their bank to the last byte: the save packs them, Pokemon
+// 251's closing 0x00 the bank's last byte.
+TEST(LongerListsTest, ListsThatFillTheRoomExactlyAreSaved) {
+  Scenario s(WithLastListLonger(Layout::kCrystal, 465));
+  s.host.Key("5").Idle(1).Mark("before");
+  s.host.Key(keys::kDown).Key(keys::kInsert).Mark("inserted");
+  s.host.Key(keys::kEsc).Key("Q");
+  ASSERT_EQ(s.Run(), kExitOk);
+  EXPECT_EQ(s.host.At("before").Trimmed(kFreeSpaceRow), "Free space: 2 bytes");
+  EXPECT_EQ(s.host.At("inserted").Trimmed(kFreeSpaceRow), "Free space: 0 bytes");
+  const Bytes now = s.Bytes();
+  EXPECT_EQ(Bytes(now.begin() + 0x427AB, now.begin() + 0x427B1),
+            (Bytes{0x01, 0x21, 0x01, 0x21, 0x03, 0x31}));
+  EXPECT_EQ(Bytes(now.begin() + 0x425B3, now.begin() + 0x425B5), (Bytes{0xC4, 0x67}));
+  EXPECT_EQ(Bytes(now.begin() + 0x43FFC, now.begin() + 0x44000), (Bytes{0x05, 0x63, 0x05, 0x00}));
+}
+
 // The evolution editor, after the lists moved, shows every Pokemon as it did
 // before.
 TEST(LongerListsTest, TheEvolutionEditorSeesTheSameListsAfterTheyMoved) {

@@ -55,7 +55,8 @@ struct EditorRun {
   bool Run(int visits = 1) {
     RomFile rom;
     rom.Open(path);
-    Session session{console, rom};
+    RomLayout layout = KnownLayout(GameVersion::kGold);
+    Session session{console, rom, layout};
     try {
       for (int i = 0; i < visits; ++i) LearnsetEditor(session);
     } catch (const ScriptEnded& ended) {
@@ -520,6 +521,21 @@ TEST(LearnsetEditorTest, ShortAndUniformFilesLoadShowAndSaveUnchanged) {
     if (c.first_pair_row == "-") expected[EntryOffset(1, 1)] = 2;  // Down, Right: level 1 -> 2
     EXPECT_EQ(DiffOffsets(expected, run.Now()), std::vector<std::size_t>{});
   }
+}
+
+// A file that ends between the last list and the bank's end: no free space
+// (nothing past the end of the file is), so no pair can be added.
+TEST(LearnsetEditorTest, AFileEndingAfterTheListsHasNoFreeSpace) {
+  Bytes cut = fixture::BuildSyntheticRom();
+  cut.resize(0x43E00);
+  EditorRun run(cut);
+  run.host.Idle(1).Mark("first").Key(keys::kDown).Key(keys::kInsert).Mark("insert");
+  run.host.Key(keys::kEsc);
+  ASSERT_TRUE(run.Run());
+  EXPECT_EQ(run.host.At("first").Trimmed(22), "Free space: 0 bytes (other data follows the lists)");
+  EXPECT_EQ(run.host.At("insert").Trimmed(22),
+            "Free space: 0 bytes (other data follows the lists): no room for another pair");
+  EXPECT_EQ(run.Changed(), std::vector<std::size_t>{});
 }
 
 }  // namespace

@@ -179,7 +179,8 @@ TEST(MenuReset, RestoresTheTableAndTheTextScreen) {
   Console console{host};
   RomFile rom;
   rom.Open(path);
-  Session session{console, rom, GameVersion::kGold};
+  RomLayout layout = KnownLayout(GameVersion::kGold);
+  Session session{console, rom, layout, GameVersion::kGold};
   session.code_to_text[0x80] = "?";
   session.code_to_text[0x50] = "x";
   console.EnterCanvasMode(0, 0);

@@ -40,14 +40,6 @@ constexpr int kDefaultRuns = 200;
 // a few hundred while they wait.
 constexpr long kPollLimit = 200'000;
 
-// Each run draws its image and keys from its own generator, so one run can
-// be made again alone.
-std::mt19937_64 RunRandom(std::uint64_t seed, int run) {
-  std::seed_seq seq{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
-                    static_cast<std::uint32_t>(run)};
-  return std::mt19937_64(seq);
-}
-
 std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
   const char* text = std::getenv(name);
   return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 0) : fallback;

@@ -25,9 +25,12 @@
 #include "support/synthetic_rom.h"
 
 // The image's writes go through pwrite: this one fails with EIO for a write
-// that covers the armed offset, as a failing disk would.
+// that covers the armed offset, as a failing disk would. Every flush (of the
+// image, the backup, the patch and their folders) fails likewise while
+// g_failing_syncs is set.
 namespace {
 long long g_failing_offset = -1;
+bool g_failing_syncs = false;
 }  // namespace
 
 extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
@@ -36,6 +39,29 @@ extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset
     return -1;
   }
   return static_cast<ssize_t>(syscall(SYS_pwrite64, fd, buffer, count, offset));
+}
+
+extern "C" int fsync(int fd) {
+  if (g_failing_syncs) {
+    errno = EIO;
+    return -1;
+  }
+  return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+extern "C" int fdatasync(int fd) { return fsync(fd); }
+
+// The patch goes into place by rename: failing it fails the patch alone.
+namespace {
+bool g_failing_rename = false;
+}  // namespace
+
+extern "C" int rename(const char* from, const char* to) {
+  if (g_failing_rename) {
+    errno = EIO;
+    return -1;
+  }
+  return static_cast<int>(syscall(SYS_rename, from, to));
 }
 
 namespace gsedit::testing {
@@ -136,6 +162,21 @@ TEST(SharingPatch, AFailedWriteEndsTheRunAndThePatchStillMatchesTheDisk) {
   }
 }
 
+// A run that ended well whose patch cannot be put in place ends with status
+// 1 and the reason; the image keeps the run's changes, no patch or
+// temporary file is left.
+TEST(SharingPatch, APatchThatCannotBeWrittenAfterARunThatEndedWellGivesStatusOne) {
+  Scenario s(fixture::BuildSyntheticRom(), "gold.gbc");
+  EditStartersAndQuit(s.host);
+  g_failing_rename = true;
+  const int status = s.Run(WithPatch(s.dir().File("hack.ips")));
+  g_failing_rename = false;
+  EXPECT_EQ(status, kExitFailure);
+  EXPECT_NE(s.exit_message().find("no patch was written"), std::string::npos) << s.exit_message();
+  EXPECT_EQ(s.Bytes()[kStarterOffsets[0]], 1);
+  EXPECT_EQ(FolderEntries(s.dir().path()), (std::vector<std::string>{"gold.gbc"}));
+}
+
 TEST(SharingPatch, ARunThatWroteNothingGivesAPatchThatChangesNothing) {
   // The unknown-file question answered N: the file was opened, not written.
   Scenario s(fixture::BuildSyntheticRom({.title = "POKEMON_BLUE"}));
@@ -176,6 +217,73 @@ TEST(SharingPatch, AMissingFolderIsReportedBeforeTheFileIsOpened) {
     EXPECT_FALSE(s.host.Has("first")) << "the program went on: " << out;
     EXPECT_EQ(s.Bytes(), s.original()) << out;
   }
+}
+
+TEST(SharingPatch, ANameTooLongForItsTemporaryNameIsRefusedBeforeTheFileIsOpened) {
+  // The patch is written as ".NAME.XXXXXX" first: a name component holds 255
+  // bytes, so NAME holds 247.
+  struct Case {
+    std::size_t length;
+    int status;
+  };
+  for (const Case& c : {Case{247, kExitOk}, Case{248, kExitFailure}, Case{255, kExitFailure},
+                        Case{256, kExitFailure}}) {
+    SCOPED_TRACE(c.length);
+    Scenario s(fixture::BuildSyntheticRom(), "gold.gbc");
+    const std::string out = s.dir().File(std::string(c.length - 4, 'p') + ".bps");
+    s.host.Mark("menu").Key("Q");
+    EXPECT_EQ(s.Run(WithPatch(out)), c.status) << s.exit_message();
+    if (c.status == kExitOk) {
+      EXPECT_TRUE(fs::exists(out));
+      continue;
+    }
+    EXPECT_EQ(s.exit_message(), "gsedit: cannot write the patch " + out +
+                                    ": File name too long (at most 247 bytes, for the temporary "
+                                    "name it is written under)");
+    EXPECT_FALSE(s.host.Has("menu")) << "the program went on";
+    EXPECT_EQ(s.Bytes(), s.original());
+    EXPECT_EQ(FolderEntries(s.dir().path()), (std::vector<std::string>{"gold.gbc"}));
+  }
+}
+
+TEST(SharingPatch, AReplacedPatchKeepsItsMode) {
+  // A new patch gets 0666 less the umask; one written over an old patch
+  // keeps the old one's mode.
+  const mode_t old_mask = umask(022);
+  struct Case {
+    mode_t old_mode;  // 0: no old patch
+    mode_t mode;
+  };
+  for (const Case& c : {Case{0, 0644}, Case{0600, 0600}, Case{0664, 0664}}) {
+    SCOPED_TRACE(c.old_mode);
+    Scenario s(fixture::BuildSyntheticRom(), "gold.gbc");
+    const std::string out = s.dir().File("hack.bps");
+    if (c.old_mode != 0) {
+      WriteFileBytes(out, {'o', 'l', 'd'});
+      ASSERT_EQ(chmod(out.c_str(), c.old_mode), 0);
+    }
+    EditStartersAndQuit(s.host);
+    EXPECT_EQ(s.Run(WithPatch(out)), kExitOk) << s.exit_message();
+    struct stat info {};
+    ASSERT_EQ(stat(out.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.mode);
+    EXPECT_EQ(ApplyBps(s.original(), ReadFileBytes(out)), s.Bytes());
+  }
+  umask(old_mask);
+}
+
+TEST(SharingPatch, AnotherNameOfTheOldPatchKeepsItsBytes) {
+  // The patch is renamed into place, never written into the old file: its
+  // other name (a hard link) still holds the old patch.
+  Scenario s(fixture::BuildSyntheticRom(), "gold.gbc");
+  const std::string out = s.dir().File("hack.bps");
+  const std::string other = s.dir().File("kept.bps");
+  WriteFileBytes(out, {'o', 'l', 'd'});
+  fs::create_hard_link(out, other);
+  EditStartersAndQuit(s.host);
+  EXPECT_EQ(s.Run(WithPatch(out)), kExitOk) << s.exit_message();
+  EXPECT_EQ(ReadFileBytes(other), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(ApplyBps(s.original(), ReadFileBytes(out)), s.Bytes());
 }
 
 TEST(SharingPatch, ThePatchNeverReplacesTheImage) {
@@ -411,6 +519,62 @@ TEST(SharingFixChecksums, BackupAndPatchGoWithIt) {
   EXPECT_EQ(ReadFileBytes(dir.File(entries[1])), edited);
   EXPECT_EQ(ReadFileBytes(dir.File("fix.ips")),
             (Bytes{'P', 'A', 'T', 'C', 'H', 0x00, 0x01, 0x4D, 0x00, 0x01, 0xE8, 'E', 'O', 'F'}));
+}
+
+TEST(SharingFixChecksums, EveryFlushFailingEndsWithStatusOneAndTheReason) {
+  // The image's one flush is at its close; the backup is flushed before the
+  // first write, so a backup that cannot be flushed leaves the image
+  // untouched and no copy behind.
+  struct Case {
+    bool backup;
+    bool patch;
+    std::string says;  // the message, "$" standing for the image's name
+    bool written;      // the field went into the image
+  };
+  const std::vector<Case> cases = {
+      {false, false,
+       "header checksum (0x14D): 0xFC -> 0xE8\n"
+       "gsedit: $: cannot write to the disk: Input/output error\n",
+       true},
+      {false, true,
+       "header checksum (0x14D): 0xFC -> 0xE8\n"
+       "gsedit: $: cannot write to the disk: Input/output error\n"
+       "gsedit: no patch was written: cannot write $.ips: Input/output error\n",
+       true},
+      {true, false,
+       "gsedit: cannot make the backup $.YYYYMMDD-HHMMSS.bak: Input/output error; nothing was "
+       "written to $\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    TempDir dir;
+    ProgramOptions options;
+    options.rom_path = dir.File("example.gbc");
+    options.backup = c.backup;
+    if (c.patch) options.patch_path = dir.File("example.gbc.ips");
+    Bytes edited = ChecksumExample();
+    edited[0x13E] = 'X';
+    WriteFileBytes(*options.rom_path, edited);
+    std::string message;
+    int status = kExitOk;
+    g_failing_syncs = true;
+    try {
+      FixChecksums(options);
+    } catch (const ProgramExit& exit) {
+      status = exit.status;
+      message = exit.message;
+    }
+    g_failing_syncs = false;
+    EXPECT_EQ(status, kExitFailure);
+    message =
+        std::regex_replace(message, std::regex(R"(\.\d{8}-\d{6}\.bak)"), ".YYYYMMDD-HHMMSS.bak");
+    EXPECT_EQ(message, std::regex_replace(c.says, std::regex(R"(\$)"), *options.rom_path));
+    Bytes expected = edited;
+    if (c.written) expected[0x14D] = 0xE8;
+    EXPECT_EQ(ReadFileBytes(*options.rom_path), expected);
+    EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"example.gbc"}));
+  }
 }
 
 TEST(SharingFixChecksums, FilesItCannotMendAreRefusedUntouched) {

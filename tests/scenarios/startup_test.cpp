@@ -202,6 +202,7 @@ TEST(Startup, UnknownTitlesAskAndYesGoesOnWithAWarning) {
       {"Gold title, cut short", fixture::BuildSyntheticRom({.size = 0x180000}), "Y"},
       {"Crystal, cut short",
        fixture::BuildSyntheticRom({.layout = fixture::Layout::kCrystal, .size = 0x180000}), "Y"},
+      {"cut inside the credit tiles", fixture::BuildSyntheticRom({.size = 0xE4100}), "Y"},
   };
   // Other languages keep the title; their tables lie elsewhere.
   for (char letter : std::string("DFISJK")) {
@@ -234,16 +235,12 @@ TEST(Startup, UnknownTitlesAskAndYesGoesOnWithAWarning) {
     EXPECT_EQ(s.host.At("menu").Trimmed(3), "This rom has been detected as UNKNOWN");
     if (c.image.size() > kCreditPatchRange.last) {
       EXPECT_TRUE(s.UnexpectedChanges().empty());
+    } else {
+      // The credit would reach past the end: it is left out, the file never
+      // grows.
+      EXPECT_TRUE(s.Bytes() == c.image);
     }
   }
-  // The short file grew to hold the patch, zeros between its end and the patch.
-  Scenario s(tiny);
-  s.host.Key("Y").Key(" ").Key("Q");
-  EXPECT_EQ(s.Run(), kExitOk);
-  const std::vector<std::uint8_t> grown = s.Bytes();
-  EXPECT_EQ(grown.size(), static_cast<std::size_t>(kCreditTilesOffset + 0x1CC));
-  EXPECT_TRUE(std::all_of(grown.begin() + 319, grown.begin() + kCreditTilesOffset,
-                          [](auto b) { return b == 0; }));
 }
 
 TEST(Startup, NoEndsTheProgramWithACleanScreenAndAnUntouchedFile) {

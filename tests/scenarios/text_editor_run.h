@@ -39,7 +39,8 @@ inline void PutGoldTitle(std::vector<std::uint8_t>& image) {
 inline bool RunEditorAlone(Scenario& s, void (*editor)(Session&)) {
   RomFile rom;
   rom.Open(s.path());
-  Session session{s.console, rom};
+  RomLayout layout = KnownLayout(GameVersion::kGold);
+  Session session{s.console, rom, layout};
   try {
     editor(session);
   } catch (const ScriptEnded& ended) {

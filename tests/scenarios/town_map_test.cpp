@@ -145,7 +145,8 @@ struct TownMapRun {
   ScriptedHost host;
   Console console{host};
   RomFile rom;
-  Session session{console, rom};
+  RomLayout layout = KnownLayout(GameVersion::kGold);
+  Session session{console, rom, layout};
 };
 
 Bytes Synthetic() { return fixture::BuildSyntheticRom(); }
@@ -515,14 +516,20 @@ TEST(TownMapEditor, TheBlockHeaderSaysHowManyTilesThereAre) {
   }
 }
 
-TEST(TownMapEditor, AMapWithoutItsEndByteIsDrawnForTwentyFiveRows) {
+// A map without its end byte (or an image of zeros) shows its own 18 rows;
+// the help lines below them stay readable.
+TEST(TownMapEditor, AMapWithoutItsEndByteIsDrawnForItsEighteenRows) {
   Bytes image = Synthetic();
   image[kFirstMap + 360] = 0;  // the first map's end byte: now tile 0, and the second map follows
-  TownMapRun run(image);
-  ASSERT_FALSE(run.Visit());
-  ExpectMapShows(run.console, image,
-                 Bytes(image.begin() + kFirstMap, image.begin() + kFirstMap + 500));
-  EXPECT_TRUE(run.Changes().empty());
+  for (const Bytes& shown : {image, Bytes(2 * 1024 * 1024, 0x00)}) {
+    TownMapRun run(shown);
+    ASSERT_FALSE(run.Visit());
+    ExpectMapShows(run.console, shown,
+                   Bytes(shown.begin() + kFirstMap, shown.begin() + kFirstMap + 360));
+    ExpectCanvasText(run.console, 20, 1, "Use arrow keys to navigate", 9);
+    ExpectCanvasText(run.console, 24, 1, "Press C to change map", 9);
+    EXPECT_TRUE(run.Changes().empty());
+  }
 }
 
 // Images where nothing lies where it should: the editor neither hangs nor

@@ -119,13 +119,14 @@ void AllowPokedex(std::vector<bool>& mask, const Bytes& image) {
 }
 
 // The walk over the lists from `start`: for Pokemon 1 to 251 an evolution
-// list and a level-up list, each ended by a zero byte. Calls allow(offset)
-// for the bytes the editor may change.
+// list and a level-up list, each ended by a zero byte, no further than the
+// lists' bank. Calls allow(offset) for the bytes the editor may change.
 void AllowWalk(std::vector<bool>& mask, const Bytes& image, std::size_t start, bool evolution) {
   int pokemon = 1;
   bool in_evolution_list = true;
   int entry = 0;
-  for (std::size_t at = start; at < image.size() && pokemon <= kPokemon; ++at) {
+  const std::size_t end = std::min(image.size(), fixture::kEvolutionBankEnd);
+  for (std::size_t at = start; at < end && pokemon <= kPokemon; ++at) {
     const std::uint8_t b = image[at];
     if (b == 0) {
       if (!in_evolution_list) {
@@ -171,19 +172,25 @@ std::size_t ListPlace(const Bytes& image, int n) {
 }
 
 // The program finds the lists through EvosAttacksPointers, as the game does,
-// where the code that points at the table is the synthetic image's and the
-// table's 251 addresses rise within the bank; else it walks from Pokemon 1's
-// list, counting zeros.
+// where the code that points at the table is the synthetic image's and each
+// of the table's 251 addresses lies in the bank and leads to two lists ended
+// by a zero before the bank's end, in whatever order; else it walks from
+// Pokemon 1's list, counting zeros.
 bool ListsThroughPointers(const Bytes& image) {
   constexpr std::size_t kCodeBytes = 12;  // 0E 00 21 LO HI 06 00 09 09 2A 66 6F
   if (!CodeIntact(image, fixture::SyntheticRomFacts().code.evolution_pointers, kCodeBytes))
     return false;
   if (image.size() < kEvolutionPointers + kPointerBytes) return false;
-  std::size_t last = 0x3FFF;
-  for (std::size_t at = kEvolutionPointers; at < kEvolutionPointers + kPointerBytes; at += 2) {
-    const std::size_t address = Word(image, at);
-    if (address <= last || address > 0x7FFF) return false;
-    last = address;
+  const std::size_t end = std::min(image.size(), kListsBankEnd);
+  for (std::size_t entry = kEvolutionPointers; entry < kEvolutionPointers + kPointerBytes;
+       entry += 2) {
+    const std::size_t address = Word(image, entry);
+    if (address < 0x4000 || address > 0x7FFF) return false;
+    std::size_t at = kListsBankBase + address;
+    for (int list = 0; list < 2; ++list, ++at) {
+      while (at < end && image[at] != 0) ++at;
+      if (at >= end) return false;
+    }
   }
   return true;
 }
@@ -334,21 +341,20 @@ class WatchedHost : public ScriptedHost {
 
 struct Checker {
   const Bytes& original;
-  bool growth_allowed = false;
   std::vector<std::string>& failures;
 
-  // Every changed offset must be allowed by the mask (or be the credit patch);
-  // offsets past the old end may also hold the zeros that fill a gap. The
-  // mask is made only when something changed outside the credit patch.
+  // The file keeps its size, and every changed offset must be allowed by the
+  // mask (or be the credit patch). The mask is made only when something
+  // changed outside the credit patch.
   void Check(const std::string& what, const Bytes& before, const Bytes& after,
              const std::function<std::vector<bool>()>& make_mask) {
     if (after.size() < before.size()) {
       failures.push_back(what + ": the file shrank from " + std::to_string(before.size()) + " to " +
                          std::to_string(after.size()) + " bytes");
     }
-    if (after.size() > before.size() && !growth_allowed) {
+    if (after.size() > before.size()) {
       failures.push_back(what + ": the file grew from " + std::to_string(before.size()) + " to " +
-                         std::to_string(after.size()) + " bytes without the unknown-title warning");
+                         std::to_string(after.size()) + " bytes");
     }
     const std::vector<std::size_t> changed = Changed(before, after);
     if (changed.empty()) return;
@@ -483,7 +489,7 @@ RunReport RunChecked(const std::vector<std::uint8_t>& image, const std::vector<s
   host.set_idle_after_script(20);
   Console console{host};
 
-  Checker checker{image, false, report.failures};
+  Checker checker{image, report.failures};
   Bytes before = image;
   std::optional<VisitRecord> visit;
   auto close_visit = [&](const Bytes& now) {
@@ -513,7 +519,6 @@ RunReport RunChecked(const std::vector<std::uint8_t>& image, const std::vector<s
     Bytes now = ReadWholeFile(path);
     if (!report.reached_menu) {
       report.reached_menu = true;
-      checker.growth_allowed = host.warned;
       checker.Check("before the first main menu", before, now, {});
     } else if (visit) {
       visit->returned = true;
@@ -546,7 +551,13 @@ RunReport RunChecked(const std::vector<std::uint8_t>& image, const std::vector<s
     report.failures.push_back("the run polled more than " + std::to_string(poll_limit) +
                               " times: a runaway loop");
   }
-  if (report.status != -1 && report.status != kExitOk) {
+  // On an image cut short (which gets the warning) an editor's write past its
+  // end is refused whole, and ends the run.
+  const bool refused_past_end =
+      report.warned && report.status == kExitFailure &&
+      report.exit_message.ends_with(" reaches past the end of the file (" +
+                                    std::to_string(image.size()) + " bytes); nothing was written");
+  if (report.status != -1 && report.status != kExitOk && !refused_past_end) {
     report.failures.push_back("the program ended with status " + std::to_string(report.status) +
                               ": " + report.exit_message);
   }
@@ -838,6 +849,12 @@ void Damage(Bytes& image, std::mt19937_64& rng) {
 }  // namespace
 
 std::vector<std::string> RandomScript(std::mt19937_64& rng) { return ScriptMaker(rng).Make(); }
+
+std::mt19937_64 RunRandom(std::uint64_t seed, int run) {
+  std::seed_seq seq{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
+                    static_cast<std::uint32_t>(run)};
+  return std::mt19937_64(seq);
+}
 
 const char* ImageKindName(ImageKind kind) {
   switch (kind) {

@@ -15,7 +15,7 @@ namespace gsedit::testing {
 enum class Editor { kNames = 1, kPokedex, kItems, kStarters, kLearnset, kTownMap, kEvolution };
 
 // Offsets (0-based) one editor may change on this image: a mask as long as
-// the image (plus whatever lies past its end when the editor may grow it).
+// the image, or as the games' 2 MiB for an image cut short.
 std::vector<bool> EditorMask(Editor editor, const std::vector<std::uint8_t>& image);
 
 // One editor visit as the run went through it.
@@ -50,6 +50,10 @@ void DropKnownFailures(RunReport& report, const char* known);
 // visits of random editors, each with keys fitting its screens and, mostly, a
 // way back to the main menu.
 std::vector<std::string> RandomScript(std::mt19937_64& rng);
+
+// Run `run` of seed `seed` draws its image and keys from a generator of its
+// own, so one run can be made again alone (the property test and the soak).
+std::mt19937_64 RunRandom(std::uint64_t seed, int run);
 
 // The image kinds the property runs over.
 enum class ImageKind { kRandomBytes, kDamagedSynthetic, kTruncated, kAllZero, kAll50, kAllFF };

@@ -977,6 +977,33 @@ void WritePointingCode(Built& b, Layout layout, const Places& p) {
   }
 }
 
+// Other tile loads into the copyright tiles' place, as the games have them:
+// the same bytes with another count and another target (Gold and Silver's
+// three in bank 0x3E, two of Crystal's). They point at no table, so they stay
+// in the image without the pointing code.
+void WriteCopyrightDecoys(Built& b, Layout layout) {
+  struct Decoy {
+    std::size_t at;  // the signature's first byte
+    std::size_t target;
+    std::uint8_t count;
+  };
+  const std::vector<Decoy> decoys =
+      layout == Layout::kCrystal
+          ? std::vector<Decoy>{{0xB80C6, 0xB8200, 0x10}, {0xFB48A, 0xFB400, 0x14}}
+          : std::vector<Decoy>{
+                {0xF800C, 0xF9000, 0x08}, {0xF8032, 0xF9080, 0x0C}, {0xF8066, 0xF9140, 0x1C}};
+  for (const Decoy& d : decoys) {
+    const Bytes load = Cat(Cat({0x11}, Le(d.target)),
+                           {0x21, 0x00, 0x96, 0x01, d.count, BankOf(d.target), 0xCD, 0x4B, 0x0E});
+    if (!std::all_of(b.image.begin() + static_cast<std::ptrdiff_t>(d.at),
+                     b.image.begin() + static_cast<std::ptrdiff_t>(d.at + load.size()),
+                     [](std::uint8_t v) { return v == 0; }))
+      throw std::logic_error("a copyright decoy overwrites other data");
+    Put(b.image, d.at, load);
+    b.facts.copyright_decoys.push_back(d.at);
+  }
+}
+
 // Each ball's script: the picture, the cry, a question, the name, the gift.
 void WriteBall(Built& b, std::size_t gift, std::uint8_t species, bool crystal, StarterBall& ball) {
   const std::size_t base = gift - 19;
@@ -1167,6 +1194,7 @@ Built Build(Layout layout) {
   f.copyright_tile_count = p.copyright_count;
   Put(rom, p.copyright, CopyrightTiles(p.copyright_count, crystal ? 5 : 0));
 
+  WriteCopyrightDecoys(b, layout);
   f.names_pointers = p.names_pointers;
   WritePointingCode(b, layout, p);
 

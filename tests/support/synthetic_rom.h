@@ -8,7 +8,9 @@
 // spread over four banks with zero padding, height/weight bytes that hold
 // 0x50, a page of four lines whose last is empty, all evolution record
 // types. Each layout carries the code bytes through which the games point at
-// their tables, the real header with valid checksums and the Stadium block.
+// their tables (the copyright tiles loaded twice, beside other tile loads that
+// differ from that load only in count and target), the real header with valid
+// checksums and the Stadium block.
 // SyntheticRomFacts() tells tests where everything lies, so they can assert on
 // offsets and bytes without walking the image themselves.
 
@@ -153,6 +155,10 @@ struct RomFacts {
   int copyright_tile_count = 0;                // 30 (Gold, Silver) or 29 (Crystal)
   std::array<StarterBall, 3> starter_balls{};  // Cyndaquil's, Totodile's, Chikorita's
   PointingCode code;  // where the signatures lie (absent with pointing_code false)
+  // Other tile loads that the copyright signature matches with any count N
+  // (11 LO HI 21 00 96 01 N BK CD, other N, other targets): the first byte of
+  // each, kept without the pointing code as well.
+  std::vector<std::size_t> copyright_decoys;
   // Crystal: Gold's table offsets, which hold other data here.
   std::vector<std::size_t> wrong_offsets;
 };

@@ -242,6 +242,30 @@ TEST(EvosAttacksRead, AListTheFileEndsInsideHoldsWhatThereIs) {
   ExpectList(lists[251].attacks, 0x429B9, {}, false);
 }
 
+// Pokemon 251's level-up list without its 0x00 up to the bank's end, zeros
+// in the next bank: the list holds the bank's bytes only, through the
+// pointers and by the walk, and the lists cannot be packed again.
+TEST(EvosAttacksRead, AListEndsAtItsBanksEndAtTheLatest) {
+  Bytes image = SmallImage();
+  std::fill(image.begin() + 0x42BB7, image.end(), 0x05);
+  image.resize(0x48000, 0x00);
+  RomOnDisk file(image);
+  for (const bool found : {true, false}) {
+    SCOPED_TRACE(found ? "through the pointers" : "walked");
+    const RomLayout layout = found ? FoundLayout() : KnownLayout(GameVersion::kGold);
+    const std::vector<EvosAttacksLists> lists = ReadEvosAttacks(file.rom, layout);
+    ExpectList(lists[251].evolutions, 0x42BB0, {0x05, 0x14, 0x01, 0x6A}, true);
+    EXPECT_EQ(lists[251].attacks.offset, 0x42BB5);
+    EXPECT_EQ(lists[251].attacks.bytes.size(), 0x144Bu);  // up to 0x43FFF
+    EXPECT_EQ(At(lists[251].attacks.bytes, 0, 3), (Bytes{0x01, 0x02, 0x05}));
+    EXPECT_EQ(lists[251].attacks.bytes.back(), 0x05);
+    EXPECT_FALSE(lists[251].attacks.ended);
+    const EvosAttacksArea area = MeasureEvosAttacks(file.rom, layout, lists);
+    EXPECT_EQ(area.room, ListsRoom::kNotEnded);
+    EXPECT_EQ(area.free, 0);
+  }
+}
+
 TEST(EvosAttacksMeasure, TheRoomAfterTheLists) {
   struct Case {
     const char* what;

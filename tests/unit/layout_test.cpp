@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,9 +81,10 @@ void TilesBlock(Bytes& image) {
   image[0x7302] = 0xFF;
 }
 
-// ld de, 1:7800 (CopyrightGFX, bank 1), 30 tiles.
-void CopyrightCode(Bytes& image, std::size_t at, std::uint8_t lo = 0x00) {
-  Put(image, at, {0x11, lo, 0x78, 0x21, 0x00, 0x96, 0x01, 0x1E, 0x01, 0xCD});
+// ld de, 1:78lo (CopyrightGFX, bank 1); lb bc, 1, count (Gold's 30 tiles).
+void CopyrightCode(Bytes& image, std::size_t at, std::uint8_t lo = 0x00,
+                   std::uint8_t count = 0x1E) {
+  Put(image, at, {0x11, lo, 0x78, 0x21, 0x00, 0x96, 0x01, count, 0x01, 0xCD});
 }
 
 // Bank 1: ld hl, 1:4400 (the Pokedex pointers), then Gold's bank rule: add 2.
@@ -91,9 +94,13 @@ void DexCode(Bytes& image, std::size_t at) {
 }
 void DexTable(Bytes& image) { PutPointers(image, 0x4400, 0x4000, 0x40); }
 
-// One ball's script at `at`: picture, cry, then name and gift a little later.
-void Ball(Bytes& image, std::size_t at, std::uint8_t species) {
-  Put(image, at, {0x55, species, 0x83, species, 0x00, 0x33, 0x40, species, 0x22, 0x2D, species});
+// One ball's script at `at`: picture, cry, then name and gift a little later
+// (Crystal: its own picture and cry commands).
+void Ball(Bytes& image, std::size_t at, std::uint8_t species, bool crystal = false) {
+  Put(image, at,
+      {static_cast<std::uint8_t>(crystal ? 0x56 : 0x55), species,
+       static_cast<std::uint8_t>(crystal ? 0x84 : 0x83), species, 0x00, 0x33, 0x40, species, 0x22,
+       0x2D, species});
 }
 
 struct Case {
@@ -138,11 +145,47 @@ TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
          EvosTable(b, 0x5400);
        },
        Table::kEvosAttacksPointers, 0x427BD, false},
-      {"evos: pointers not rising",
+      // The game reads each list through its pointer, in whatever order:
+      // pointer 101 leads back to the first list, pointer 1 to a list moved
+      // behind the others.
+      {"evos: pointers not rising, each to an ended list",
        [](Bytes& b) {
          EvosCode(b, 0x4100);
          EvosTable(b);
          Put(b, 0x5000 + 2 * 100, {0x00, 0x52});
+         Put(b, 0x5000, {0x00, 0x60});
+       },
+       Table::kEvosAttacksPointers, 0x5000, true},
+      {"evos: a moved first list is the first pointer's target",
+       [](Bytes& b) {
+         EvosCode(b, 0x4100);
+         EvosTable(b);
+         Put(b, 0x5000, {0x00, 0x60});
+       },
+       Table::kEvosAttacks, 0x6000, true},
+      // Two Pokemon may share their lists.
+      {"evos: two equal neighbouring pointers",
+       [](Bytes& b) {
+         EvosCode(b, 0x4100);
+         EvosTable(b);
+         Put(b, 0x5000 + 2 * 101, {0xC8, 0x52});
+       },
+       Table::kEvosAttacksPointers, 0x5000, true},
+      {"evos: the last list without its 0x00 in the bank",
+       [](Bytes& b) {
+         EvosCode(b, 0x4100);
+         EvosTable(b);
+         Fill(b, 0x53F4, 0x8000 - 0x53F4, 0x05);
+       },
+       Table::kEvosAttacksPointers, 0x427BD, false},
+      {"evos: random bytes behind the code",
+       [](Bytes& b) {
+         EvosCode(b, 0x4100);
+         std::uint32_t x = 12345;
+         for (std::size_t at = 0x5000; at < 0x5000 + 502; ++at) {
+           x = x * 1103515245 + 12345;
+           b[at] = static_cast<std::uint8_t>(x >> 16);
+         }
        },
        Table::kEvosAttacksPointers, 0x427BD, false},
       {"evos: a pointer outside the bank",
@@ -299,6 +342,23 @@ TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
          b[0x9041] = 7;
        },
        Table::kStarters, 0x900A, true},
+      // One ball too many: none is taken (three places only).
+      {"starters: four balls",
+       [](Bytes& b) {
+         Ball(b, 0x9000, 155);
+         Ball(b, 0x9040, 158);
+         Ball(b, 0x9080, 152);
+         Ball(b, 0x90C0, 152);
+       },
+       Table::kStarters, 0x1800F6, false},
+      {"starters: four of Crystal's balls",
+       [](Bytes& b) {
+         Ball(b, 0x9000, 155, true);
+         Ball(b, 0x9040, 158, true);
+         Ball(b, 0x9080, 152, true);
+         Ball(b, 0x90C0, 152, true);
+       },
+       Table::kStarters, 0x1800F6, false},
       {"starters: a gift of another species",
        [](Bytes& b) {
          Ball(b, 0x9000, 155);
@@ -315,6 +375,68 @@ TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
     const RomLayout layout = LocateLayout(image, GameVersion::kGold);
     EXPECT_EQ(layout[c.table].offset, c.offset);
     EXPECT_EQ(layout[c.table].found, c.found);
+  }
+}
+
+// The copyright load is told by its count: 30 tiles in Gold and Silver, 29 in
+// Crystal. The same bytes with other counts load other tiles into the same
+// place (three such loads in Gold, more in Crystal).
+TEST(LocateLayout, TheCopyrightTilesOnlyThroughTheLoadOfTheirOwnCount) {
+  struct Load {
+    std::uint8_t lo;  // the target 1:78lo
+    std::uint8_t count;
+  };
+  struct CountCase {
+    std::string what;
+    GameVersion version;
+    std::vector<Load> loads;
+    long long offset;
+    bool found;
+  };
+  const std::vector<CountCase> cases = {
+      {"Gold: one load of 8 tiles alone", GameVersion::kGold, {{0x40, 0x08}}, 0xE4000, false},
+      {"Gold: two loads of 12 tiles, one target",
+       GameVersion::kGold,
+       {{0x40, 0x0C}, {0x40, 0x0C}},
+       0xE4000,
+       false},
+      {"Gold: its load twice among three others",
+       GameVersion::kGold,
+       {{0x40, 0x08}, {0x00, 0x1E}, {0x80, 0x0C}, {0xC0, 0x1C}, {0x00, 0x1E}},
+       0x7800,
+       true},
+      {"Silver: its load among others",
+       GameVersion::kSilver,
+       {{0x00, 0x1E}, {0x40, 0x08}},
+       0x7800,
+       true},
+      {"Gold: Crystal's count", GameVersion::kGold, {{0x00, 0x1D}}, 0xE4000, false},
+      {"Crystal: its load twice among two others",
+       GameVersion::kCrystal,
+       {{0x00, 0x1D}, {0x40, 0x10}, {0x80, 0x14}, {0x00, 0x1D}},
+       0x7800,
+       true},
+      {"Crystal: Gold's count", GameVersion::kCrystal, {{0x00, 0x1E}}, 0xE4000, false},
+      {"unknown: Gold's count", GameVersion::kUnknown, {{0x00, 0x1E}, {0x40, 0x08}}, 0x7800, true},
+      {"unknown: Crystal's count",
+       GameVersion::kUnknown,
+       {{0x00, 0x1D}, {0x40, 0x08}},
+       0x7800,
+       true},
+      {"unknown: both counts, two targets",
+       GameVersion::kUnknown,
+       {{0x00, 0x1E}, {0x40, 0x1D}},
+       0xE4000,
+       false},
+  };
+  for (const CountCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes image(kImageSize, 0);
+    for (std::size_t i = 0; i < c.loads.size(); ++i)
+      CopyrightCode(image, 0x8100 + 0x40 * i, c.loads[i].lo, c.loads[i].count);
+    const TablePlace place = LocateLayout(image, c.version)[Table::kCopyrightGFX];
+    EXPECT_EQ(place.offset, c.offset);
+    EXPECT_EQ(place.found, c.found);
   }
 }
 
@@ -347,6 +469,18 @@ TEST(LocateLayout, TheStarterBallsNameTheirFourSpeciesBytes) {
   EXPECT_EQ(layout.starters[1].name, 0x9047);
   EXPECT_EQ(layout.starters[1].gift, 0x904A);
   EXPECT_EQ(layout.starters[2].gift, 0x908A);
+
+  // Four balls (Crystal's, the last kind looked for): the known gifts,
+  // nothing of the script.
+  Bytes crystal(kImageSize, 0);
+  for (std::size_t i = 0; i < 4; ++i) Ball(crystal, 0x9000 + 0x40 * i, 155, true);
+  const RomLayout four = LocateLayout(crystal, GameVersion::kGold);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(four.starters[i].gift, (std::array<long long, 3>{0x1800F6, 0x180138, 0x180174}[i]));
+    EXPECT_EQ(four.starters[i].picture, -1);
+    EXPECT_EQ(four.starters[i].name, -1);
+  }
 }
 
 // Where the code leads nowhere, each version keeps its own known places.

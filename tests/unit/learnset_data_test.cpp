@@ -355,6 +355,19 @@ TEST(LearnsetLists, InsertAndDeleteOnlyWhereThereIsRoomAndWholePairs) {
   ExpectRow(rom.data, 251, image.records[251].attacks);
 }
 
+// A zero inside a list would end it early for the game: the save that packs
+// the lists again refuses it, says so and writes nothing.
+TEST(LearnsetLists, ASaveThatCannotPackTheListsWritesNothing) {
+  Image image;
+  image.pointers = true;
+  const Bytes original = image.Build();
+  Loaded rom(original);
+  ASSERT_EQ(rom.data.DeletePair(1, 1), ListEdit::kDone);
+  rom.data.SetEntry(3, 1, 0x00);
+  EXPECT_FALSE(rom.data.SaveLearnTable());
+  EXPECT_EQ(rom.FileNow(), original);
+}
+
 TEST(LearnsetLists, WithoutAPointerTableNothingIsInsertedOrDeleted) {
   Image image;
   Loaded rom(image.Build());

@@ -70,18 +70,37 @@ TEST_F(RomFileTest, WritesGoIntoTheFileAtOnce) {
   EXPECT_EQ(ReadFileBytes(path), expected);
 }
 
-TEST_F(RomFileTest, AWritePastTheEndGrowsTheFileWithZeros) {
+TEST_F(RomFileTest, AWriteThatReachesPastTheEndIsRefusedAndTheFileNeverGrows) {
+  struct Case {
+    long long offset;
+    std::vector<std::uint8_t> bytes;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {0x40F,
+       {0x5A},
+       ": the write to 0x00040F-0x00040F reaches past the end of the file (1024 bytes); "
+       "nothing was written"},
+      // Starts inside: not even the part inside goes in.
+      {0x3FE,
+       {1, 2, 3, 4},
+       ": the write to 0x0003FE-0x000401 reaches past the end of the file (1024 bytes); "
+       "nothing was written"},
+  };
   RomFile rom;
   rom.Open(path);
-  rom.WriteByteAt(0x40F, 0x5A);
-  EXPECT_EQ(rom.size(), 0x410);
-  EXPECT_EQ(rom.ReadAt(0x400, 16),
-            (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x5A}));
+  for (const Case& c : cases) {
+    try {
+      rom.WriteAt(c.offset, c.bytes);
+      ADD_FAILURE() << "wrote past the end at " << c.offset;
+    } catch (const RomError& error) {
+      EXPECT_EQ(std::string(error.what()), path + c.says);
+    }
+  }
+  EXPECT_EQ(rom.size(), 0x400);
+  EXPECT_EQ(rom.ReadAt(0x3FE, 2), (std::vector<std::uint8_t>{original[0x3FE], original[0x3FF]}));
   rom.Close();
-  std::vector<std::uint8_t> expected = original;
-  expected.resize(0x40F, 0);
-  expected.push_back(0x5A);
-  EXPECT_EQ(ReadFileBytes(path), expected);
+  EXPECT_EQ(ReadFileBytes(path), original);
 }
 
 TEST_F(RomFileTest, FailuresNameTheFileAndNeverCreateOne) {
@@ -123,13 +142,37 @@ TEST_F(RomFileTest, ASecondOpenOfTheSameFileIsRefused) {
   EXPECT_TRUE(second.is_open());
 }
 
-TEST_F(RomFileTest, WritesIntoAFileOthersRemovedOrCutShortAreRefused) {
+TEST_F(RomFileTest, WritesIntoAFileOthersRemovedReplacedOrCutShortAreRefused) {
   {
     RomFile rom;
     rom.Open(path);
     std::filesystem::remove(path);
     EXPECT_THROW(rom.WriteByteAt(0, 1), RomError);
     EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  {
+    // A second name (a hard link) keeps the open file alive when another
+    // program renames a new file over the first: the write would go into the
+    // file behind the second name, the one under the first never gets it.
+    WriteFileBytes(path, original);
+    const std::string other = dir.File("other.gbc");
+    std::filesystem::create_hard_link(path, other);
+    RomFile rom;
+    rom.Open(path);
+    std::vector<std::uint8_t> renamed = original;
+    renamed[0] = 0xEE;
+    WriteFileBytes(dir.File("new.gbc"), renamed);
+    std::filesystem::rename(dir.File("new.gbc"), path);
+    try {
+      rom.WriteByteAt(1, 0x11);
+      ADD_FAILURE() << "wrote into the file that lost its name";
+    } catch (const RomError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                path + ": another program put another file under this name; nothing was written");
+    }
+    EXPECT_EQ(ReadFileBytes(other), original);
+    EXPECT_EQ(ReadFileBytes(path), renamed);
+    std::filesystem::remove(other);
   }
   WriteFileBytes(path, original);
   RomFile rom;
@@ -139,27 +182,41 @@ TEST_F(RomFileTest, WritesIntoAFileOthersRemovedOrCutShortAreRefused) {
   EXPECT_EQ(std::filesystem::file_size(path), 100u) << "a file of zeros grew behind the cut";
 }
 
-TEST_F(RomFileTest, AFailingWriteIsReportedNotSwallowed) {
-  // A write past the file size limit fails with EFBIG (SIGXFSZ ignored).
-  RomFile rom;
-  rom.Open(path);
-  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old_limit{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  rlimit limit = old_limit;
-  limit.rlim_cur = 0x400;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  std::string what;
-  try {
-    rom.WriteByteAt(0x400, 1);
-  } catch (const RomError& error) {
-    what = error.what();
+TEST_F(RomFileTest, AFailingWriteIsReportedNotSwallowedAndLeavesTheOldBytes) {
+  // The file size limit (SIGXFSZ ignored) stops writes at 0x200 with EFBIG,
+  // inside the file too: a write behind it fails at its first call; one
+  // across it puts the bytes before 0x200 and fails on the rest, so those
+  // must go back.
+  struct Case {
+    long long offset;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {0x300, ": cannot write: File too large; nothing was written"},
+      {0x1F0, ": cannot write: File too large; the old bytes were written back"},
+  };
+  for (const Case& c : cases) {
+    RomFile rom;
+    rom.Open(path);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    rlimit limit = old_limit;
+    limit.rlim_cur = 0x200;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    std::string what;
+    try {
+      rom.WriteAt(c.offset, std::vector<std::uint8_t>(0x20, 0xEE));
+    } catch (const RomError& error) {
+      what = error.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(what, path + c.says);
+    EXPECT_EQ(rom.ByteAt(c.offset), original[static_cast<std::size_t>(c.offset)]);
+    rom.Close();
+    EXPECT_EQ(ReadFileBytes(path), original) << std::hex << c.offset;
   }
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
-  EXPECT_NE(what.find("rom.gbc"), std::string::npos) << what;
-  EXPECT_NE(what.find("File too large"), std::string::npos) << what;
-  EXPECT_EQ(ReadFileBytes(path), original);
 }
 
 TEST(RomFile, OnlyRegularFilesOpen) {

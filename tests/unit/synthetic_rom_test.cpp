@@ -469,7 +469,8 @@ TEST(SyntheticRomLayouts, ChecksumsHold) {
 }
 
 // Each signature once, the copyright one twice, at the places the facts
-// give; without the pointing code, none.
+// give; without the pointing code, none. With any count, the copyright one
+// also matches the other tile loads, which stay without the code.
 TEST(SyntheticRomLayouts, EachSignatureOccursOnce) {
   for (const Layout layout : kLayouts) {
     SCOPED_TRACE(static_cast<int>(layout));
@@ -478,7 +479,10 @@ TEST(SyntheticRomLayouts, EachSignatureOccursOnce) {
     struct Signature {
       std::vector<int> bytes;
       std::vector<std::size_t> at;
+      std::vector<std::size_t> without_code{};
     };
+    std::vector<std::size_t> tile_loads{f.code.copyright[0], f.code.copyright[1]};
+    tile_loads.insert(tile_loads.end(), f.copyright_decoys.begin(), f.copyright_decoys.end());
     const std::vector<Signature> signatures{
         {{0xFA, -1, -1, 0x3D, 0x5F, 0x16, 0x00, 0x21, -1, -1, 0x19, 0x19, 0x19, 0x2A},
          {f.code.names_pointers}},
@@ -490,15 +494,18 @@ TEST(SyntheticRomLayouts, EachSignatureOccursOnce) {
         {{0x21, -1, -1, 0x11, 0x00, 0x90, 0x01, 0x30, -1, 0xCD}, {f.code.town_map_tiles}},
         {{0x11, -1, -1, 0x21, 0x00, 0x96, 0x01, crystal ? 0x1D : 0x1E, -1, 0xCD},
          {f.code.copyright[0], f.code.copyright[1]}},
+        {{0x11, -1, -1, 0x21, 0x00, 0x96, 0x01, -1, -1, 0xCD}, tile_loads, f.copyright_decoys},
         // A ball's script begins P S C S 00 (Crystal 56 S 84 S 00).
         {{crystal ? 0x56 : 0x55, -1, crystal ? 0x84 : 0x83, -1, 0x00},
+         {f.starter_balls[0].picture - 1, f.starter_balls[1].picture - 1,
+          f.starter_balls[2].picture - 1},
          {f.starter_balls[0].picture - 1, f.starter_balls[1].picture - 1,
           f.starter_balls[2].picture - 1}},
     };
     const Bytes bare = BuildSyntheticRom({.layout = layout, .pointing_code = false});
     for (const Signature& s : signatures) {
       EXPECT_EQ(Find(Image(layout), s.bytes), s.at);
-      EXPECT_EQ(Find(bare, s.bytes).empty(), &s != &signatures.back());
+      EXPECT_EQ(Find(bare, s.bytes), s.without_code);
     }
     // Only the code differs, and the sums are valid again.
     std::size_t differ = 0;
@@ -535,6 +542,10 @@ TEST(SyntheticRomLayouts, GoldPointsAtItsTables) {
            {0xF8F94, {0xFF}},
            {0x0802, {0x11, 0x00, 0x40, 0x21, 0x00, 0x96, 0x01, 0x1E, 0x39, 0xCD}},
            {0x0902, {0x11, 0x00, 0x40, 0x21, 0x00, 0x96, 0x01, 0x1E, 0x39, 0xCD}},
+           // Other tile loads into the same place: 3E:5000, 8 tiles; 3E:5080, 12; 3E:5140, 28.
+           {0xF800C, {0x11, 0x00, 0x50, 0x21, 0x00, 0x96, 0x01, 0x08, 0x3E, 0xCD}},
+           {0xF8032, {0x11, 0x80, 0x50, 0x21, 0x00, 0x96, 0x01, 0x0C, 0x3E, 0xCD}},
+           {0xF8066, {0x11, 0x40, 0x51, 0x21, 0x00, 0x96, 0x01, 0x1C, 0x3E, 0xCD}},
            // Cyndaquil's ball: picture, cry, name, gift.
            {0x1800E3, {0x55, 0x9B, 0x83, 0x9B, 0x00}},
            {0x1800F1, {0x9B}},
@@ -594,6 +605,9 @@ TEST(SyntheticRomLayouts, CrystalKeepsItsTablesElsewhere) {
            {0xF8BA0, {0xE2, 0xFF}},
            {0xF8EA2, {0xFF}},
            {0x0802, {0x11, 0x00, 0x40, 0x21, 0x00, 0x96, 0x01, 0x1D, 0x39, 0xCD}},
+           // Other tile loads into the same place: 2E:4200, 16 tiles; 3E:7400, 20.
+           {0xB80C6, {0x11, 0x00, 0x42, 0x21, 0x00, 0x96, 0x01, 0x10, 0x2E, 0xCD}},
+           {0xFB48A, {0x11, 0x00, 0x74, 0x21, 0x00, 0x96, 0x01, 0x14, 0x3E, 0xCD}},
            {0x78C90, {0x56, 0x9B, 0x84, 0x9B, 0x00}},
            {0x78CA2, {0x2D, 0x9B}},
            {0x78CE4, {0x2D, 0x9E}},

@@ -375,6 +375,61 @@ TEST(TerminalHost, CrashStillGivesTheTerminalBack) {
       << out.substr(leave);
 }
 
+// Every signal whose default dumps core gives the terminal back first.
+TEST(TerminalHost, EveryFatalSignalGivesTheTerminalBack) {
+  for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
+    PtyChild child([sig](TerminalHost&, Console& console, int sync) {
+      console.PrintLine("Before the signal");
+      console.PollKey();
+      Sync(sync);
+      std::raise(sig);
+    });
+    std::string out;
+    ASSERT_TRUE(child.UntilSync(out)) << sig;
+    EXPECT_EQ(child.UntilExit(out), 128 + sig);
+    const auto leave = out.find("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos) << sig << out;
+    EXPECT_NE(out.find("Before the signal\r\n", leave), std::string::npos) << sig;
+  }
+}
+
+void MarkerHandler(int) {}
+
+// What the program found is what it leaves: after the terminal is given
+// back, every signal it handled or ignored has its old disposition again.
+TEST(TerminalHost, RestoringGivesEachSignalItsOldDisposition) {
+  struct Old {
+    int sig;
+    void (*handler)(int);
+  };
+  const std::vector<Old> olds = {
+      {SIGPIPE, SIG_DFL},        {SIGXFSZ, MarkerHandler}, {SIGINT, MarkerHandler},
+      {SIGTERM, SIG_IGN},        {SIGHUP, SIG_DFL},        {SIGWINCH, MarkerHandler},
+      {SIGSEGV, SIG_DFL},        {SIGTRAP, MarkerHandler}, {SIGIO, SIG_IGN},
+      {SIGRTMIN, MarkerHandler}, {SIGRTMAX, SIG_DFL}};
+  std::vector<struct sigaction> saved(olds.size());
+  for (std::size_t i = 0; i < olds.size(); ++i) {
+    struct sigaction action {};
+    action.sa_handler = olds[i].handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(olds[i].sig, &action, &saved[i]);
+  }
+  PtyChild child([&olds](TerminalHost& host, Console& console, int sync) {
+    console.PollKey();
+    host.Restore();
+    for (const Old& old : olds) {
+      struct sigaction now {};
+      sigaction(old.sig, nullptr, &now);
+      if (now.sa_handler != old.handler) throw ProgramExit{100 + old.sig, ""};
+    }
+    Sync(sync);
+  });
+  std::string out;
+  EXPECT_TRUE(child.UntilSync(out));
+  EXPECT_EQ(child.UntilExit(out), 0) << "100 + the first signal whose disposition changed";
+  for (std::size_t i = 0; i < olds.size(); ++i) sigaction(olds[i].sig, &saved[i], nullptr);
+}
+
 TEST(TerminalHost, ClosedTerminalEndsTheProgram) {
   PtyChild child([](TerminalHost&, Console& console, int sync) {
     console.PollKey();

@@ -209,7 +209,7 @@ TEST(TownMapBytes, BothMapsWithTheirEndBytesAndTheTileBlockToItsEnd) {
   }
 }
 
-TEST(DiffTownMaps, EachChangedCellThenEachChangedTileAndTheOwnedBytesClaimed) {
+TEST(DiffTownMaps, EachChangedCellThenEachChangedTileAndTheBytesTheyTellClaimed) {
   const Bytes old_image = fixture::BuildSyntheticRom();
   Bytes new_image = old_image;
   new_image[0x91F52 + 44] = 3;              // Johto (5, 3), tile 17
@@ -238,14 +238,15 @@ TEST(DiffTownMaps, EachChangedCellThenEachChangedTileAndTheOwnedBytesClaimed) {
   };
   for (const Claim& c : std::vector<Claim>{{0x91F51, false},
                                            {0x91F52, true},
-                                           {0x920BA, true},  // Johto's end byte
+                                           {0x920B9, true},
+                                           {0x920BA, false},  // Johto's end byte: no line tells it
                                            {0x920BB, true},
-                                           {0x92223, true},  // Kanto's end byte
-                                           {0x92224, false},
-                                           {0xF8C91, false},
-                                           {0xF8C92, true},  // the block's header
-                                           {0xF8F94, true},  // its end byte
-                                           {0xF8F95, false}}) {
+                                           {0x92222, true},
+                                           {0x92223, false},     // Kanto's end byte
+                                           {0xF8C92, false},     // the block's header
+                                           {0xF8C94, true},      // tile 0
+                                           {0xF8F93, true},      // tile 47's last byte
+                                           {0xF8F94, false}}) {  // the block's end byte
     EXPECT_EQ(report.Claimed(c.at), c.claimed) << std::hex << c.at;
   }
 }

@@ -215,7 +215,6 @@ std::string Growth(double small, double large) {
 }
 
 void RomTable(const Timings& t, const Margins& margins, bool light, Table& table) {
-  const std::string budget = "< " + Duration(kRomBudget * margins.time);
   char growth[32];
   std::snprintf(growth, sizeof growth, "%.1f", margins.growth);
   table.Section(
@@ -223,11 +222,13 @@ void RomTable(const Timings& t, const Margins& margins, bool light, Table& table
       growth + ")");
   for (const RomOp& op : RomOps()) {
     if (!op.needs_image) continue;
+    const double op_budget = (op.budget > 0 ? op.budget : kRomBudget) * margins.time;
+    const std::string budget = "< " + Duration(op_budget);
     const double small = Get(t, Key(op, "2 MiB"));
     const double large = Get(t, Key(op, "8 MiB"));
     const bool on_cpu = op.budget_on_cpu || (light && op.syncs);
     const double checked = on_cpu ? GetCpu(t, Key(op, "2 MiB")) : small;
-    const bool slow = op.has_budget && (checked < 0 || checked > kRomBudget * margins.time);
+    const bool slow = op.has_budget && (checked < 0 || checked > op_budget);
     // One fsync is a matter of the disk, not of the data: no growth check.
     const bool grows = op.has_budget && small > 0 && large > small * 4 * margins.growth;
     table.Add({op.name, Duration(small), Duration(GetCpu(t, Key(op, "2 MiB"))), Duration(large),

@@ -16,12 +16,14 @@
 #include "flow/file_selector.h"
 #include "flow/main_menu.h"
 #include "flow/program.h"
+#include "flow/rom_diff.h"
 #include "rom/rom_file.h"
 
 namespace gsedit::bench {
 namespace {
 
 using Keys = std::vector<std::string>;
+using Bytes = std::vector<std::uint8_t>;
 
 std::string ImagePath(const OpInput& in) { return in.work_dir + "/bench.gbc"; }
 
@@ -40,7 +42,8 @@ struct Rig {
   BenchHost host;
   Console console{host};
   RomFile rom;
-  Session session{console, rom, GameVersion::kGold};
+  RomLayout layout = KnownLayout(GameVersion::kGold);
+  Session session{console, rom, layout, GameVersion::kGold};
 };
 
 // Runs a screen until its exit keys have been played; a screen that asks
@@ -229,6 +232,38 @@ void SelectorRedraw(const OpInput& in, const KeepRunning& more) {
   std::filesystem::current_path(back);
 }
 
+// --diff of two images of one size: the image against a copy changed every
+// 4 KiB, and two images of random bytes behind the image's header (no table
+// where the code points: every walk runs on noise).
+void DiffOf(const OpInput& in, const KeepRunning& more, bool random) {
+  Bytes old_image = *in.image;
+  Bytes new_image = *in.image;
+  std::uint32_t state = 12345;
+  for (std::size_t i = 0; i < new_image.size(); ++i) {
+    if (random) {
+      state = state * 1103515245 + 12345;
+      old_image[i] = static_cast<std::uint8_t>(state >> 16);
+      state = state * 1103515245 + 12345;
+      new_image[i] = static_cast<std::uint8_t>(state >> 16);
+    } else if (i % 4096 == 4095) {
+      new_image[i] ^= 0xFF;
+    }
+  }
+  std::copy_n(in.image->begin(), 0x150, old_image.begin());
+  std::copy_n(in.image->begin(), 0x150, new_image.begin());
+  WriteFile(in.work_dir + "/old.gbc", old_image);
+  WriteFile(in.work_dir + "/new.gbc", new_image);
+  RomFile old_rom, new_rom;
+  old_rom.Open(in.work_dir + "/old.gbc", RomAccess::kReadOnly);
+  new_rom.Open(in.work_dir + "/new.gbc", RomAccess::kReadOnly);
+  while (more()) {
+    if (DiffImages(old_rom, new_rom).empty()) throw std::runtime_error("no difference told");
+  }
+}
+
+void DiffEdited(const OpInput& in, const KeepRunning& more) { DiffOf(in, more, false); }
+void DiffRandom(const OpInput& in, const KeepRunning& more) { DiffOf(in, more, true); }
+
 }  // namespace
 
 const std::vector<RomOp>& RomOps() {
@@ -243,6 +278,8 @@ const std::vector<RomOp>& RomOps() {
       {"of which: one write and fsync", true, false, false, false, SyncAfterWrite},
       {"town map full redraw", true, true, false, false, TownMapRedraw},
       {"whole run, seven editors (9 syncs)", true, true, true, true, WholeRun},
+      {"--diff, a change every 4 KiB", true, true, false, false, DiffEdited, 50e-3},
+      {"--diff, two images of random bytes", true, true, false, false, DiffRandom, 50e-3},
       {"file selector: listing and draw", false, true, false, false, SelectorListing},
       {"file selector: one redraw", false, true, false, false, SelectorRedraw},
   };

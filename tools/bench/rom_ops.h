@@ -30,6 +30,8 @@ struct RomOp {
   // chose, holds its budget on the CPU time.
   bool syncs = false;
   std::function<void(const OpInput&, const KeepRunning&)> run;
+  // Seconds per operation on the 2 MiB image; 0: the ROM operations' own.
+  double budget = 0;
 };
 
 const std::vector<RomOp>& RomOps();

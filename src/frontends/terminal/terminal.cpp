@@ -147,20 +147,23 @@ void RestoreAtExit() {
 
 // Signals whose default would end the program: they end it at the next
 // keyboard poll instead, with the terminal given back.
-constexpr int kExitSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1,
-                                SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF};
+constexpr int kExitSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,
+                                SIGXCPU, SIGVTALRM, SIGPROF, SIGSTKFLT, SIGIO,   SIGPWR};
 constexpr std::size_t kExitSignalCount = sizeof kExitSignals / sizeof kExitSignals[0];
 // Ignored, so that a write to a closed pipe or past the file size limit
 // fails and is reported instead of ending the program silently.
 constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 constexpr std::size_t kIgnoredSignalCount = sizeof kIgnoredSignals / sizeof kIgnoredSignals[0];
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr std::size_t kFatalSignalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
 
 struct SavedActions {
   struct sigaction exit_actions[kExitSignalCount];
   struct sigaction ignored_actions[kIgnoredSignalCount];
   struct sigaction fatal_actions[kFatalSignalCount];
+  // The real-time signals, SIGRTMIN to SIGRTMAX (known only at run time),
+  // by number: their default ends the program too.
+  struct sigaction realtime_actions[_NSIG];
   struct sigaction resize;
   struct sigaction suspend;
 };
@@ -174,6 +177,8 @@ void InstallSignalHandlers(bool handle_suspend) {
   action.sa_handler = OnExitSignal;
   for (std::size_t i = 0; i < kExitSignalCount; ++i)
     sigaction(kExitSignals[i], &action, &g_saved_actions.exit_actions[i]);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < _NSIG; ++sig)
+    sigaction(sig, &action, &g_saved_actions.realtime_actions[sig]);
   action.sa_handler = OnResize;
   sigaction(SIGWINCH, &action, &g_saved_actions.resize);
   action.sa_handler = handle_suspend ? OnSuspend : SIG_IGN;
@@ -189,6 +194,8 @@ void InstallSignalHandlers(bool handle_suspend) {
 void RestoreSignalHandlers() {
   for (std::size_t i = 0; i < kExitSignalCount; ++i)
     sigaction(kExitSignals[i], &g_saved_actions.exit_actions[i], nullptr);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < _NSIG; ++sig)
+    sigaction(sig, &g_saved_actions.realtime_actions[sig], nullptr);
   sigaction(SIGWINCH, &g_saved_actions.resize, nullptr);
   sigaction(SIGTSTP, &g_saved_actions.suspend, nullptr);
   for (std::size_t i = 0; i < kFatalSignalCount; ++i)

@@ -187,11 +187,14 @@ void WriteCreditPatch(RomFile& rom, const CreditDesign& design, long long tiles_
   const std::vector<PatchByte> built = ours ? std::vector<PatchByte>{} : BuildCreditPatch(design);
   const std::vector<PatchByte>& patch = ours ? CreditPatch() : built;
   if (patch.empty()) return;
+  // A file that ends before the tiles' last byte is not written: the file
+  // never grows, and no part of the design is any use.
+  const long long shift = tiles_offset - kCreditTilesOffset;
+  if (patch.front().offset + shift < 0 || patch.back().offset + shift >= rom.size()) return;
   // One block from the first byte written to the last, so that the change
   // reaches the file whole or not at all.
   std::vector<std::pair<long long, std::uint8_t>> changes;
-  for (const PatchByte& write : patch)
-    changes.emplace_back(write.offset + tiles_offset - kCreditTilesOffset, write.value);
+  for (const PatchByte& write : patch) changes.emplace_back(write.offset + shift, write.value);
   WriteChangedBytes(rom, std::move(changes));
 }
 

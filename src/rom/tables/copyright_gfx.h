@@ -99,7 +99,7 @@ const CreditDesign& CrystalCredit();
 
 // Writes a design's patch into the ROM in one write, from its first byte to
 // its last; the bytes between that the design does not write go back as the
-// image holds them.
+// image holds them. Nothing when that span is not inside the file.
 void WriteCreditPatch(RomFile& rom, const CreditDesign& design = GsEditCredit(),
                       long long tiles_offset = kCreditTilesOffset);
 

@@ -20,13 +20,6 @@ std::string Utf8(std::string_view text) {
   return out;
 }
 
-std::vector<std::vector<std::uint8_t>> Bytes(const std::vector<EndedText>& texts) {
-  std::vector<std::vector<std::uint8_t>> out;
-  out.reserve(texts.size());
-  for (const EndedText& text : texts) out.push_back(text.bytes);
-  return out;
-}
-
 }  // namespace
 
 DiffSide::DiffSide(const RomFile& rom, GameVersion version)
@@ -36,9 +29,18 @@ DiffSide::DiffSide(const RomFile& rom, GameVersion version)
       table_(BuildCodeToText()),
       item_table_(BuildCodeToText()) {
   HideItemFill(item_table_);
-  pokemon_names_ = ReadPokemonNames(rom_, layout_);
-  item_names_ = Bytes(ReadItemNames(rom_, layout_, kItemNameCount));
-  move_names_ = Bytes(ReadMoveNames(rom_, layout_, kMoveCount));
+  const std::vector<RomBytes> records = ReadPokemonNames(rom_, layout_);
+  pokemon_names_.resize(records.size());
+  for (std::size_t n = 1; n < records.size(); ++n) {
+    const auto end = std::find(records[n].begin(), records[n].end(), kCodeEnd);
+    pokemon_names_[n] = Text(std::span(records[n].begin(), end));
+  }
+  item_names_.emplace_back();
+  for (const EndedText& name : ReadItemNames(rom_, layout_))
+    item_names_.push_back(Utf8(DecodeText(item_table_, name.bytes).text));
+  move_names_.emplace_back();
+  for (const EndedText& name : ReadMoveNames(rom_, layout_))
+    move_names_.push_back(Text(name.bytes));
 }
 
 std::string DiffSide::Text(std::span<const std::uint8_t> bytes) const {
@@ -47,19 +49,17 @@ std::string DiffSide::Text(std::span<const std::uint8_t> bytes) const {
 
 std::string DiffSide::PokemonName(int n) const {
   if (n < 1 || n > kPokemonCount) return "Pok\u00E9mon " + std::to_string(n);
-  const std::vector<std::uint8_t>& record = pokemon_names_[static_cast<std::size_t>(n)];
-  const auto end = std::find(record.begin(), record.end(), kCodeEnd);
-  return Text(std::span(record.begin(), end));
+  return pokemon_names_[static_cast<std::size_t>(n)];
 }
 
 std::string DiffSide::ItemName(int n) const {
   if (n < 1 || n > kItemNameCount) return "item " + std::to_string(n);
-  return Utf8(DecodeText(item_table_, item_names_[static_cast<std::size_t>(n - 1)]).text);
+  return item_names_[static_cast<std::size_t>(n)];
 }
 
 std::string DiffSide::MoveName(int n) const {
   if (n < 1 || n > kMoveCount) return "attack " + std::to_string(n);
-  return Text(move_names_[static_cast<std::size_t>(n - 1)]);
+  return move_names_[static_cast<std::size_t>(n)];
 }
 
 void DiffReport::Claim(const OwnedBytes& runs) {

@@ -41,9 +41,10 @@ class DiffSide {
   RomLayout layout_;
   CodeTable table_;
   CodeTable item_table_;  // the fill after a shortened name shows nothing
-  std::vector<std::vector<std::uint8_t>> pokemon_names_;
-  std::vector<std::vector<std::uint8_t>> item_names_;
-  std::vector<std::vector<std::uint8_t>> move_names_;
+  // Shown as UTF-8, decoded once: the lines name them again and again.
+  std::vector<std::string> pokemon_names_;  // 1 to 251
+  std::vector<std::string> item_names_;     // 1 to 256
+  std::vector<std::string> move_names_;     // 1 to 251
 };
 
 // The lines of a comparison, in the order they are told, and which bytes a

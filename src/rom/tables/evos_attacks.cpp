@@ -82,11 +82,15 @@ void LevelUpLines(const DiffSide& old_side, const DiffSide& new_side, const std:
                   const std::vector<LearnsetPair>& new_pairs, DiffReport& report) {
   const std::size_t m = old_pairs.size();
   const std::size_t n = new_pairs.size();
-  std::vector<std::vector<int>> common(m + 1, std::vector<int>(n + 1, 0));
+  // common(i, j): the longest common run of old pairs from i and new from j.
+  std::vector<int> table((m + 1) * (n + 1), 0);
+  const auto common = [&table, n](std::size_t i, std::size_t j) -> int& {
+    return table[i * (n + 1) + j];
+  };
   for (std::size_t i = m; i-- > 0;) {
     for (std::size_t j = n; j-- > 0;) {
-      common[i][j] = old_pairs[i] == new_pairs[j] ? common[i + 1][j + 1] + 1
-                                                  : std::max(common[i + 1][j], common[i][j + 1]);
+      common(i, j) = old_pairs[i] == new_pairs[j] ? common(i + 1, j + 1) + 1
+                                                  : std::max(common(i + 1, j), common(i, j + 1));
     }
   }
   std::size_t i = 0, j = 0;
@@ -99,11 +103,11 @@ void LevelUpLines(const DiffSide& old_side, const DiffSide& new_side, const std:
     std::size_t removed_end = i, added_end = j;
     while (removed_end < m || added_end < n) {
       if (removed_end < m && added_end < n && old_pairs[removed_end] == new_pairs[added_end] &&
-          common[removed_end][added_end] == common[i][j]) {
+          common(removed_end, added_end) == common(i, j)) {
         break;
       }
-      if (added_end < n && (removed_end == m || common[removed_end][added_end + 1] >=
-                                                    common[removed_end + 1][added_end])) {
+      if (added_end < n && (removed_end == m || common(removed_end, added_end + 1) >=
+                                                    common(removed_end + 1, added_end))) {
         ++added_end;
       } else {
         ++removed_end;
@@ -175,16 +179,24 @@ std::vector<LearnsetPair> SplitLearnsetPairs(std::span<const std::uint8_t> list)
 std::vector<EvosAttacksLists> ReadEvosAttacks(const RomFile& rom, const RomLayout& layout) {
   std::vector<EvosAttacksLists> lists(kPokemonCount + 1);
   const TablePlace& pointers = layout[Table::kEvosAttacksPointers];
-  RomReader reader(rom, layout.Offset(Table::kEvosAttacks));
   const int bank = static_cast<int>(pointers.offset / kBankSize);
-  for (int n = 1; n <= kPokemonCount; ++n) {
-    if (pointers.found) {
-      reader.MoveTo(BankedOffset(bank, ReadWord(rom, pointers.offset + 2LL * (n - 1))));
-    }
+  const auto read = [&lists](RomReader& reader, int n) {
     EvosAttacksLists& pokemon = lists[static_cast<std::size_t>(n)];
     pokemon.evolutions = ReadUntil(reader, kListEnd);
     pokemon.attacks = ReadUntil(reader, kListEnd);
+  };
+  if (pointers.found) {
+    // Each list where its pointer leads, in whatever order, as the game reads them.
+    for (int n = 1; n <= kPokemonCount; ++n) {
+      const long long list = BankedOffset(bank, ReadWord(rom, pointers.offset + 2LL * (n - 1)));
+      RomReader reader(rom, list, BankEnd(list));
+      read(reader, n);
+    }
+    return lists;
   }
+  const long long first = layout.Offset(Table::kEvosAttacks);
+  RomReader reader(rom, first, BankEnd(first));
+  for (int n = 1; n <= kPokemonCount; ++n) read(reader, n);
   return lists;
 }
 
@@ -207,8 +219,12 @@ EvosAttacksArea MeasureEvosAttacks(const RomFile& rom, const RomLayout& layout,
   long long at = area.first;
   for (int n = 1; n <= kPokemonCount; ++n) {
     const EvosAttacksLists& pokemon = lists[static_cast<std::size_t>(n)];
-    if (!pokemon.evolutions.ended || !pokemon.attacks.ended || pokemon.evolutions.offset != at)
+    if (pokemon.evolutions.offset != at) return area;
+    // A list read up to its bank's (or the file's) end.
+    if (!pokemon.evolutions.ended || !pokemon.attacks.ended) {
+      area.room = ListsRoom::kNotEnded;
       return area;
+    }
     at += static_cast<long long>(pokemon.evolutions.bytes.size()) + 1;
     if (pokemon.attacks.offset != at) return area;
     at += static_cast<long long>(pokemon.attacks.bytes.size()) + 1;

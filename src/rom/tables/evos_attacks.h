@@ -121,9 +121,11 @@ struct EvosAttacksLists {
   EndedText attacks;     // (level, attack) pairs before the 0x00
 };
 
-// The lists of Pokemon 1 to 251 (element 0 empty): through the pointer table
-// where it was located, else walked from Pokemon 1's list, each list ended by
-// 0x00. A list the file ends inside holds what there is; later ones are empty.
+// The lists of Pokemon 1 to 251 (element 0 empty): each where its pointer
+// leads where the table was located (in whatever order), else walked from
+// Pokemon 1's list; each list ended by 0x00. A list the file or its bank ends
+// inside holds what there is up to that end (never past it); later walked
+// ones are empty.
 std::vector<EvosAttacksLists> ReadEvosAttacks(const RomFile& rom, const RomLayout& layout);
 
 // Whether the lists can be packed again, and the room after them.
@@ -131,6 +133,7 @@ enum class ListsRoom {
   kFree,            // zeros from the last list's end to the bank's end
   kOtherData,       // other bytes lie between the last list and the bank's end
   kNotPacked,       // the lists do not follow one another in species order
+  kNotEnded,        // a list runs to the end of its bank (or of the file) without its 0x00
   kNoPointerTable,  // no pointer table leads to the lists as read
 };
 
@@ -144,8 +147,9 @@ struct EvosAttacksArea {
 
 // Where the lists read by ReadEvosAttacks lie. They can be packed again only
 // when the pointer table at the layout's place leads to every one of them,
-// each follows the one before in species order, and all lie in the table's
-// bank after it.
+// each follows the one before in species order, each is ended by its 0x00,
+// and all lie in the table's bank after it. Only Insert and Delete need
+// that; the lists are edited in place wherever they lie.
 EvosAttacksArea MeasureEvosAttacks(const RomFile& rom, const RomLayout& layout,
                                    const std::vector<EvosAttacksLists>& lists);
 

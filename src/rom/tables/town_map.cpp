@@ -74,13 +74,14 @@ OwnedBytes TownMapBytes(const RomFile& rom, const RomLayout& layout) {
   return owned;
 }
 
+// Only the bytes the lines tell are claimed: a changed end byte or block
+// header is told as other bytes.
 void DiffTownMaps(const DiffSide& old_side, const DiffSide& new_side, DiffReport& report) {
-  report.Claim(TownMapBytes(old_side.rom(), old_side.layout()));
-  report.Claim(TownMapBytes(new_side.rom(), new_side.layout()));
   for (int map = 0; map < kTownMapCount; ++map) {
     const long long old_at = TownMapOffset(old_side.layout(), map);
     const long long new_at = TownMapOffset(new_side.layout(), map);
     if (old_at < 0 || new_at < 0) continue;
+    report.Claim({{old_at, kTownMapCells}, {new_at, kTownMapCells}});
     for (int cell = 0; cell < kTownMapCells; ++cell) {
       const int old_tile = old_side.Byte(old_at + cell);
       const int new_tile = new_side.Byte(new_at + cell);
@@ -97,7 +98,10 @@ void DiffTownMaps(const DiffSide& old_side, const DiffSide& new_side, DiffReport
   }
   const TownMapTileRun old_tiles = TownMapTiles(old_side.rom(), old_side.layout());
   const TownMapTileRun new_tiles = TownMapTiles(new_side.rom(), new_side.layout());
-  for (int t = 0; t < std::min(old_tiles.count, new_tiles.count); ++t) {
+  const int compared = std::min(old_tiles.count, new_tiles.count);
+  report.Claim({{old_tiles.offset, 1LL * compared * kTownMapTileBytes},
+                {new_tiles.offset, 1LL * compared * kTownMapTileBytes}});
+  for (int t = 0; t < compared; ++t) {
     int changed = 0;
     for (int k = 0; k < kTownMapTileBytes; ++k) {
       const long long at = t * kTownMapTileBytes + k;
