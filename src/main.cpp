@@ -1,6 +1,10 @@
-// gsedit: edits a Pokemon Gold or Silver ROM image in place, in a terminal.
+// gsedit: edits a Pokemon Gold, Silver or Crystal ROM image in place, in a
+// terminal.
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -23,30 +27,54 @@ void PrintMessage(const std::string& message) {
   if (message.back() != '\n') std::fputc('\n', stderr);
 }
 
+// The end of a mode that answers on standard output: output that did not
+// all arrive (a full disk, a closed pipe) is a failure of its own, told on
+// standard error, with `failure` as the status.
+int EndOutput(int status, int failure) {
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  const bool failed = !flushed || std::ferror(stdout) != 0;
+  const bool closed = std::fclose(stdout) == 0;
+  const int close_error = errno;
+  if (!failed && closed) return status;
+  PrintMessage(std::string("gsedit: cannot write the output") +
+               (!flushed  ? std::string(": ") + std::strerror(error)
+                : !closed ? std::string(": ") + std::strerror(close_error)
+                          : std::string()));
+  return failure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const gsedit::CommandLine command = gsedit::ParseCommandLine(argc, argv);
+  if (command.action != gsedit::CommandLine::Action::kRun) {
+    // A reader that went away shows as a failed write (EPIPE), told as any
+    // other, instead of ending the program silently.
+    std::signal(SIGPIPE, SIG_IGN);
+  }
   switch (command.action) {
     case gsedit::CommandLine::Action::kHelp:
     case gsedit::CommandLine::Action::kVersion:
       std::fputs(command.text.c_str(), stdout);
-      return gsedit::kExitOk;
+      return EndOutput(gsedit::kExitOk, gsedit::kExitFailure);
     case gsedit::CommandLine::Action::kUsageError:
       std::fputs(command.text.c_str(), stderr);
       return gsedit::kExitUsage;
     case gsedit::CommandLine::Action::kFixChecksums:
       try {
         std::fputs(gsedit::FixChecksums(command.options).c_str(), stdout);
-        return gsedit::kExitOk;
+        return EndOutput(gsedit::kExitOk, gsedit::kExitFailure);
       } catch (const gsedit::ProgramExit& exit) {
         PrintMessage(exit.message);
         return exit.status;
       }
     case gsedit::CommandLine::Action::kInfo:
-      return gsedit::PrintRomInfo(*command.options.rom_path);
+      return EndOutput(gsedit::PrintRomInfo(*command.options.rom_path), gsedit::kExitFailure);
     case gsedit::CommandLine::Action::kDiff:
-      return gsedit::PrintRomDiff(command.diff_old, command.diff_new);
+      // As diff does: trouble, not "the images differ".
+      return EndOutput(gsedit::PrintRomDiff(command.diff_old, command.diff_new),
+                       gsedit::kDiffTrouble);
     case gsedit::CommandLine::Action::kRun:
       break;
   }

@@ -16,7 +16,7 @@ cd "${1:-$(dirname "$0")/..}/src"
 
 # Generated header: the layers that include it.
 declare -A generated=(
-  [build_settings.h]="flow"  # cmake/build_settings.h.in: version, addresses
+  [build_settings.h]="flow"  # cmake/build_settings.h.in: the version
 )
 
 # Sets rank and layer to the height and name of a path's layer (the path

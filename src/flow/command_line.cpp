@@ -20,7 +20,7 @@ std::string ProgramName(int argc, const char* const* argv) {
 
 std::string Usage(const std::string& program) {
   return "Usage: " + program +
-         " [FILE] [--read-only | --backup] [--patch OUT]\n"
+         " [FILE] [--read-only | --backup] [--no-credit] [--patch OUT]\n"
          "       " +
          program +
          " --fix-checksums FILE [--backup] [--patch OUT]\n"
@@ -31,7 +31,7 @@ std::string Usage(const std::string& program) {
          program +
          " --diff OLD NEW\n"
          "       " +
-         program + " --help | --version\n";
+         program + " -h | --help | -V | --version\n";
 }
 
 std::string Help(const std::string& program) {
@@ -50,12 +50,15 @@ std::string Help(const std::string& program) {
          "sign as the terminal sends them, or as ^ then e, m, f or y.\n"
          "\n"
          "Every confirmed change is written into the file at once, and every visit to\n"
-         "the main menu writes gsedit's credit into the game's copyright screen.\n"
+         "the main menu writes gsedit's credit into the game's copyright screen\n"
+         "(not with --no-credit).\n"
          "There is no undo: keep a copy of your ROM, or let --backup make one.\n"
          "\n"
          "  -r, --read-only      open FILE for reading only: the editors show what they\n"
          "                       would write and write nothing, not even the credit; a\n"
          "                       patch of such a run is empty; not with --backup\n"
+         "  --no-credit          write no credit into the game: a file opened and quit\n"
+         "                       stays as it was, and a patch holds only your changes\n"
          "  --backup             before the first write, copy FILE beside itself as\n"
          "                       FILE.YYYYMMDD-HHMMSS.bak; its name is printed at the end\n"
          "  --patch OUT          when the run ends, write OUT: a patch from the file as\n"
@@ -73,11 +76,15 @@ std::string Help(const std::string& program) {
          "                       lines, starters, level-up attacks, evolutions, map\n"
          "                       cells, copyright tiles, checksums, other bytes); exit 0\n"
          "                       when equal, 1 when they differ, 2 on trouble\n"
-         "  --help               show this text and exit\n"
-         "  --version            show the version and exit\n"
+         "  -h, --help           show this text and exit\n"
+         "  -V, --version        show the version and exit\n"
          "\n"
-         "Exit status: 0 done, 1 the file could not be opened, read or written,\n"
-         "2 bad command line, 3 internal error, 128+N ended by signal N.\n"
+         "With NO_COLOR set (not empty) the text screens show no colours, and a\n"
+         "selection shows in reverse video or underlined; the town map keeps its own.\n"
+         "\n"
+         "Exit status: 0 done, 1 the file could not be opened, read or written (or\n"
+         "the output could not be written), 2 bad command line, 3 internal error,\n"
+         "128+N ended by signal N.\n"
          "The manual page gsedit(1) lists every editor's keys and the error codes.\n";
 }
 
@@ -108,6 +115,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       result.options.read_only = true;
       continue;
     }
+    if (!options_done && arg == "--no-credit") {
+      result.options.no_credit = true;
+      continue;
+    }
     if (!options_done && arg == "--diff") {
       diff = true;
       continue;
@@ -133,10 +144,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       result.options.patch_path = std::string(out);
       continue;
     }
-    if (!options_done && arg == "--help") {
+    if (!options_done && (arg == "--help" || arg == "-h")) {
       return {CommandLine::Action::kHelp, {}, Help(program)};
     }
-    if (!options_done && arg == "--version") {
+    if (!options_done && (arg == "--version" || arg == "-V")) {
       return {CommandLine::Action::kVersion, {}, program + " " + kVersion + "\n"};
     }
     if (!options_done && arg == "--info") {
@@ -151,7 +162,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   if (diff) {
     if (info || result.action != CommandLine::Action::kRun || result.options.backup ||
-        result.options.patch_path || result.options.read_only) {
+        result.options.patch_path || result.options.read_only || result.options.no_credit) {
       return usage_error("--diff takes two files and no other option");
     }
     if (files.size() != 2) return usage_error("--diff needs two files, OLD and NEW");

@@ -2,8 +2,8 @@
 // The command line: no argument runs the file selector; one file name skips
 // it; --info FILE reports on the image; --fix-checksums FILE mends the
 // checksums without the terminal; --diff OLD NEW compares two images;
-// --help and --version answer and end; --read-only, --backup and --patch OUT
-// go with a run.
+// --help (-h) and --version (-V) answer and end; --read-only, --no-credit, --backup
+// and --patch OUT go with a run.
 
 #include <string>
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "build_settings.h"
+#include "console/file_name_display.h"
 #include "core/exit.h"
 #include "editors/editors.h"
 #include "flow/opening.h"
@@ -11,10 +12,20 @@
 namespace gsedit {
 namespace {
 
+// The open file's name as the screen shows it, marked when it is read-only;
+// a name too long for the row keeps its end, where the file's own name is.
+std::string FileRow(const RomFile& rom) {
+  const std::string mark = rom.read_only() ? " (read-only)" : "";
+  std::string name = FileNameForDisplay(rom.name());
+  const std::size_t room = static_cast<std::size_t>(kTextCols) - mark.size();
+  if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
+  return name + mark;
+}
+
 void DrawMenu(Session& session) {
   Console& console = session.console;
-  console.PrintLine("ZEB");
-  console.PrintLine(kWebAddress);
+  console.PrintLine(std::string("gsedit ") + kVersion);
+  console.PrintLine(FileRow(session.rom));
   console.PrintText("This rom has been detected as ");
   console.PrintLine(VersionText(session.version));
   console.PrintLine();
@@ -57,7 +68,7 @@ Editor EditorFor(char key) {
 
 }  // namespace
 
-void MenuReset(Session& session) {
+void MenuReset(Session& session, Credit credit) {
   // What another program wrote meanwhile is what the editors show and what
   // the credit patch goes over; tables it moved are found again.
   if (session.rom.RefreshIfChanged())
@@ -67,15 +78,17 @@ void MenuReset(Session& session) {
   session.console.ClearScreen();
   // A read-only run writes nothing, the credit neither.
   if (session.rom.read_only()) return;
-  WriteCreditPatch(session.rom, CreditFor(session.version),
-                   session.layout.Offset(Table::kCopyrightGFX));
+  if (credit == Credit::kWrite) {
+    WriteCreditPatch(session.rom, CreditFor(session.version),
+                     session.layout.Offset(Table::kCopyrightGFX));
+  }
   // Every change an editor made is on the disk once the menu is back.
   session.rom.Sync();
 }
 
-int MainMenu(Session& session) {
+int MainMenu(Session& session, Credit credit) {
   for (;;) {
-    MenuReset(session);
+    MenuReset(session, credit);
     DrawMenu(session);
     Editor editor = nullptr;
     while (editor == nullptr) {

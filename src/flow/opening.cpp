@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <string_view>
 
-#include "build_settings.h"
 #include "console/file_name_display.h"
 #include "rom/identify.h"
 #include "rom/layout.h"
@@ -92,7 +91,7 @@ void ShowOpenError(Console& console, const std::string& name, int code) {
   console.PrintNumber(code);
   console.PrintLine();
   console.PrintLine("If problems persist, sorry");
-  console.PrintLine(std::string("E-mail ") + kSupportEmail + " for assistance");
+  console.PrintLine("Help: man gsedit (the error codes are listed there) or gsedit --help");
 }
 
 std::optional<GameVersion> IdentifyRom(Console& console, const RomFile& rom) {

@@ -38,11 +38,12 @@ int RunOnFile(Console& console, const ProgramOptions& options, RomFile& rom, Run
     rom.Close();
     return kExitOk;
   }
-  // The main menu's first entry writes the credit patch.
+  // The main menu's first entry writes the credit patch (without it, an
+  // editor may write next): the backup comes first.
   if (!rom.read_only()) sharing.BeforeFirstWrite(rom);
   RomLayout layout = LocateLayout(rom.bytes(), *version);
   Session session{console, rom, layout, *version};
-  return MainMenu(session);
+  return MainMenu(session, options.no_credit ? Credit::kSkip : Credit::kWrite);
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ struct ProgramOptions {
   std::optional<std::string> rom_path;  // skip the selector and open this file
   // Open the file for reading only: nothing is written, not even the credit.
   bool read_only = false;
+  // Leave the credit out: the main menu writes nothing of its own, so the
+  // file changes only where an editor writes.
+  bool no_credit = false;
   // Copy the file beside itself before the run's first write.
   bool backup = false;
   // When the run ends, write a patch from the file as opened to the file as

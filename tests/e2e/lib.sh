@@ -66,8 +66,10 @@ tm set-option -g history-limit 0
 # gsedit ARGS and records its exit status in a new $STATUS_FILE (tmux's own
 # pane_dead_status is not always filled in). A test that opens its own
 # window with it sets STATUS_OF[pane] to $STATUS_FILE (or STATUS_PANE to the
-# pane), so wait_exit reads the file.
+# pane), so wait_exit reads the file. GSEDIT_ENV holds NAME=VALUE words for
+# gsedit's environment (TERM=vt100 replaces the default type).
 RUNS=0
+GSEDIT_ENV=()
 declare -A STATUS_OF=()
 gsedit_command() {
   local -n out=$1
@@ -75,7 +77,7 @@ gsedit_command() {
   RUNS=$((RUNS + 1))
   STATUS_FILE="$WORK/status.$RUNS"
   printf -v out '%q ' sh -c '"$@"; echo $? >"$0.tmp" && mv "$0.tmp" "$0"' "$STATUS_FILE" \
-    env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 "$GSEDIT" "$@"
+    env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 ${GSEDIT_ENV[@]+"${GSEDIT_ENV[@]}"} "$GSEDIT" "$@"
 }
 
 # start DIR ARGS...: runs gsedit ARGS in DIR in a fresh 80 x 25 window.
@@ -99,6 +101,9 @@ screen() { tm capture-pane -p -N -t "$PANE"; }
 
 # row N: the text of screen row N (1-based).
 row() { screen | sed -n "${1}p"; }
+
+# styled_row N: screen row N with its attributes and colours as SGR sequences.
+styled_row() { tm capture-pane -e -p -N -t "$PANE" | sed -n "${1}p"; }
 
 keys() { tm send-keys -t "$PANE" "$@"; }
 # Literal text, no key names.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sharing in a real terminal: a run ended by SIGTERM at the main menu still
 # writes its patch, and the tests' own appliers turn the original into what is
-# on disk; --backup leaves one copy of the file as it was; --fix-checksums
-# needs no terminal and says when all hold.
+# on disk; --backup leaves one copy of the file as it was; --no-credit leaves
+# a file opened and quit as it was; --fix-checksums needs no terminal and
+# says when all hold.
 # usage: sharing_test.sh GSEDIT_BINARY MAKE_SAMPLE_ROM_BINARY (APPLY_PATCH in the environment)
 source "$(dirname "$0")/lib.sh"
 
@@ -39,6 +40,17 @@ for out in hack.bps hack.ips; do
   tm kill-pane -t "$PANE"
 done
 
+step "--no-credit: opened and quit, the file is as it was, its time too"
+sample "$WORK/look.gbc"
+cp "$WORK/look.gbc" "$WORK/look-original.gbc"
+touch -d "2001-09-09 01:46:40 UTC" "$WORK/look.gbc"
+before=$(stat -c %y "$WORK/look.gbc")
+start "$WORK" --no-credit look.gbc
+quit
+cmp -s "$WORK/look.gbc" "$WORK/look-original.gbc" || fail "--no-credit: the file changed"
+[[ "$(stat -c %y "$WORK/look.gbc")" == "$before" ]] || fail "--no-credit: the time changed: $(stat -c %y "$WORK/look.gbc")"
+tm kill-pane -t "$PANE"
+
 step "--fix-checksums runs without a terminal"
 cp "$ROM" "$WORK/fixed.gbc"
 "$GSEDIT" --fix-checksums "$WORK/fixed.gbc" </dev/null >"$WORK/first.txt" || fail "first run failed"
@@ -48,6 +60,26 @@ grep -q "^Stadium CRC (0x1FFDFE): 0x" "$WORK/first.txt" || fail "no Stadium CRC 
 expect_changes_within "$ROM" "$WORK/fixed.gbc" 0x14D 0x14F 0x1FFDFE 0x1FFFFF
 "$GSEDIT" --fix-checksums "$WORK/fixed.gbc" </dev/null >"$WORK/second.txt" || fail "second run failed"
 [[ "$(cat "$WORK/second.txt")" == "All checksums hold; nothing was written." ]] || fail "second run: $(cat "$WORK/second.txt")"
+
+step "sharing as the README tells it: the edits' patch, then the mended checksums' patch"
+sample "$WORK/pokegold.gbc"
+cp "$WORK/pokegold.gbc" "$WORK/untouched.gbc"
+ROM="$WORK/pokegold.gbc"
+start "$WORK" --backup --patch sparky.bps pokegold.gbc
+back_at_menu
+set_starters 7 8 9
+quit
+tm kill-pane -t "$PANE"
+"$GSEDIT" --fix-checksums --patch "$WORK/sparky-checksums.bps" "$WORK/pokegold.gbc" >/dev/null ||
+  fail "--fix-checksums --patch: exit $?"
+"$APPLY_PATCH" "$WORK/untouched.gbc" "$WORK/sparky.bps" "$WORK/step1.gbc" || fail "sparky.bps does not apply"
+"$APPLY_PATCH" "$WORK/step1.gbc" "$WORK/sparky-checksums.bps" "$WORK/step2.gbc" ||
+  fail "sparky-checksums.bps does not apply after sparky.bps"
+cmp -s "$WORK/step2.gbc" "$WORK/pokegold.gbc" || fail "the two patches do not give the mended hack"
+"$GSEDIT" --info "$WORK/step2.gbc" >"$WORK/info.txt"
+[[ "$(grep -c ' holds$' "$WORK/info.txt")" == 3 ]] || fail "checksums after both patches: $(cat "$WORK/info.txt")"
+"$APPLY_PATCH" "$WORK/untouched.gbc" "$WORK/sparky-checksums.bps" "$WORK/wrong.gbc" 2>/dev/null &&
+  fail "the checksums' patch applied to the original"
 
 step "a patch name of neither kind is refused before anything is opened"
 set +e

@@ -1,6 +1,7 @@
 # What an install puts in place, as the Debian package ships it: the
 # program, the manual page and the changelog compressed with gzip -9n (no
-# name, no time stamp), and the machine-readable copyright file.
+# name, no time stamp), and the machine-readable copyright file with the
+# MIT licence in full.
 #
 # cmake -DBUILD_DIR=DIR -DWORK_DIR=DIR -P check_install.cmake (CTest: packaging.install)
 
@@ -33,4 +34,15 @@ file(STRINGS ${root}/share/doc/gsedit/copyright format LIMIT_COUNT 1)
 if(NOT format STREQUAL "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
   message(FATAL_ERROR "share/doc/gsedit/copyright: not in the machine-readable format: ${format}")
 endif()
+file(READ ${root}/share/doc/gsedit/copyright copyright)
+foreach(part
+    "\nFiles: *\nCopyright: 2026 the gsedit developers\nLicense: MIT\n"
+    "\nLicense: MIT\n Permission is hereby granted, free of charge, to any person obtaining a copy\n"
+    "\n The above copyright notice and this permission notice shall be included in all\n"
+    "\n OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE\n SOFTWARE.\n")
+  string(FIND "${copyright}" "${part}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "share/doc/gsedit/copyright lacks:\n${part}")
+  endif()
+endforeach()
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -320,6 +320,7 @@ TEST(RomDiff, CommandLine) {
       {{"gsedit", "--diff", "a.gbc", "b.gbc", "--patch", "p.bps"},
        CommandLine::Action::kUsageError},
       {{"gsedit", "--info", "--diff", "a.gbc", "b.gbc"}, CommandLine::Action::kUsageError},
+      {{"gsedit", "--diff", "a.gbc", "b.gbc", "--no-credit"}, CommandLine::Action::kUsageError},
   };
   for (const Case& c : cases) {
     const CommandLine line = ParseCommandLine(static_cast<int>(c.argv.size()), c.argv.data());

@@ -1,21 +1,24 @@
 // The main menu: banner per version, the key loop, Quit, and the reset that
-// runs on every entry (character table, text screen, credit patch).
+// runs on every entry (character table, text screen, credit patch, which
+// --no-credit leaves out).
 
 #include "flow/main_menu.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include "build_settings.h"
 #include "core/exit.h"
 #include "editors/editors.h"
+#include "flow/command_line.h"
 #include "flow/program.h"
 #include "rom/rom_file.h"
 #include "rom/tables/copyright_gfx.h"
+#include "support/patch_readers.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
 
@@ -26,10 +29,10 @@ std::vector<std::uint8_t> Image(const std::string& title = "POKEMON_GLDA") {
   return fixture::BuildSyntheticRom({.title = title});
 }
 
-std::vector<std::string> MenuRows(const std::string& version_text) {
+std::vector<std::string> MenuRows(const std::string& version_text, const std::string& file_row) {
   return {
-      "ZEB",
-      kWebAddress,
+      "gsedit 0.1.0",
+      file_row,
       "This rom has been detected as " + version_text,
       "",
       "What would you like to edit?",
@@ -46,8 +49,8 @@ std::vector<std::string> MenuRows(const std::string& version_text) {
   };
 }
 
-void ExpectMenu(const Snapshot& s, const std::string& version_text) {
-  const std::vector<std::string> rows = MenuRows(version_text);
+void ExpectMenu(const Snapshot& s, const std::string& version_text, const std::string& file_row) {
+  const std::vector<std::string> rows = MenuRows(version_text, file_row);
   for (std::size_t i = 0; i < rows.size(); ++i)
     EXPECT_EQ(s.Trimmed(static_cast<int>(i) + 1), rows[i]) << "row " << i + 1;
   for (int row = 16; row <= 25; ++row) EXPECT_EQ(s.Trimmed(row), "") << "row " << row;
@@ -80,7 +83,35 @@ TEST(MainMenu, BannerNamesTheVersion) {
     for (const std::string& key : c.keys_before_menu) s.host.Key(key);
     s.host.Mark("menu").Key("Q");
     EXPECT_EQ(s.Run(), kExitOk) << s.exit_message();
-    ExpectMenu(s.host.At("menu"), c.shown);
+    ExpectMenu(s.host.At("menu"), c.shown, s.path());
+  }
+}
+
+TEST(MainMenu, SecondRowNamesTheOpenFile) {
+  struct Case {
+    std::string file;
+    bool read_only;
+    std::string row;  // in code page 437
+  };
+  const std::vector<Case> cases = {
+      {"gold.gbc", false, "gold.gbc"},
+      {"gold.gbc", true, "gold.gbc (read-only)"},
+      {"pok\xC3\xA9mon.gbc", false, "pok\x82mon.gbc"},
+      {"a\x1b[2J\x07"
+       "b.gbc",
+       false, "a?[2J?b.gbc"},
+      {std::string(100, 'x') + ".gbc", false, "..." + std::string(73, 'x') + ".gbc"},
+      {std::string(100, 'x') + ".gbc", true, "..." + std::string(61, 'x') + ".gbc (read-only)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    Scenario s(Image(), c.file);
+    // ".", "..", then the one file.
+    s.host.Key(keys::kDown).Key(keys::kDown).Key(keys::kEnter).Mark("menu").Key("Q");
+    ProgramOptions options;
+    options.read_only = c.read_only;
+    EXPECT_EQ(s.RunWithSelector(options), kExitOk) << s.exit_message();
+    ExpectMenu(s.host.At("menu"), "Pok\x82mon Gold", c.row);
   }
 }
 
@@ -103,7 +134,7 @@ TEST(MainMenu, CrystalGetsItsOwnCreditOverItsOwnTiles) {
   Scenario s(fixture::BuildSyntheticRom({.layout = fixture::Layout::kCrystal}));
   s.host.Mark("menu").Key("Q");
   EXPECT_EQ(s.Run(), kExitOk) << s.exit_message();
-  ExpectMenu(s.host.At("menu"), "Pok\x82mon Crystal");
+  ExpectMenu(s.host.At("menu"), "Pok\x82mon Crystal", s.path());
   const std::vector<std::uint8_t> bytes = s.Bytes();
   // Whole tiles over Crystal's 29: tile 0 reads "ED", its first two rows and
   // its last two blank.
@@ -126,7 +157,7 @@ TEST(MainMenu, OtherKeysDoNothing) {
   }
   s.host.Idle(5).Mark("after").Key("Q");
   EXPECT_EQ(s.Run(), kExitOk) << s.exit_message();
-  ExpectMenu(s.host.At("after"), "Pok\x82mon Gold");
+  ExpectMenu(s.host.At("after"), "Pok\x82mon Gold", s.path());
   EXPECT_EQ(s.host.At("after").text, s.host.At("before").text);
   EXPECT_TRUE(s.UnexpectedChanges().empty());
 }
@@ -163,12 +194,86 @@ TEST(MainMenu, EveryEntryWritesThePatchAgain) {
   host.Key("4").Mark("editor").Key("N").Mark("menu again").Key("Q");
   Console console{host};
   EXPECT_EQ(RunProgram(console, ProgramOptions{path}), kExitOk);
-  EXPECT_NE(host.At("editor").Trimmed(1), "ZEB");
-  ExpectMenu(host.At("menu again"), "Pok\x82mon Gold");
+  EXPECT_NE(host.At("editor").Trimmed(1), "gsedit 0.1.0");
+  ExpectMenu(host.At("menu again"), "Pok\x82mon Gold", path);
   const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
   ExpectPatchInPlace(bytes);
   // The junk outside the patch's own positions stays; nothing else changed.
   EXPECT_TRUE(OutsideRanges(DiffOffsets(original, bytes), {{0xE4000, 0xE41CB}}).empty());
+}
+
+// The options of `gsedit ARGS FILE`, as the command line gives them.
+ProgramOptions Options(std::vector<const char*> args, const std::string& file) {
+  args.insert(args.begin(), "gsedit");
+  args.push_back(file.c_str());
+  const CommandLine line = ParseCommandLine(static_cast<int>(args.size()), args.data());
+  EXPECT_EQ(line.action, CommandLine::Action::kRun) << line.text;
+  return line.options;
+}
+
+timespec ModificationTime(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0);
+  return info.st_mtim;
+}
+
+TEST(MainMenu, NoCreditLeavesTheFileAsItWasUntilAnEditorWrites) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> args;
+    void (*script)(ScriptedHost&);
+  };
+  const std::vector<Case> cases = {
+      {"Q at once", {"--no-credit"}, [](ScriptedHost& h) { h.Key("Q"); }},
+      {"an editor left without a change",
+       {"--no-credit"},
+       [](ScriptedHost& h) { h.Key("4").Key("N").Key("Q"); }},
+      {"with --backup", {"--no-credit", "--backup"}, [](ScriptedHost& h) { h.Key("Q"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario s(Image());
+    const timespec old{1000000000, 0};  // 2001-09-09
+    const timespec times[2] = {old, old};
+    ASSERT_EQ(::utimensat(AT_FDCWD, s.path().c_str(), times, 0), 0);
+    c.script(s.host);
+    EXPECT_EQ(s.Run(Options(c.args, s.path())), kExitOk) << s.exit_message();
+    EXPECT_EQ(s.Bytes(), s.original());
+    const timespec now = ModificationTime(s.path());
+    EXPECT_EQ(now.tv_sec, old.tv_sec);
+    EXPECT_EQ(now.tv_nsec, old.tv_nsec);
+  }
+}
+
+TEST(MainMenu, NoCreditPatchHoldsOnlyTheEdit) {
+  // Each ball's picture, cry, name and gift bytes: what the starter editor
+  // writes for the starters 1, 2 and 3.
+  const std::vector<std::size_t> starter_bytes = {
+      0x1800E4, 0x1800E6, 0x1800F1, 0x1800F6, 0x180126, 0x180128,
+      0x180133, 0x180138, 0x180162, 0x180164, 0x18016F, 0x180174,
+  };
+  for (const std::string out : {"hack.ips", "hack.bps"}) {
+    SCOPED_TRACE(out);
+    Scenario s(Image());
+    s.host.Key("4").Key("Y").Line("1").Line("2").Line("3").Key("y").Key("Q");
+    const std::string patch_path = s.dir().File(out);
+    EXPECT_EQ(s.Run(Options({"--no-credit", "--patch", patch_path.c_str()}, s.path())), kExitOk)
+        << s.exit_message();
+    const std::vector<std::uint8_t> now = s.Bytes();
+    EXPECT_EQ(DiffOffsets(s.original(), now), starter_bytes);
+    const std::vector<std::uint8_t> patch = ReadFileBytes(patch_path);
+    if (out.ends_with(".ips")) {
+      EXPECT_EQ(ApplyIps(s.original(), patch), now);
+      for (const IpsRecord& record : IpsRecords(patch)) {
+        EXPECT_GE(record.offset, 0x1800E4u);
+        EXPECT_LE(record.offset + record.length, 0x180175u);
+      }
+    } else {
+      EXPECT_EQ(ApplyBps(s.original(), patch), now);
+      // Headers, CRCs and twelve bytes; the credit alone would take 274.
+      EXPECT_LT(patch.size(), 100u);
+    }
+  }
 }
 
 TEST(MenuReset, RestoresTheTableAndTheTextScreen) {

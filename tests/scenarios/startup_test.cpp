@@ -101,7 +101,7 @@ TEST(Startup, MissingFileShowsTheErrorScreenAndCreatesNothing) {
   EXPECT_EQ(s.Row(5).substr(0, 23), "The error code was 53  ");
   EXPECT_EQ(s.Trimmed(5), "The error code was 53");
   EXPECT_EQ(s.Trimmed(6), "If problems persist, sorry");
-  EXPECT_EQ(s.Trimmed(7), std::string("E-mail ") + kSupportEmail + " for assistance");
+  EXPECT_EQ(s.Trimmed(7), "Help: man gsedit (the error codes are listed there) or gsedit --help");
   EXPECT_EQ(s.Trimmed(8), "");
   EXPECT_NE(run.message.find("No such file or directory"), std::string::npos) << run.message;
   EXPECT_FALSE(fs::exists(missing));
@@ -172,7 +172,7 @@ TEST(Startup, GoldAndSilverGoStraightToTheMenu) {
     Scenario s(image);
     s.host.Mark("first").Key("Q");
     EXPECT_EQ(s.Run(), kExitOk);
-    EXPECT_EQ(s.host.At("first").Trimmed(1), "ZEB") << title;
+    EXPECT_EQ(s.host.At("first").Trimmed(1), "gsedit 0.1.0") << title;
     EXPECT_EQ(s.host.At("first").Trimmed(3), "This rom has been detected as " + shown);
   }
 }
@@ -283,6 +283,14 @@ TEST(CommandLine, Cases) {
   const CommandLine version = Parse({"--version"});
   EXPECT_EQ(version.action, Action::kVersion);
   EXPECT_EQ(version.text, std::string("gsedit ") + kVersion + "\n");
+  // The short forms.
+  EXPECT_EQ(Parse({"-h"}).action, Action::kHelp);
+  EXPECT_EQ(Parse({"-h"}).text, help.text);
+  EXPECT_EQ(Parse({"-V"}).action, Action::kVersion);
+  EXPECT_EQ(Parse({"-V"}).text, "gsedit 0.1.0\n");
+  EXPECT_EQ(Parse({"--", "-h"}).options.rom_path, "-h");
+  EXPECT_TRUE(Parse({"--no-credit", "gold.gbc"}).options.no_credit);
+  EXPECT_FALSE(file.options.no_credit);
 
   for (const auto& bad :
        std::vector<std::vector<const char*>>{{"-x"}, {"--frobnicate"}, {"a.gbc", "b.gbc"}}) {
@@ -308,7 +316,7 @@ TEST(CommandLine, AFileArgumentSkipsTheSelector) {
     status = exit.status;
   }
   EXPECT_EQ(status, kExitOk);
-  EXPECT_EQ(s.host.At("first").Trimmed(1), "ZEB");
+  EXPECT_EQ(s.host.At("first").Trimmed(1), "gsedit 0.1.0");
 }
 
 }  // namespace

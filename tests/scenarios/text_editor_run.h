@@ -14,7 +14,7 @@ namespace gsedit::testing {
 
 // True when the snapshot shows the main menu.
 inline bool ShowsMainMenu(const Snapshot& s) {
-  return s.Trimmed(1) == "ZEB" && s.Trimmed(5) == "What would you like to edit?" &&
+  return s.Trimmed(1) == "gsedit 0.1.0" && s.Trimmed(5) == "What would you like to edit?" &&
          s.Trimmed(6) == "1) Pokemon Name" && s.Trimmed(9) == "4) Starting Pokemon" &&
          s.Trimmed(13) == "Q) Quit" && s.Trimmed(15) == "Please make a selection";
 }

@@ -77,5 +77,34 @@ TEST(TerminalColours, PcColoursThroughEachPalette) {
   EXPECT_FALSE(PcToTerminal(4, 8).bold);
 }
 
+TEST(TerminalColours, NoColorTurnsTheTextColoursOff) {
+  EXPECT_EQ(TextColours(256, nullptr), 256);
+  EXPECT_EQ(TextColours(256, ""), 256);  // empty: as if not set
+  EXPECT_EQ(TextColours(256, "1"), 0);
+  EXPECT_EQ(TextColours(8, "0"), 0);  // any value
+  EXPECT_EQ(TextColours(0, nullptr), 0);
+}
+
+TEST(TerminalColours, WithoutColoursASelectionShowsByItsAttributes) {
+  struct Case {
+    const char* what;
+    int fg, bg;
+    Monochrome look;  // reverse, underline, bold
+  };
+  const Case cases[] = {
+      {"Pokedex highlight, black on light grey", 0, 7, {true, false, false}},
+      {"level-up selected entry, red on black", 4, 0, {false, true, false}},
+      {"plain text, light grey on black", 7, 0, {false, false, false}},
+      {"white on black", 15, 0, {false, false, true}},
+      {"light blue on black", 9, 0, {false, true, true}},
+      {"yellow on brown", 14, 6, {false, true, true}},
+      {"black on black", 0, 0, {false, false, false}},
+      {"light grey on blue", 7, 1, {false, false, false}},
+      {"red on light grey", 4, 7, {true, false, false}},
+      {"the terminal's own colours", kDefault, kDefault, {false, false, false}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MonochromeCell(c.fg, c.bg), c.look) << c.what;
+}
+
 }  // namespace
 }  // namespace gsedit::terminal

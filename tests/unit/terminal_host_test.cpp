@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -30,8 +31,8 @@ namespace gsedit {
 namespace {
 
 int g_ack_fd = -1;
-// Environment variables the next child is started with (TMUX and STY are
-// cleared otherwise, whatever the tests run in).
+// Environment variables the next child is started with (TMUX, STY and
+// NO_COLOR are cleared otherwise, whatever the tests run in).
 std::vector<std::pair<std::string, std::string>> g_child_env;
 
 // A child process running `body` with a TerminalHost on a pty of 80 x 25
@@ -61,6 +62,7 @@ class PtyChild {
       ::setenv("TERM", term, 1);
       ::unsetenv("TMUX");
       ::unsetenv("STY");
+      ::unsetenv("NO_COLOR");
       for (const auto& [name, value] : g_child_env) ::setenv(name.c_str(), value.c_str(), 1);
       int status = 0;
       try {
@@ -797,6 +799,109 @@ TEST(TerminalHost, EightColourHalfBlocksShowEachPcColourAsOneColour) {
     ASSERT_TRUE(child.UntilSync(out)) << colour;
     const std::set<std::pair<int, int>> one{{kExpected[colour], kExpected[colour]}};
     EXPECT_EQ(HalfBlockColours(out), one) << "PC colour " << colour;
+  }
+}
+
+// How each of the given glyphs was drawn, from the SGR sequences before it.
+struct DrawnLook {
+  bool reverse = false, underline = false, bold = false, coloured = false;
+  bool operator==(const DrawnLook&) const = default;
+};
+void PrintTo(const DrawnLook& look, std::ostream* out) {
+  *out << (look.reverse ? "reverse " : "") << (look.underline ? "underline " : "")
+       << (look.bold ? "bold " : "") << (look.coloured ? "coloured" : "uncoloured");
+}
+std::map<char, DrawnLook> LooksOf(const std::string& bytes, const std::string& glyphs) {
+  std::map<char, DrawnLook> seen;
+  DrawnLook now;
+  bool fg = false, bg = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      std::size_t j = i + 2;
+      while (j < bytes.size() && bytes[j] >= 0x20 && bytes[j] <= 0x3F) ++j;
+      if (j < bytes.size() && bytes[j] == 'm') {
+        std::vector<int> params;
+        std::stringstream list(bytes.substr(i + 2, j - i - 2));
+        for (std::string p; std::getline(list, p, ';');)
+          params.push_back(p.empty() ? 0 : std::stoi(p));
+        if (params.empty()) params.push_back(0);
+        for (std::size_t k = 0; k < params.size(); ++k) {
+          const int n = params[k];
+          if (n == 0) now = {}, fg = bg = false;
+          if (n == 1) now.bold = true;
+          if (n == 4) now.underline = true;
+          if (n == 7) now.reverse = true;
+          if (n == 22) now.bold = false;
+          if (n == 24) now.underline = false;
+          if (n == 27) now.reverse = false;
+          if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) fg = true;
+          if ((n >= 40 && n <= 47) || (n >= 100 && n <= 107)) bg = true;
+          if (n == 39) fg = false;
+          if (n == 49) bg = false;
+          if (n == 38 || n == 48) {
+            (n == 38 ? fg : bg) = true;
+            k += k + 1 < params.size() && params[k + 1] == 5 ? 2 : 4;
+          }
+        }
+        now.coloured = fg || bg;
+      }
+      i = j;
+    } else if (bytes[i] == '\x1b' && i + 1 < bytes.size()) {
+      i += bytes[i + 1] == '(' || bytes[i + 1] == ')' ? 2 : 1;
+    } else if (glyphs.find(bytes[i]) != std::string::npos) {
+      seen[bytes[i]] = now;
+    }
+  }
+  return seen;
+}
+
+TEST(TerminalHost, WithoutColoursASelectionShowsByItsAttributes) {
+  struct Case {
+    const char* term;
+    std::vector<std::pair<std::string, std::string>> env;
+    bool colours;
+  };
+  const Case cases[] = {
+      {"xterm-256color", {}, true},
+      {"xterm", {}, true},
+      {"xterm-256color", {{"NO_COLOR", ""}}, true},  // empty: as if not set
+      {"xterm-256color", {{"NO_COLOR", "1"}}, false},
+      {"xterm", {{"NO_COLOR", "yes"}}, false},
+      {"vt100", {}, false},  // a terminal without colours
+  };
+  for (const Case& c : cases) {
+    g_child_env = c.env;
+    PtyChild child(
+        [](TerminalHost&, Console& console, int sync) {
+          console.SetColor(0, 7);  // the Pokedex editor's highlighted character
+          console.PrintText("X");
+          console.SetColor(7, 0);
+          console.PrintText(" ");
+          console.SetColor(4, 0);  // the level-up editor's selected entry
+          console.PrintText("Y");
+          console.SetColor(7, 0);
+          console.PrintText(" Z");
+          console.PollKey();
+          Sync(sync);
+        },
+        25, 80, {}, 0, 0, c.term);
+    g_child_env.clear();
+    std::string out;
+    ASSERT_TRUE(child.UntilSync(out)) << c.term;
+    const std::map<char, DrawnLook> looks = LooksOf(out, "XYZ");
+    ASSERT_EQ(looks.size(), 3u) << c.term << ": " << out;
+    const std::string what =
+        std::string(c.term) + (c.env.empty() ? "" : " NO_COLOR=" + c.env[0].second);
+    if (c.colours) {
+      EXPECT_TRUE(looks.at('X').coloured) << what;
+      EXPECT_FALSE(looks.at('X').reverse) << what;
+      EXPECT_TRUE(looks.at('Y').coloured) << what;
+      EXPECT_FALSE(looks.at('Y').underline) << what;
+    } else {
+      EXPECT_EQ(looks.at('X'), (DrawnLook{.reverse = true})) << what;
+      EXPECT_EQ(looks.at('Y'), (DrawnLook{.underline = true})) << what;
+      EXPECT_EQ(looks.at('Z'), DrawnLook{}) << what;
+    }
   }
 }
 

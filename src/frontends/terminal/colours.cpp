@@ -40,4 +40,36 @@ int CanvasColour(int pc_colour, int terminal_colours) {
   return PcToTerminal(pc_colour & 7, terminal_colours).number;
 }
 
+int TextColours(int terminal_colours, const char* no_color) {
+  return no_color != nullptr && *no_color != '\0' ? 0 : terminal_colours;
+}
+
+namespace {
+
+// Relative luminance (Rec. 709 weights, on the sRGB values as they stand).
+long Lightness(int pc_colour) {
+  const Rgb c = kPcColours[static_cast<std::size_t>(pc_colour & 15)];
+  return 2126L * c.r + 7152L * c.g + 722L * c.b;
+}
+
+// Black, dark grey, light grey and white.
+bool IsGrey(int pc_colour) {
+  const Rgb c = kPcColours[static_cast<std::size_t>(pc_colour & 15)];
+  return c.r == c.g && c.g == c.b;
+}
+
+}  // namespace
+
+Monochrome MonochromeCell(int fg, int bg) {
+  Monochrome look;
+  if (fg == kDefault) return look;
+  look.bold = (fg & 15) >= 8;
+  if (bg != kDefault && Lightness(bg) > Lightness(fg)) {
+    look.reverse = true;
+  } else if (!IsGrey(fg)) {
+    look.underline = true;
+  }
+  return look;
+}
+
 }  // namespace gsedit::terminal

@@ -52,4 +52,24 @@ TerminalColour PcToTerminal(int pc_colour, int terminal_colours);
 // the bright colours as their dark ones, as the text screen's background.
 int CanvasColour(int pc_colour, int terminal_colours);
 
+// The colours the text screens use: none when NO_COLOR is set to anything but
+// the empty string (no-color.org), else the terminal's. The canvas is a
+// picture of the game's graphics and keeps the terminal's colours.
+int TextColours(int terminal_colours, const char* no_color);
+
+// How a text cell in PC colours is shown without colours, where the screens
+// mark a selection by colour alone: a background lighter than the foreground
+// (a highlighted character or row) in reverse video; a coloured foreground
+// (not black, grey or white) on a darker background, such as the level-up
+// editor's selected entry, underlined; a bright foreground in bold. A
+// colour given as kDefault is the terminal's own and marks nothing.
+struct Monochrome {
+  bool reverse = false;
+  bool underline = false;
+  bool bold = false;
+  bool operator==(const Monochrome&) const = default;
+};
+inline constexpr int kDefault = -1;
+Monochrome MonochromeCell(int fg, int bg);
+
 }  // namespace gsedit::terminal

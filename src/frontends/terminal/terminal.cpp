@@ -301,6 +301,7 @@ TerminalHost::TerminalHost() {
     use_default_colors();
     colours_ = COLORS;
   }
+  text_colours_ = terminal::TextColours(colours_, std::getenv("NO_COLOR"));
   rows_ = LINES;
   cols_ = COLS;
   pixels_ = std::make_unique<terminal::CanvasPixels>();
@@ -579,7 +580,7 @@ void TerminalHost::Send(const TermFrame& frame, bool full) {
         const int bg =
             cell.bg != terminal::kDefaultColour ? terminal::CanvasColour(cell.bg, colours_) : -1;
         pair = PairFor(fg, bg);
-      } else if (colours_ >= 8) {
+      } else if (text_colours_ >= 8) {
         int fg = -1, bg = -1;
         if (cell.fg != terminal::kDefaultColour) {
           const auto t = terminal::PcToTerminal(cell.fg, colours_);
@@ -593,8 +594,14 @@ void TerminalHost::Send(const TermFrame& frame, bool full) {
         }
         pair = PairFor(fg, bg);
       } else {
-        if (cell.bg != terminal::kDefaultColour && cell.bg != 0) attrs |= A_REVERSE;
-        if (cell.fg != terminal::kDefaultColour && cell.fg >= 8) attrs |= A_BOLD;
+        // Without colours a selection shows by its attributes.
+        const auto pc = [](std::uint8_t colour) {
+          return colour == terminal::kDefaultColour ? terminal::kDefault : int{colour};
+        };
+        const terminal::Monochrome look = terminal::MonochromeCell(pc(cell.fg), pc(cell.bg));
+        if (look.reverse) attrs |= A_REVERSE;
+        if (look.underline) attrs |= A_UNDERLINE;
+        if (look.bold) attrs |= A_BOLD;
       }
       if (cell.blink) attrs |= A_BLINK;
       const wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), L'\0'};

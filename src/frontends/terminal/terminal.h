@@ -70,7 +70,8 @@ class TerminalHost : public Host {
   unsigned long long bells_rung_ = 0;
   int rows_ = 0;
   int cols_ = 0;
-  int colours_ = 0;
+  int colours_ = 0;       // the terminal's
+  int text_colours_ = 0;  // the text screens': none under NO_COLOR
   terminal::TermFrame shown_;
   ScreenMode shown_mode_ = ScreenMode::kText;
   std::pair<int, int> shown_cursor_{0, 0};
