@@ -25,11 +25,9 @@ start_captured() {
   touch "$WORK/go"
 }
 
-# check_raw FILE [bells]: the terminal received nothing but text and the
-# frontend's own control sequences (cursor placement, colours, modes, the
-# sixel and kitty image forms and their probes). With "bells" the text
-# printed character 7, so the frontend's bell must have rung too, and its
-# BEL bytes are its own. Prints what else it found.
+# check_raw FILE: the terminal received nothing but text and the frontend's
+# own control sequences (cursor placement, colours, modes, the sixel and kitty
+# image forms and their probes). Prints what else it found.
 check_raw() {
   perl -e '
     local $/; open my $f, "<:raw", $ARGV[0] or die; my $s = <$f>;
@@ -40,7 +38,6 @@ check_raw() {
     $s =~ s/\e_[^\e]*\e\\//g;
     $s =~ s/\e[()*+][0-9A-Za-z]//g;
     $s =~ s/\e[=>78MDEc]//g;
-    if (($ARGV[1] // "") eq "bells") { push @bad, "no bell" unless $s =~ s/\x07//g }
     while ($s =~ /(\e.{0,12})/sg) { push @bad, "escape: " . unpack("H*", $1) }
     # Line and cursor moves, and the shift-in ncurses sends with its resets.
     while ($s =~ /([\x00-\x07\x0b\x0c\x10-\x1f\x7f])/g) { push @bad, sprintf("control 0x%02x", ord $1) }
@@ -168,8 +165,8 @@ tm kill-pane -t "$PANE"
 
 step "ROM text holding every byte value"
 # Names 1 to 26 hold the bytes 0 to 255 (the evolution and level-up editors
-# show every byte of a name, each by its own rule); item 1 and Pokedex entry 1
-# hold every byte but their end code 0x50.
+# show every byte of a name); item 1 and Pokedex entry 1 hold every byte but
+# their end code 0x50.
 ROM_DIR="$WORK/bytes"
 mkdir -p "$ROM_DIR"
 cp "$WORK/original.gbc" "$ROM_DIR/bytes.gbc"
@@ -224,7 +221,7 @@ keys q
 status=$(wait_exit)
 [[ "$status" == 0 ]] || fail "exit status $status"
 settle 0.2
-# Names hold 0x46, which the name display form prints as character 7.
-bad=$(check_raw "$RAW" bells) || fail "ROM text sent these to the terminal: $bad"
+# Game text is shown as glyphs only: no byte of it rings the bell (character 7).
+bad=$(check_raw "$RAW") || fail "ROM text sent these to the terminal: $bad"
 [[ "$(tm display-message -p -t hold: '#{pane_title}')" == "$TITLE_BEFORE" ]] || fail "the window title changed"
 echo "PASS"
