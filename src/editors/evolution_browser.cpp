@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kLeaveQuestionRow = 23;  // below the dialog's rows
 
-std::string Blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
-
 // Columns 1 to 79 blank, column 80 kept, cursor to the next row.
 void BlankRestOfRow(Console& console) {
   console.PadToColumn(kTextCols);

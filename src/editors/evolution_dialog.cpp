@@ -20,8 +20,6 @@ constexpr int kChoiceRow = 20;
 // than the screen.
 constexpr int kLastHelpRow = 23;
 
-std::string Blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
-
 void BlankRow(Console& console, int row) {
   console.MoveCursor(row, 1);
   console.PadToColumn(kTextCols);
