@@ -191,6 +191,10 @@ void Console::PrintText(std::string_view text) {
   for (char c : text) ControlOrGlyph(static_cast<std::uint8_t>(c));
 }
 
+void Console::PrintGlyphs(std::string_view glyphs) {
+  for (char c : glyphs) PutGlyph(static_cast<std::uint8_t>(c));
+}
+
 void Console::PrintLine(std::string_view text) {
   PrintText(text);
   NewLine();

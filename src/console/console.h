@@ -98,6 +98,9 @@ class Console {
   void MoveCursor(int row, int column);
   void PrintText(std::string_view text);
   void PrintLine(std::string_view text = {});
+  // Every byte a glyph, none performed as a control: game text, which shows
+  // symbols such as the male sign (0x0B) with codes below 0x20.
+  void PrintGlyphs(std::string_view glyphs);
   void PrintNumber(long long number);
   void PadToColumn(int column);
 

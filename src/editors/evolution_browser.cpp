@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kLeaveQuestionRow = 23;  // below the dialog's rows
 
-std::string Blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
-
 // Columns 1 to 79 blank, column 80 kept, cursor to the next row.
 void BlankRestOfRow(Console& console) {
   console.PadToColumn(kTextCols);
@@ -27,8 +25,9 @@ void DrawHeader(Console& console, const EvolutionData& data) {
   console.PrintLine("found the pokemon you want to edit, press the enter key. You cannot add");
   console.PrintLine("evolutions using this program.");
   console.PrintLine();
-  console.PrintLine("POKEMON #" + std::to_string(data.current) + " - " +
-                    data.PokemonName(data.current) + Blanks(9));
+  console.PrintGlyphs("POKEMON #" + std::to_string(data.current) + " - " +
+                      data.PokemonName(data.current) + Blanks(9));
+  console.PrintLine();
   console.PrintLine();
 }
 
@@ -39,23 +38,27 @@ void DrawRecord(Console& console, const EvolutionData& data, const EvolutionSlot
     case kEvolveLevel:
       console.PrintText("At level");
       console.PrintNumber(slot.parameter);
-      console.PrintLine("it will evolve into " + target + Blanks(22));
+      console.PrintGlyphs("it will evolve into " + target + Blanks(22));
+      console.PrintLine();
       return;
     case kEvolveItem:
-      console.PrintLine("When a " + data.ItemName(slot.parameter) +
-                        " is used it will evolve into " + target + Blanks(14));
+      console.PrintGlyphs("When a " + data.ItemName(slot.parameter) +
+                          " is used it will evolve into " + target + Blanks(14));
+      console.PrintLine();
       return;
     case kEvolveTrade: {
       std::string line = "When traded it will evolve to " + target;
       if (slot.parameter != kNoTradeItem) line += ", requires " + data.ItemName(slot.parameter);
-      console.PrintLine(line + Blanks(20));
+      console.PrintGlyphs(line + Blanks(20));
+      console.PrintLine();
       return;
     }
     case kEvolveHappiness: {
       std::string line = "When it is happy, it'll evolve to " + target;
       if (slot.parameter == kDay) line += " during the day";
       if (slot.parameter == kNight) line += " at night";
-      console.PrintLine(line + Blanks(16));
+      console.PrintGlyphs(line + Blanks(16));
+      console.PrintLine();
       return;
     }
     default:

@@ -114,8 +114,7 @@ void LoadItemNames(const RomFile& rom, EvolutionData& data, const RomLayout& lay
     const EndedText& text = names[static_cast<std::size_t>(i - 1)];
     if (!text.ended) break;
     std::string name;
-    for (std::uint8_t b : text.bytes) name += NameDisplayForm(b);
-    name += NameDisplayForm(kCodeEnd);
+    for (std::uint8_t b : text.bytes) name += ItemNameDisplayForm(b);
     data.item_names[static_cast<std::size_t>(i)] = std::move(name);
   }
 }

@@ -20,8 +20,6 @@ constexpr int kChoiceRow = 20;
 // than the screen.
 constexpr int kLastHelpRow = 23;
 
-std::string Blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
-
 void BlankRow(Console& console, int row) {
   console.MoveCursor(row, 1);
   console.PadToColumn(kTextCols);
@@ -80,14 +78,16 @@ int ChooseType(Console& console, int current) {
 }
 
 int ChooseTarget(Console& console, const EvolutionData& data, int current) {
-  console.PrintLine(data.PokemonName(data.current) + " currently evolves into " +
-                    data.PokemonName(current) + ".");
+  console.PrintGlyphs(data.PokemonName(data.current) + " currently evolves into " +
+                      data.PokemonName(current) + ".");
+  console.PrintLine();
   // A stored target past the last Pokemon starts the choice at the last one.
   int v = current > kPokemonCount ? kPokemonCount : current;
   console.PrintLine("Use the left and right arrow keys to select a new pokemon");
   for (;;) {
     console.MoveCursor(kTargetRow, 1);
-    console.PrintLine("Pokemon #" + std::to_string(v) + " - " + data.PokemonName(v) + Blanks(13));
+    console.PrintGlyphs("Pokemon #" + std::to_string(v) + " - " + data.PokemonName(v) + Blanks(13));
+    console.PrintLine();
     const std::string key = console.PollKey();
     if (key == keys::kEnter) break;
     v += ArrowStep(key);
@@ -103,7 +103,8 @@ void FinishTarget(Console& console) {
 }
 
 int ChooseLevel(Console& console, const EvolutionData& data) {
-  console.PrintLine(data.PokemonName(data.current) + " will evolve by leveling up");
+  console.PrintGlyphs(data.PokemonName(data.current) + " will evolve by leveling up");
+  console.PrintLine();
   const Field& level = kEvolutionLevelField;
   console.PrintLine("Please type in a new level (" + std::to_string(level.min) + "-" +
                     std::to_string(level.max) + ")");
@@ -122,7 +123,8 @@ int ChooseItemCode(Console& console, const EvolutionData& data, int lowest) {
   int v = lowest;
   for (;;) {
     console.MoveCursor(kChoiceRow, 1);
-    console.PrintLine(ItemCodeText(v) + " - " + data.ItemName(v) + Blanks(10));
+    console.PrintGlyphs(ItemCodeText(v) + " - " + data.ItemName(v) + Blanks(10));
+    console.PrintLine();
     const std::string key = console.PollKey();
     if (key == keys::kEnter) return v;
     v += ArrowStep(key);
@@ -132,14 +134,16 @@ int ChooseItemCode(Console& console, const EvolutionData& data, int lowest) {
 }
 
 int ChooseItem(Console& console, const EvolutionData& data) {
-  console.PrintLine(data.PokemonName(data.current) + " will evolve using an item");
+  console.PrintGlyphs(data.PokemonName(data.current) + " will evolve using an item");
+  console.PrintLine();
   console.PrintLine("Please select the item using the left and right arrow keys, then press enter");
   console.PrintLine("Please note: most of the time only stones will work.");
   return ChooseItemCode(console, data, 1);
 }
 
 int ChooseTradeItem(Console& console, EvolutionData& data) {
-  console.PrintLine(data.PokemonName(data.current) + " will evolve when traded.");
+  console.PrintGlyphs(data.PokemonName(data.current) + " will evolve when traded.");
+  console.PrintLine();
   console.PrintLine("Please select an item that must be attached");
   data.item_names[0] = "NO ITEM";
   const int v = ChooseItemCode(console, data, 0);

@@ -74,10 +74,12 @@ std::string PollOneKey(Console& console) {
   return key;
 }
 
-EditedLine EditItemName(Console& console, const std::string& shown, std::size_t budget) {
+EditedLine EditItemName(Console& console, const DecodedText& shown, std::size_t budget) {
   console.ClearScreen();
   console.MoveCursor(kFreeRow, kEditColumn);
-  console.PrintLine(LettersFree(budget - std::min(budget, shown.size())));
+  // The codes the name shows (filler shows nothing and is free).
+  const std::size_t used = CodeCount(shown, shown.text, std::vector<bool>(shown.text.size(), true));
+  console.PrintLine(LettersFree(budget - std::min(budget, used)));
   console.MoveCursor(kEditHelpRow, 1);
   console.PrintLine("Use the delete key to remove the letters, type in the new item name using");
   console.PrintLine("The letter keys, comma, full stop, dash and space.");
@@ -88,9 +90,8 @@ EditedLine EditItemName(Console& console, const std::string& shown, std::size_t 
 
 std::vector<std::uint8_t> ItemCodes(const CodeTable& table, const ItemName& name,
                                     const EditedLine& edit) {
-  std::vector<bool> untouched(edit.text.size(), false);
-  std::fill_n(untouched.begin(), std::min(edit.untouched, edit.text.size()), true);
-  return EncodeEdited(table, TextVariant::kItems, name.shown, edit.text, untouched, false);
+  return EncodeEdited(table, TextVariant::kItems, name.shown, edit.text, UntouchedFlags(edit),
+                      false);
 }
 
 void EditItem(Session& session, CodeTable& table, const ItemList& list, int item) {
@@ -98,7 +99,7 @@ void EditItem(Session& session, CodeTable& table, const ItemList& list, int item
   const ItemName name = ShownItemName(table, list, item);
   // Counted in codes, so a code shown as two characters cannot let the name
   // outgrow its budget.
-  const EditedLine edit = EditItemName(console, name.shown.text, ItemNameBudget(list, item));
+  const EditedLine edit = EditItemName(console, name.shown, ItemNameBudget(list, item));
 
   console.MoveCursor(kQuestionRow, kQuestionColumn);
   if (AskYesNo(console, "Are you sure you want to change this item? (Y/N)") == 'N') return;
@@ -125,7 +126,8 @@ void ItemEditor(Session& session) {
   for (;;) {
     const ItemName name = ShownItemName(table, list, item);
     console.MoveCursor(kNameRow, kNameColumn);
-    console.PrintLine(FitNameField(name.shown.text));
+    console.PrintGlyphs(FitNameField(name.shown.text));
+    console.PrintLine();
     const std::string key = PollOneKey(console);
     if (key == keys::kRight) {
       ++item;

@@ -27,7 +27,7 @@ void LearnsetData::LoadPokemonNames() {
   const std::vector<RomBytes> records = ReadPokemonNames(rom_, layout_);
   for (int n = 1; n <= kLearnsetPokemon; ++n) {
     std::string name;
-    for (std::uint8_t b : records[static_cast<std::size_t>(n)]) name += LearnsetCodeToText(b);
+    for (std::uint8_t b : records[static_cast<std::size_t>(n)]) name += NameDisplayForm(b);
     pokemon_names_[static_cast<std::size_t>(n)] = std::move(name);
   }
 }
@@ -37,7 +37,7 @@ void LearnsetData::LoadAttackNames() {
   const std::vector<EndedText> names = ReadMoveNames(rom_, layout_, kLearnsetAttacks);
   for (int c = 1; c <= kLearnsetAttacks; ++c) {
     for (std::uint8_t b : names[static_cast<std::size_t>(c - 1)].bytes)
-      attack_names_[static_cast<std::size_t>(c)] += LearnsetCodeToText(b);
+      attack_names_[static_cast<std::size_t>(c)] += NameDisplayForm(b);
   }
 }
 

@@ -47,7 +47,7 @@ int DrawScreen(Console& console, const LearnsetData& data, int m, int s) {
   console.PrintText("Attack Editor");
   console.MoveCursor(2, 1);
   console.PrintText("Pokemon name: ");
-  console.PrintText(data.PokemonName(m));
+  console.PrintGlyphs(data.PokemonName(m));
   console.PrintText(std::string(9, ' '));
   console.MoveCursor(3, 1);
   console.PrintText("Number: ");
@@ -80,7 +80,7 @@ int DrawScreen(Console& console, const LearnsetData& data, int m, int s) {
       console.PrintText(std::string(17, ' '));
     } else {
       const int attack = data.Entry(m, 2 * p);
-      console.PrintText(data.AttackName(attack));
+      console.PrintGlyphs(data.AttackName(attack));
       console.PrintText(std::string(15, ' '));
     }
   }

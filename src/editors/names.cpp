@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -36,13 +35,13 @@ void NameEditor(Session& session) {
   console.PrintText("Pok\x82mon number");
   console.PrintNumber(number);
   console.PrintText("has been detected as ");
-  console.PrintLine(old.text);
+  console.PrintGlyphs(old.text);
+  console.PrintLine();
   if (AskYesNo(console, "Would you like to edit this?") == 'N') return;
 
   const EditedLine name =
-      EditLine(console, kEditRow, 1, old.text, {.budget = kNameLength, .cut_long_text = true});
-  std::vector<bool> untouched(name.text.size(), false);
-  std::fill_n(untouched.begin(), name.untouched, true);
+      EditLine(console, kEditRow, 1, old, {.budget = kNameLength, .cut_long_text = true});
+  const std::vector<bool> untouched = UntouchedFlags(name);
 
   // A "#" becomes a blank, unless it stands for a stored code that stays.
   std::string shown = name.text;
@@ -50,7 +49,8 @@ void NameEditor(Session& session) {
     if (shown[i] == '#' && !KeepsStoredCode(old, name.text, untouched, i)) shown[i] = ' ';
   }
   console.PrintLine();
-  console.PrintLine("Are you sure you would like to change " + old.text + " to " + shown + "?");
+  console.PrintGlyphs("Are you sure you would like to change " + old.text + " to " + shown + "?");
+  console.PrintLine();
   if (WaitYesNo(console) == 'N' || !MayWrite(session)) return;
 
   std::vector<std::uint8_t> record =

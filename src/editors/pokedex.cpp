@@ -62,7 +62,7 @@ void DrawGrid(Console& console, const DexEntry& entry, int x, int y) {
       } else {
         console.SetColor(7, 0);
       }
-      console.PrintText(std::string(1, line.cells[static_cast<std::size_t>(c - 1)]));
+      console.PrintGlyphs(std::string(1, line.cells[static_cast<std::size_t>(c - 1)]));
     }
   }
 }
@@ -71,9 +71,10 @@ void DrawGrid(Console& console, const DexEntry& entry, int x, int y) {
 void EditLines(Console& console, DexEntry& entry) {
   int x = 1;
   int y = 1;
+  TwoKeyForms forms;
   for (;;) {
     DrawGrid(console, entry, x, y);
-    const std::string key = console.PollKey();
+    const std::string key = forms.Take(console.PollKey());
     DexLine& line = entry.lines[static_cast<std::size_t>(y - 1)];
     if (key == keys::kUp) {
       --y;

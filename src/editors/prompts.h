@@ -9,6 +9,9 @@
 
 namespace gsedit {
 
+// `count` blanks, to wipe what a longer line left.
+inline std::string Blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
+
 // A busy poll until Y or N (either case). Returns 'Y' or 'N'; prints nothing.
 inline char WaitYesNo(Console& console) {
   for (;;) {

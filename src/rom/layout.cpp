@@ -168,8 +168,12 @@ int Word(std::span<const std::uint8_t> image, long long offset) {
 }
 
 // A name byte: the end code, the blank and the other code the editors show
-// as one, letters and signs. No zero, no other control code.
-bool NameByte(int b) { return b == kCodeEnd || b == kCodeAltBlank || b >= kCodeBlank; }
+// as one, "POKe" (one code), letters and signs. No zero, no other control
+// code.
+bool NameByte(int b) {
+  constexpr int kCodePoke = 0x54;
+  return b == kCodeEnd || b == kCodeAltBlank || b == kCodePoke || b >= kCodeBlank;
+}
 
 // 251 ten-byte records of name bytes.
 bool PokemonNamesLookRight(std::span<const std::uint8_t> image, long long offset) {

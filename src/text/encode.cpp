@@ -2,19 +2,63 @@
 
 namespace gsedit {
 
+namespace {
+
+// Typed characters besides letters and digits, in code page 437: the
+// punctuation, then e acute, the male and female signs, the yen sign and the
+// umlauts.
+constexpr std::string_view kTypedMarks =
+    " .,-!?'():;[]/&"
+    "\x82\x0B\x0C\x9D\x8E\x99\x9A\x84\x94\x81";
+
+struct TwoKeyForm {
+  char letter;  // lower case
+  char glyph;   // code page 437
+};
+
+constexpr TwoKeyForm kTwoKeyForms[] = {{'m', '\x0B'}, {'f', '\x0C'}, {'e', '\x82'}, {'y', '\x9D'}};
+
+// Codes typing picks only when no other shows the character.
+constexpr int kFirstSecondForm = 0x60;  // the bold letters
+constexpr int kLastSecondForm = 0x6D;   // the small colon
+
+}  // namespace
+
 bool IsTextKey(std::string_view key) {
   if (key.size() != 1) return false;
   const char c = key[0];
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' || c == '.' || c == ',' ||
-         c == '-';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+         kTypedMarks.find(c) != std::string_view::npos;
+}
+
+std::string TwoKeyForms::Take(const std::string& key) {
+  if (key.empty()) return key;  // no key yet: a "^" keeps waiting
+  if (lead_) {
+    lead_ = false;
+    if (key.size() == 1) {
+      const char lower = key[0] >= 'A' && key[0] <= 'Z' ? static_cast<char>(key[0] + 32) : key[0];
+      for (const TwoKeyForm& form : kTwoKeyForms) {
+        if (form.letter == lower) return std::string(1, form.glyph);
+      }
+    }
+    return key;
+  }
+  if (key.size() == 1 && key[0] == kTwoKeyLead) {
+    lead_ = true;
+    return {};
+  }
+  return key;
 }
 
 std::optional<std::uint8_t> TextToCode(const CodeTable& table, char c) {
+  std::optional<std::uint8_t> second_form;
   for (int code = 0; code < 256; ++code) {
     const std::string& text = table[code];
-    if (text.size() == 1 && text[0] == c) return static_cast<std::uint8_t>(code);
+    if (text.size() != 1 || text[0] != c) continue;
+    if (code < kFirstSecondForm || code > kLastSecondForm) return static_cast<std::uint8_t>(code);
+    if (!second_form) second_form = static_cast<std::uint8_t>(code);
   }
-  return std::nullopt;
+  return second_form;
 }
 
 namespace {
@@ -67,6 +111,16 @@ bool KeepsStoredCode(const DecodedText& old, std::string_view text,
     if (!kept(k)) return false;
   }
   return true;
+}
+
+std::size_t CodeCount(const DecodedText& old, std::string_view text,
+                      const std::vector<bool>& untouched) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool kept = KeepsStoredCode(old, text, untouched, i);
+    if (!kept || i == 0 || old.source[i - 1] != old.source[i]) ++count;
+  }
+  return count;
 }
 
 std::vector<std::uint8_t> EncodeEdited(const CodeTable& table, TextVariant variant,

@@ -18,10 +18,29 @@ namespace gsedit {
 // Which editor encodes: each adjusts the decode table and treats "#" its way.
 enum class TextVariant { kNames, kPokedex, kItems };
 
-// True for a key that types a letter, a blank, ".", "," or "-".
+// True for a key that types a character of the games: a letter, a digit, a
+// blank, one of . , - ! ? ' ( ) : ; [ ] / & or (as code page 437 characters)
+// e acute, the male and female signs, the yen sign, the umlauts.
 bool IsTextKey(std::string_view key);
 
-// The lowest code whose text in the table is exactly the one character c.
+// The two-key forms of the characters a plain keyboard lacks: "^" then m
+// (male sign), f (female sign), e (e acute) or y (yen sign), in either case.
+inline constexpr char kTwoKeyLead = '^';
+
+// Turns a text field's keys into what they type.
+class TwoKeyForms {
+ public:
+  // Empty for "^" (it waits for the next key); after it, the character of a
+  // two-key form; any other key stands for itself.
+  std::string Take(const std::string& key);
+
+ private:
+  bool lead_ = false;
+};
+
+// The code the games use for the one character c: the lowest code whose text
+// in the table is exactly c, the bold letters and the small colon (0x60 to
+// 0x6D) only when no other code shows c.
 std::optional<std::uint8_t> TextToCode(const CodeTable& table, char c);
 
 // Each character to its code; "#" counts as a blank under Names and Pokedex;
@@ -60,5 +79,10 @@ std::vector<std::uint8_t> EncodeEdited(const CodeTable& table, TextVariant varia
 // Whether character i of `text` goes back as its stored code (see EncodeEdited).
 bool KeepsStoredCode(const DecodedText& old, std::string_view text,
                      const std::vector<bool>& untouched, std::size_t i);
+
+// The codes EncodeEdited gives without the silent ones: one per stored code
+// kept, one per other character.
+std::size_t CodeCount(const DecodedText& old, std::string_view text,
+                      const std::vector<bool>& untouched);
 
 }  // namespace gsedit

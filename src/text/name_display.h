@@ -1,16 +1,17 @@
 #pragma once
-// The fixed display rule for one byte of a Pokemon or item name: code minus 63
-// with eight replacements. Used by the evolution and level-up attack editors.
+// One byte of a Pokemon, item or attack name as the evolution and level-up
+// attack editors show it: as the name, item and Pokedex editors do
+// (BuildCodeToText).
 
 #include <cstdint>
 #include <string>
 
 namespace gsedit {
 
-// apostrophe: whether 0xE0 shows as "'" (the evolution editor) or keeps its
-// base form (the level-up attack editor). A code below 0x3F shows as "?".
-std::string NameDisplayForm(std::uint8_t code, bool apostrophe = true);
+std::string NameDisplayForm(std::uint8_t code);
 
-inline std::string LearnsetCodeToText(std::uint8_t code) { return NameDisplayForm(code, false); }
+// An item name's byte: the fill 0x4E that older versions of this program
+// wrote shows nothing, as in the item editor.
+std::string ItemNameDisplayForm(std::uint8_t code);
 
 }  // namespace gsedit

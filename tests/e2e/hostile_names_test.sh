@@ -25,11 +25,9 @@ start_captured() {
   touch "$WORK/go"
 }
 
-# check_raw FILE [bells]: the terminal received nothing but text and the
-# frontend's own control sequences (cursor placement, colours, modes, the
-# sixel and kitty image forms and their probes). With "bells" the text
-# printed character 7, so the frontend's bell must have rung too, and its
-# BEL bytes are its own. Prints what else it found.
+# check_raw FILE: the terminal received nothing but text and the frontend's
+# own control sequences (cursor placement, colours, modes, the sixel and kitty
+# image forms and their probes). Prints what else it found.
 check_raw() {
   perl -e '
     local $/; open my $f, "<:raw", $ARGV[0] or die; my $s = <$f>;
@@ -40,7 +38,6 @@ check_raw() {
     $s =~ s/\e_[^\e]*\e\\//g;
     $s =~ s/\e[()*+][0-9A-Za-z]//g;
     $s =~ s/\e[=>78MDEc]//g;
-    if (($ARGV[1] // "") eq "bells") { push @bad, "no bell" unless $s =~ s/\x07//g }
     while ($s =~ /(\e.{0,12})/sg) { push @bad, "escape: " . unpack("H*", $1) }
     # Line and cursor moves, and the shift-in ncurses sends with its resets.
     while ($s =~ /([\x00-\x07\x0b\x0c\x10-\x1f\x7f])/g) { push @bad, sprintf("control 0x%02x", ord $1) }
@@ -168,12 +165,12 @@ tm kill-pane -t "$PANE"
 
 step "ROM text holding every byte value"
 # Each table holds every byte its check lets through (the evolution and
-# level-up editors show every byte of a name, each by its own rule): names 1
-# to 13 the codes 0x7F to 0xFF, the only ones a Pokemon name holds besides
-# 0x50 and 0x4F; every attack name one of seven pieces of the codes 0x01 to
-# 0x7E, so that the level-up editor shows each piece; item 1 twenty codes of
-# each kind, the names it is written over left empty; Pokedex entry 1 every
-# byte but its end code 0x50.
+# level-up editors show every byte of a name): names 1 to 13 the codes 0x7F
+# to 0xFF, the only ones a Pokemon name holds besides 0x50, 0x4F and 0x54;
+# every attack name one of seven pieces of the codes 0x01 to 0x7E, so that
+# the level-up editor shows each piece; item 1 twenty codes of each kind, the
+# names it is written over left empty; Pokedex entry 1 every byte but its end
+# code 0x50.
 ROM_DIR="$WORK/bytes"
 mkdir -p "$ROM_DIR"
 cp "$WORK/original.gbc" "$ROM_DIR/bytes.gbc"
@@ -200,9 +197,7 @@ for _ in $(seq 26); do keys Right; settle 0.03; done
 keys Escape
 back_at_menu
 keys 5
-# The attack names' line codes move the screen's rows: the free space row is
-# the one sure to show.
-wait_for "Free space:"
+wait_row 1 "Attack Editor"
 for _ in $(seq 26); do keys Right; settle 0.03; done
 keys Escape
 back_at_menu
@@ -235,7 +230,7 @@ keys q
 status=$(wait_exit)
 [[ "$status" == 0 ]] || fail "exit status $status"
 settle 0.2
-# Attack names hold 0x46, which the name display form prints as character 7.
-bad=$(check_raw "$RAW" bells) || fail "ROM text sent these to the terminal: $bad"
+# Game text is shown as glyphs only: no byte of it rings the bell (character 7).
+bad=$(check_raw "$RAW") || fail "ROM text sent these to the terminal: $bad"
 [[ "$(tm display-message -p -t hold: '#{pane_title}')" == "$TITLE_BEFORE" ]] || fail "the window title changed"
 echo "PASS"

@@ -122,6 +122,35 @@ TEST(RomDiff, OneLinePerChangeInTheGamesTerms) {
   }
 }
 
+// Names and texts as the games print them: the signs, digits, the
+// apostrophe, POKe and the contractions, in UTF-8.
+TEST(RomDiff, NamesAndTextsShowTheGamesCharacters) {
+  const fixture::RomFacts& facts = fixture::SyntheticRomFacts();
+  const Bytes image = fixture::BuildSyntheticRom();
+  Bytes edited = image;
+  const std::size_t names = facts.pokemon_names_offset;
+  edited[names + 10 * 28 + 6] = 0xEF;       // NIBLIN and the female sign: the male sign
+  edited[names + 10 * 232 + 6] = 0xF9;      // COGLET2: 3
+  edited[facts.item_names[82] + 7] = 0x8A;  // MOLE'S CLAW: K
+  edited[facts.item_names[5] + 2] = 0x80;   // POKe ORB: A
+  edited[facts.item_names[57] + 8] = 0xFF;  // PASS 0134: 9
+  const fixture::PokedexEntry& ten = facts.pokedex[10];
+  edited[ten.text + ten.lines[0].size() + 1] = 0xFE;  // 0123 seeds far,: 8
+  const fixture::PokedexEntry& thirty_one = facts.pokedex[31];
+  edited[thirty_one.text + thirty_one.lines[0].size() + 1 + 2] = 0xD5;  // It's: It't
+  TempDir dir;
+  EXPECT_EQ(Diff(dir, image, edited),
+            (std::vector<std::string>{
+                "Pokémon 29 name: NIBLIN♀ -> NIBLIN♂",
+                "Pokémon 233 name: COGLET2 -> COGLET3",
+                "item 5 name: POKé ORB -> POKé ARB",
+                "item 57 name: PASS 0134 -> PASS 0139",
+                "item 82 name: MOLE'S CLAW -> MOLE'S KLAW",
+                "Pokédex 10, line 2: 0123 seeds far, -> 8123 seeds far,",
+                "Pokédex 31, line 2: It's the wind bears -> It't the wind bears",
+            }));
+}
+
 // A table's bytes that no line of its own tells (the maps' end bytes, the tile
 // block's header and closing byte) still count: as other bytes.
 TEST(RomDiff, EveryDifferingByteIsTold) {

@@ -170,6 +170,47 @@ TEST(EvolutionBrowser, ShowsEveryKindOfRecordInWords) {
   EXPECT_TRUE(run.Changed().empty());
 }
 
+// Names with the games' characters, shown as every text editor shows them:
+// the signs, the apostrophe, digits and POKe in Pokemon and item names.
+TEST(EvolutionBrowser, NamesShowTheGamesCharacters) {
+  Bytes image = fixture::BuildSyntheticRom();
+  image[ListOffset(1) + 2] = 29;    // level 16: NIBLIN and the female sign
+  image[ListOffset(25) + 1] = 82;   // item MOLE'S CLAW
+  image[ListOffset(25) + 2] = 233;  // COGLET2
+  image[ListOffset(61) + 4] = 57;   // trade holding PASS 0134
+  image[ListOffset(61) + 5] = 32;   // NIBLIN and the male sign
+  EvolutionRun run(image);
+  auto& h = run.host;
+  h.Key(kOpen);
+  h.Mark("1");
+  Go(h, 1, 25);
+  h.Mark("25");
+  h.Key(kEnter).Key(kEnter).Key(kEnter);  // the item choice starts at item 1
+  Go(h, 1, 5);
+  h.Mark("item 5");
+  Go(h, 5, 57);
+  h.Mark("item 57");
+  Go(h, 57, 82);
+  h.Mark("item 82").Key(kEnter);
+  Go(h, 25, 29);
+  h.Mark("29");
+  Go(h, 29, 61);
+  h.Mark("61");
+  h.Key(kEsc);
+  ASSERT_TRUE(run.RunToQuit());
+  ExpectRows(h, {
+                    {"1", 10, "At level 16 it will evolve into NIBLIN\x0C"},
+                    {"25", 8, "POKEMON #25 - FENDER"},
+                    {"25", 10, "When a MOLE'S CLAW is used it will evolve into COGLET2"},
+                    {"item 5", 20, "05 - POK\x82 ORB"},
+                    {"item 57", 20, "39 - PASS 0134"},
+                    {"item 82", 20, "52 - MOLE'S CLAW"},
+                    {"29", 8, "POKEMON #29 - NIBLIN\x0C"},
+                    {"61", 11, "When traded it will evolve to NIBLIN\x0B, requires PASS 0134"},
+                });
+  EXPECT_TRUE(run.Changed().empty());
+}
+
 TEST(EvolutionBrowser, PokemonWithoutEvolutionsOrWithASpecialRecordCannotBeChanged) {
   struct Case {
     const char* name;
@@ -232,8 +273,8 @@ TEST(EvolutionBrowser, ArrowsWrapBetweenTheLastPokemonAndTheFirst) {
 
 TEST(EvolutionBrowser, ALineWiderThanTheScreenPushesTheRestDown) {
   Bytes image = fixture::BuildSyntheticRom();
-  // Pokemon 230's name ends in the male sign, shown as three characters.
-  image[fixture::kPokemonNamesOffset + 10 * 229 + 9] = 0xEF;
+  // Pokemon 230's name ends in the POKe code, shown as four characters.
+  image[fixture::kPokemonNamesOffset + 10 * 229 + 9] = 0x54;
   EvolutionRun run(image);
   auto& h = run.host;
   h.Key(kOpen);
@@ -244,7 +285,7 @@ TEST(EvolutionBrowser, ALineWiderThanTheScreenPushesTheRestDown) {
   h.Key(kEsc);
   ASSERT_TRUE(run.RunToQuit());
   const Snapshot& s = h.At("117");
-  EXPECT_EQ(s.Row(10), Pad("When traded it will evolve to QUARTZHOR(M), requires RED BERRY"));
+  EXPECT_EQ(s.Row(10), Pad("When traded it will evolve to QUARTZHORPOK\x82, requires RED BERRY"));
   EXPECT_EQ(s.Row(11).substr(0, 79), std::string(79, ' '));
   EXPECT_EQ(s.Trimmed(17), "Press ENTER to change this evolution");
   EXPECT_EQ(s.Trimmed(19), "Press Escape to save and quit, Q to quit without saving");
@@ -561,9 +602,9 @@ TEST(EvolutionEditor, StrangeAndShortFilesAreShownAndWrittenBackUnchanged) {
   };
   const Bytes synthetic = fixture::BuildSyntheticRom();
   std::vector<Case> cases;
-  cases.push_back({"zeros", Bytes(0x200000, 0x00), "POKEMON #1 - ??????????"});
+  cases.push_back({"zeros", Bytes(0x200000, 0x00), "POKEMON #1 - ##########"});
   cases.push_back({"0x50", Bytes(0x200000, 0x50), "POKEMON #1 -"});
-  cases.push_back({"0xFF", Bytes(0x200000, 0xFF), "POKEMON #1 - " + std::string(10, '\xC0')});
+  cases.push_back({"0xFF", Bytes(0x200000, 0xFF), "POKEMON #1 - 9999999999"});
   cases.push_back(
       {"cut in the lists", Bytes(synthetic.begin(), synthetic.begin() + 0x43000), "POKEMON #1 -"});
   cases.push_back(

@@ -116,7 +116,7 @@ TEST(ItemEditorTest, KeysPressedWhileTheBrowserWaitsAllCount) {
       .Idle(1)
       .Mark("item 4");
   EXPECT_EQ(s.Run(), -1);  // still browsing when the keys run out
-  EXPECT_EQ(s.host.At("item 5").Trimmed(5), std::string(29, ' ') + "\xE7 ORB");
+  EXPECT_EQ(s.host.At("item 5").Trimmed(5), std::string(29, ' ') + "POK\x82 ORB");
   EXPECT_EQ(s.host.At("item 4").Trimmed(5), std::string(29, ' ') + "IRON STONE");
 }
 
@@ -193,18 +193,54 @@ TEST(ItemEditorTest, EditsWithinTheOldLength) {
       {"Delete on an empty field", 1, {7, keys::kDelete}, "", 'Y', true, {}, 6},
       {"a typed blank", 1, Keys(3, " ."), "MAR .", 'Y', true, {0x8C, 0x80, 0x91, 0x7F, 0xE8}, 1},
       {"N writes nothing", 1, Keys(6, "CAT"), "CAT", 'n', false, {}, 0},
-      // Codes without a text of their own stay as stored while untouched.
-      {"the apostrophe kept", 82, Keys(4, "HORN"), "MOLE#S HORN", 'Y', true,
+      // Stored codes stay as stored while untouched.
+      {"the apostrophe kept", 82, Keys(4, "HORN"), "MOLE'S HORN", 'Y', true,
        GameText("MOLE'S HORN"), 0},
+      // POKe is one code of the five bytes: "POKe " and three letters fill them.
       {"the POKe code kept",
        5,
        Keys(3, "ALL"),
-       "\xE7 ALL",
+       "POK\x82 ALL",
        'Y',
        true,
        {0x54, 0x7F, 0x80, 0x8B, 0x8B},
        0},
-      {"digits kept", 57, Keys(0, ""), "PASS ####", 'Y', false, {}, 0},
+      {"what is left of the POKe code", 5, Keys(5, ""), "POK", 'Y', true, {0x8F, 0x8E, 0x8A}, 2},
+      {"digits kept", 57, Keys(0, ""), "PASS 0134", 'Y', false, {}, 0},
+      {"the question mark kept", 30, Keys(0, ""), "ODD BOX?", 'Y', false, {}, 0},
+      // Typed digits, marks, signs and their two-key forms: the games' codes.
+      {"digits and marks typed",
+       1,
+       Keys(6, "TM-01!"),
+       "TM-01!",
+       'Y',
+       true,
+       {0x93, 0x8C, 0xE3, 0xF6, 0xF7, 0xE7},
+       0},
+      {"the apostrophe typed",
+       82,
+       Keys(11, "KING'S ROCK"),
+       "KING'S ROCK",
+       'Y',
+       true,
+       {0x8A, 0x88, 0x8D, 0x86, 0xE0, 0x92, 0x7F, 0x91, 0x8E, 0x82, 0x8A},
+       0},
+      {"digits typed into digits",
+       57,
+       Keys(4, "9876?"),
+       "PASS 9876",
+       'Y',
+       true,
+       {0x8F, 0x80, 0x92, 0x92, 0x7F, 0xFF, 0xFE, 0xFD, 0xFC},
+       0},
+      {"the signs, e acute and yen, typed and as two-key forms",
+       1,
+       {"\b", "\b", "\b", "\b", "\b", "\b", "\x0B", "^", "f", "\x82", "^", "Y", "&", "/"},
+       "\x0B\x0C\x82\x9D&/",
+       'Y',
+       true,
+       {0xEF, 0xF5, 0xEA, 0xF0, 0xE9, 0xF3},
+       0},
       {"a blank kept", 2, Keys(0, ""), "BLUE STONE", 'Y', false, {}, 0},
       // The last item: the TMs and HMs behind it move up.
       {"item 190 shortened", 190, Keys(4, ""), "DUSK", 'Y', true, GameText("DUSK"), 4},
@@ -406,9 +442,10 @@ TEST(ItemEditorTest, ACodeShownAsTwoCharactersNeverLetsTheNameOutgrowItsBytes) {
     Bytes name;
     std::size_t freed;
   };
+  // The budget counts codes: 0x51 is one while both its characters stay.
   const std::vector<Case> cases{
       {Keys(0, "X"), {0x86, 0x8E, 0x8B, 0x83, 0x51, 0x92, 0x93, 0x8E, 0x8D, 0x84}, 0},
-      {Keys(1, "X"), {0x86, 0x8E, 0x8B, 0x83, 0x51, 0x92, 0x93, 0x8E, 0x8D}, 1},
+      {Keys(1, "XY"), {0x86, 0x8E, 0x8B, 0x83, 0x51, 0x92, 0x93, 0x8E, 0x8D, 0x97}, 0},
       {Keys(6, "ABCD"), {0x86, 0x8E, 0x8B, 0x83, 0x55, 0x80, 0x81, 0x82, 0x83}, 1},
   };
   for (const Case& c : cases) {
@@ -429,6 +466,24 @@ TEST(ItemEditorTest, ACodeShownAsTwoCharactersNeverLetsTheNameOutgrowItsBytes) {
                               {kCreditPatchRange, {at, Facts().item_names_end - 1}})
                     .empty());
   }
+}
+
+TEST(ItemEditorTest, WhatIsLeftOfARemovedCodeNeverTakesTheNameOverItsBytes) {
+  // Item 1 as "MARBL" and POKe: six bytes shown as nine characters. Removing
+  // the e acute leaves "MARBLPOK", eight codes: the field is cut to six.
+  Bytes image = fixture::BuildSyntheticRom();
+  image[Facts().item_names[1] + 5] = 0x54;
+  Scenario s(image);
+  s.host.Key("3").Idle(1).Mark("browser").Key(keys::kSpace).Mark("edit");
+  s.host.Key(keys::kBackspace).Mark("removed").Key("Q").Mark("typed").Key(keys::kEnter).Key("Y");
+  ASSERT_TRUE(RunToQuit(s));
+  EXPECT_EQ(s.host.At("browser").Trimmed(5), std::string(29, ' ') + "MARBLPOK\x82");
+  EXPECT_EQ(s.host.At("edit").Trimmed(10), std::string(9, ' ') + "MARBLPOK\x82\xDB");
+  EXPECT_EQ(s.host.At("removed").Trimmed(10), std::string(9, ' ') + "MARBLP\xDB");
+  EXPECT_EQ(s.host.At("typed").Trimmed(10), std::string(9, ' ') + "MARBLP\xDB");
+  const GameList list = CountNames(s.Bytes(), kItemOne);
+  EXPECT_EQ(list.names[1], GameText("MARBLP"));
+  EXPECT_EQ(list.names[2], Facts().item_name_bytes[2]);
 }
 
 // The game's own case: ESCAPE ROPE renamed ROPE on Gold's and Crystal's

@@ -111,7 +111,7 @@ TEST_P(LayoutTest, TheLevelUpEditorShowsAndSavesTheRealLists) {
   for (std::size_t p = 0; p < bulbasaur.learnset_bytes.size() / 2; ++p) {
     std::string name;
     for (std::uint8_t b : facts().attack_name_bytes[bulbasaur.learnset_bytes[2 * p + 1]])
-      name += LearnsetCodeToText(b);
+      name += NameDisplayForm(b);
     EXPECT_EQ(shown.Row(static_cast<int>(5 + p)).substr(4, name.size()), name) << "pair " << p;
   }
   EXPECT_EQ(Changed(s), (std::vector<std::size_t>{bulbasaur.learnset, ivysaur.learnset}));

@@ -212,6 +212,30 @@ TEST(LearnsetEditorTest, LeftAndRightOnTheNumberWrapAroundThe251Pokemon) {
   ExpectRows(run.host.At("250"), 2, {"Pokemon name: ZIP-ZAP", "Number:  250"});
 }
 
+// Names with the games' characters, shown as every text editor shows them.
+TEST(LearnsetEditorTest, NamesShowTheGamesCharacters) {
+  Bytes image = fixture::BuildSyntheticRom();
+  image[EntryOffset(29, 2)] = 160;  // CONVERT2, first
+  image[EntryOffset(29, 4)] = 77;   // SELF-HEX, second
+  EditorRun run(image);
+  const std::vector<std::pair<int, std::string>> cases{
+      {29, "NIBLIN\x0C"}, {32, "NIBLIN\x0B"}, {83, "PLUM'D"}, {122, "DR.FIZZ"}, {233, "COGLET2"}};
+  int at = 1;
+  for (const auto& [number, name] : cases) {
+    for (; at < number; ++at) run.host.Key(keys::kRight);
+    run.host.Mark(std::to_string(number));
+  }
+  run.host.Key(keys::kEsc);
+  ASSERT_TRUE(run.Run());
+  for (const auto& [number, name] : cases) {
+    ExpectRows(run.host.At(std::to_string(number)), 2,
+               {"Pokemon name: " + name, "Number:  " + std::to_string(number)});
+  }
+  EXPECT_EQ(run.host.At("29").Trimmed(5).substr(4), "CONVERT2");
+  EXPECT_EQ(run.host.At("29").Trimmed(6).substr(4), "SELF-HEX");
+  EXPECT_EQ(run.Changed(), std::vector<std::size_t>{});
+}
+
 struct EditCase {
   const char* what;
   int pokemon;
@@ -315,7 +339,7 @@ std::vector<std::string> ExpectedScreen(int n) {
   const auto& facts = SyntheticRomFacts();
   const auto Shown = [](const Bytes& bytes) {
     std::string out;
-    for (std::uint8_t b : bytes) out += LearnsetCodeToText(b);
+    for (std::uint8_t b : bytes) out += NameDisplayForm(b);
     return out;
   };
   std::vector<std::string> rows = {"Attack Editor",
@@ -523,9 +547,9 @@ TEST(LearnsetEditorTest, ShortAndUniformFilesLoadShowAndSaveUnchanged) {
   const std::size_t size = 2 * 1024 * 1024;
   const std::vector<StrangeCase> cases = {
       {"ends inside the walk", cut, "Pokemon name:", "-"},
-      {"all 0x00", Bytes(size, 0x00), "Pokemon name: ??????????", ""},
+      {"all 0x00", Bytes(size, 0x00), "Pokemon name: ##########", ""},
       {"all 0x50", Bytes(size, 0x50), "Pokemon name:", ""},
-      {"all 0xFF", Bytes(size, 0xFF), "Pokemon name: " + std::string(10, '\xC0'), ""},
+      {"all 0xFF", Bytes(size, 0xFF), "Pokemon name: 9999999999", ""},
   };
   for (const StrangeCase& c : cases) {
     SCOPED_TRACE(c.what);

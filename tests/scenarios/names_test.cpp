@@ -5,6 +5,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "editors/editors.h"
 #include "support/scenario.h"
@@ -98,20 +101,46 @@ TEST(NameEditorTest, EditsAndWrites) {
        GameText("THORNWHISQ")},
       {"N at the confirmation", 6, Backspaces(3, "XY"),
        "Are you sure you would like to change HARBLIN to HARBXY?", 'n', std::nullopt},
-      // Codes without a text of their own stay as stored while untouched.
+      // Stored codes stay as stored while untouched.
       {"the female sign kept", 29, Backspaces(0, ""),
-       "Are you sure you would like to change NIBLIN# to NIBLIN#?", 'Y', std::nullopt},
+       "Are you sure you would like to change NIBLIN\x0C to NIBLIN\x0C?", 'Y', std::nullopt},
       {"the female sign kept, a letter added", 29, Backspaces(0, "X"),
-       "Are you sure you would like to change NIBLIN# to NIBLIN#X?", 'Y',
+       "Are you sure you would like to change NIBLIN\x0C to NIBLIN\x0CX?", 'Y',
        Record({0x8D, 0x88, 0x81, 0x8B, 0x88, 0x8D, 0xF5, 0x97})},
       {"the female sign removed", 29, Backspaces(1, "A"),
-       "Are you sure you would like to change NIBLIN# to NIBLINA?", 'Y',
+       "Are you sure you would like to change NIBLIN\x0C to NIBLINA?", 'Y',
        Record(GameText("NIBLINA"))},
+      {"the male sign kept", 32, Backspaces(0, ""),
+       "Are you sure you would like to change NIBLIN\x0B to NIBLIN\x0B?", 'Y', std::nullopt},
       {"an apostrophe kept", 83, Backspaces(1, "S"),
-       "Are you sure you would like to change PLUM#D to PLUM#S?", 'Y',
+       "Are you sure you would like to change PLUM'D to PLUM'S?", 'Y',
        Record({0x8F, 0x8B, 0x94, 0x8C, 0xE0, 0x92})},
+      {"a full stop kept", 122, Backspaces(0, ""),
+       "Are you sure you would like to change DR.FIZZ to DR.FIZZ?", 'Y', std::nullopt},
       {"the digit kept", 233, Backspaces(0, ""),
-       "Are you sure you would like to change COGLET# to COGLET#?", 'Y', std::nullopt},
+       "Are you sure you would like to change COGLET2 to COGLET2?", 'Y', std::nullopt},
+      {"the digit removed, another typed", 233, Backspaces(1, "3"),
+       "Are you sure you would like to change COGLET2 to COGLET3?", 'Y',
+       Record(GameText("COGLET3"))},
+      // Typed digits, marks, signs and their two-key forms: the games' codes.
+      {"a name with a digit typed", 6, Backspaces(7, "PORYGON2"),
+       "Are you sure you would like to change HARBLIN to PORYGON2?", 'Y',
+       Record({0x8F, 0x8E, 0x91, 0x98, 0x86, 0x8E, 0x8D, 0xF8})},
+      {"ten digits typed", 6, Backspaces(7, "0123456789"),
+       "Are you sure you would like to change HARBLIN to 0123456789?", 'Y',
+       Bytes{0xF6, 0xF7, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF}},
+      {"marks typed", 6, Backspaces(7, "!?'():;[]/&"),
+       "Are you sure you would like to change HARBLIN to !?'():;[]/?", 'Y',
+       Bytes{0xE7, 0xE6, 0xE0, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F, 0xF3}},
+      {"the signs, e acute and yen as typed characters", 6, Backspaces(3, "&\x0B\x0C\x82\x9D"),
+       "Are you sure you would like to change HARBLIN to HARB&\x0B\x0C\x82\x9D?", 'Y',
+       Record({0x87, 0x80, 0x91, 0x81, 0xE9, 0xEF, 0xF5, 0xEA, 0xF0})},
+      {"the two-key forms", 6, Backspaces(7, "NIDORAN^m^F^e^y^q"),
+       "Are you sure you would like to change HARBLIN to NIDORAN\x0B\x0C\x82?", 'Y',
+       Bytes{0x8D, 0x88, 0x83, 0x8E, 0x91, 0x80, 0x8D, 0xEF, 0xF5, 0xEA}},
+      {"a caret before a key without a form", 6, Backspaces(4, "^q^^M^"),
+       "Are you sure you would like to change HARBLIN to HARqM?", 'Y',
+       Record({0x87, 0x80, 0x91, 0xB0, 0x8C})},
       {"letters behind a 0x50", 164, Backspaces(0, ""),
        "Are you sure you would like to change KORA to KORA?", 'Y', std::nullopt},
       {"letters behind a 0x50, one removed", 164, Backspaces(1, "X"),
@@ -147,6 +176,26 @@ TEST(NameEditorTest, EditsAndWrites) {
   }
 }
 
+// The names the synthetic image holds where the games hold NIDORAN's signs,
+// FARFETCH'D's apostrophe, MR.MIME's full stop and PORYGON2's digit.
+TEST(NameEditorTest, ShowsTheGamesCharacters) {
+  const std::vector<std::pair<int, std::string>> cases{
+      {29, "NIBLIN\x0C"}, {32, "NIBLIN\x0B"}, {83, "PLUM'D"},
+      {122, "DR.FIZZ"},   {233, "COGLET2"},   {250, "ZIP-ZAP"},
+  };
+  for (const auto& [number, name] : cases) {
+    SCOPED_TRACE(number);
+    Scenario s(fixture::BuildSyntheticRom());
+    s.host.Key("1").Line(std::to_string(number)).Mark("question").Key("Y").Mark("edit");
+    s.host.Key(keys::kEnter).Key("N");
+    ASSERT_TRUE(RunToQuit(s));
+    EXPECT_EQ(s.host.At("question").Trimmed(2),
+              "Pok\x82mon number " + std::to_string(number) + " has been detected as " + name);
+    EXPECT_EQ(s.host.At("edit").Trimmed(5), name + "\xDB");
+    EXPECT_TRUE(s.UnexpectedChanges().empty());
+  }
+}
+
 TEST(NameEditorTest, TheEditRowShowsTheFieldAndItsBlock) {
   Scenario s(fixture::BuildSyntheticRom());
   s.host.Key("1")
@@ -156,13 +205,16 @@ TEST(NameEditorTest, TheEditRowShowsTheFieldAndItsBlock) {
       .Key(keys::kBackspace)
       .Key(keys::kBackspace)
       .Key(keys::kLeft)
+      .Key("{")
+      .Mark("shorter")
       .Key("9")
-      .Mark("shorter");
-  for (int i = 0; i < 8; ++i) s.host.Key(keys::kBackspace);
+      .Mark("a digit");
+  for (int i = 0; i < 9; ++i) s.host.Key(keys::kBackspace);
   s.host.Mark("empty").Key(keys::kBackspace).Mark("still empty").Key("n");
   EXPECT_EQ(s.Run(), -1);  // still editing when the keys run out
   EXPECT_EQ(s.host.At("start").Trimmed(5), "HARBLIN\xDB");
   EXPECT_EQ(s.host.At("shorter").Row(5).substr(0, 7), "HARBL\xDB ");
+  EXPECT_EQ(s.host.At("a digit").Row(5).substr(0, 8), "HARBL9\xDB ");
   EXPECT_EQ(s.host.At("empty").Trimmed(5), "\xDB");
   EXPECT_EQ(s.host.At("still empty").Trimmed(5), "\xDB");
   EXPECT_TRUE(s.UnexpectedChanges().empty());

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "editors/editors.h"
 #include "support/scenario.h"
@@ -235,8 +238,8 @@ TEST(PokedexEditorTest, AFourLinePageKeepsItsLayout) {
 
 TEST(PokedexEditorTest, UntouchedCellsKeepTheirCodes) {
   // A digit, "!", the contraction codes and a 0x4F blank in the first entry
-  // of a visit: shown as "#" or a blank, all stay as stored around the typed key.
-  const Bytes line1{0xA0, 0xF6, 0xE7, 0xD4, 0x4F, 0xD5, 0xA1};
+  // of a visit: all stay as stored around the typed key.
+  const Bytes line1{0xA0, 0xF6, 0xE7, 0xA2, 0xD4, 0x4F, 0xD5, 0xA1};
   Scenario s(DexImage({Entry({line1, GameText("b"), GameText("c")},
                              {GameText("d"), GameText("e"), GameText("f")})}));
   s.host.Key("2")
@@ -250,12 +253,52 @@ TEST(PokedexEditorTest, UntouchedCellsKeepTheirCodes) {
       .Key("Y")
       .Line("");
   ASSERT_TRUE(RunToQuit(s));
-  EXPECT_EQ(s.host.At("grid").Trimmed(1), "a### #b");
+  EXPECT_EQ(s.host.At("grid").Trimmed(1), "a0!c's 'tb");
   const Bytes now = s.Bytes();
   const std::size_t text = kScanStart + 9;
-  EXPECT_EQ(Bytes(now.begin() + text, now.begin() + text + 8),
-            (Bytes{0xA0, 0xF6, 0xE7, 0xB7, 0x4F, 0xD5, 0xA1, 0x4E}));
+  EXPECT_EQ(Bytes(now.begin() + text, now.begin() + text + 9),
+            (Bytes{0xA0, 0xF6, 0xE7, 0xB7, 0xD4, 0x4F, 0xD5, 0xA1, 0x4E}));
   EXPECT_TRUE(Unexpected(s, now, {{text + 3, text + 3}}).empty());
+}
+
+// The synthetic entries hold, as the games' do, digits, "!", the apostrophe,
+// the contractions "'s" and "'t" and POKe: each entry's second line begins
+// with one of them.
+TEST(PokedexEditorTest, ShowsTheGamesCharacters) {
+  const std::vector<std::pair<int, std::string>> cases{
+      {3, "POK\x82MON "}, {10, "0123 "},  {17, "Wow! "}, {24, "foe's "},
+      {31, "It's "},      {38, "can't "}, {45, "4567 "}, {52, "89 ft "},
+  };
+  Scenario s(fixture::BuildSyntheticRom());
+  s.host.Key("2");
+  for (const auto& [number, start] : cases) {
+    s.host.Line(std::to_string(number)).Mark(std::to_string(number)).Key(keys::kEnter).Key("N");
+  }
+  s.host.Line("");
+  ASSERT_TRUE(RunToQuit(s));
+  for (const auto& [number, start] : cases) {
+    EXPECT_EQ(s.host.At(std::to_string(number)).Row(2).substr(0, start.size()), start) << number;
+  }
+  EXPECT_TRUE(s.UnexpectedChanges().empty());
+}
+
+// Typed digits, marks, the signs (as typed characters and as two-key forms)
+// replace cells with the games' codes; the line keeps its length.
+TEST(PokedexEditorTest, TypedCharactersWriteTheGamesCodes) {
+  const Bytes image =
+      DexImage({Entry({GameText("abcdefghijklmnopqrstu"), GameText("b"), GameText("c")},
+                      {GameText("d"), GameText("e"), GameText("f")})});
+  Scenario s(image);
+  s.host.Key("2").Line("1").Type("80 !?'():;[]/&").Key("\x0B").Type("^f\x82^y^m");
+  s.host.Mark("grid").Key(keys::kEnter).Key("Y").Line("");
+  ASSERT_TRUE(RunToQuit(s));
+  EXPECT_EQ(s.host.At("grid").Trimmed(1), "80 !?'():;[]/&\x0B\x0C\x82\x9D\x0Btu");
+  const Bytes now = s.Bytes();
+  const std::size_t text = kScanStart + 9;
+  EXPECT_EQ(Bytes(now.begin() + text, now.begin() + text + 22),
+            (Bytes{0xFE, 0xF6, 0x7F, 0xE7, 0xE6, 0xE0, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E,
+                   0x9F, 0xF3, 0xE9, 0xEF, 0xF5, 0xEA, 0xF0, 0xEF, 0xB3, 0xB4, 0x4E}));
+  EXPECT_TRUE(Unexpected(s, now, {{text, text + 18}}).empty());
 }
 
 TEST(PokedexEditorTest, ALineThatWouldChangeItsLengthIsNotWritten) {

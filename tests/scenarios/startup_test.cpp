@@ -300,6 +300,9 @@ TEST(CommandLine, Cases) {
   const CommandLine help = Parse({"--help"});
   EXPECT_EQ(help.action, Action::kHelp);
   EXPECT_EQ(help.text.rfind("Usage: gsedit [FILE]", 0), 0u) << help.text;
+  EXPECT_NE(help.text.find("sign as the terminal sends them, or as ^ then e, m, f or y.\n"),
+            std::string::npos)
+      << help.text;
 
   const CommandLine version = Parse({"--version"});
   EXPECT_EQ(version.action, Action::kVersion);

@@ -127,6 +127,16 @@ TEST_F(ConsoleTest, ControlCharacters) {
   EXPECT_EQ(Cursor(), std::make_pair(1, 1));
 }
 
+TEST_F(ConsoleTest, PrintGlyphsPerformsNoControl) {
+  console.MoveCursor(3, 78);
+  const std::string glyphs("\x07\x08\x0b\x0c\x0d\x1f\x00A", 8);
+  console.PrintGlyphs(glyphs);
+  EXPECT_EQ(console.RowText(3).substr(77), glyphs.substr(0, 3));
+  EXPECT_EQ(console.RowText(4).substr(0, 5), glyphs.substr(3));  // wrapped as text wraps
+  EXPECT_EQ(Cursor(), std::make_pair(4, 6));
+  EXPECT_EQ(console.bells(), 0u);
+}
+
 TEST_F(ConsoleTest, ColourPairs) {
   struct Case {
     int foreground, background;

@@ -141,7 +141,7 @@ TEST(EvolutionLoad, NamesFollowTheDisplayRule) {
   LoadPokemonNames(file.rom, data, Gold());
   LoadItemNames(file.rom, data, Gold());
 
-  EXPECT_EQ(data.PokemonName(1), "ABC'(M) 2");
+  EXPECT_EQ(data.PokemonName(1), "ABC'\x0B 2");
   EXPECT_EQ(data.PokemonName(2), "ABCDEFGHIJ");
   EXPECT_EQ(data.PokemonName(251), "MONR");
   for (int none : {0, 252, 255}) EXPECT_EQ(data.PokemonName(none), "") << none;

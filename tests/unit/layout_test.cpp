@@ -471,6 +471,8 @@ TEST(LocateLayout, AKnownOffsetOnlyWhereTheTablePassesItsCheck) {
        Table::kPokemonNames, "not found"},
       {"names with the other blank, 0x4F", [&](Bytes& b) { names(b), b[0x1B0B74 + 77] = 0x4F; },
        Table::kPokemonNames, ""},
+      {"names with POKe, 0x54", [&](Bytes& b) { names(b), b[0x1B0B74 + 77] = 0x54; },
+       Table::kPokemonNames, ""},
       {"the level-up pointers", evos, Table::kEvosAttacksPointers, ""},
       {"the first lists where the first pointer leads", evos, Table::kEvosAttacks, ""},
       {"the first pointer elsewhere",

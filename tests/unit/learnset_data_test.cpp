@@ -162,7 +162,7 @@ TEST(LearnsetNames, PokemonNamesFromTheTenByteRecords) {
   Image image;
   image.pokemon[25] = "ABCDEFGHIJ";  // ten letters, no 0x50
   Bytes bytes = image.Build();
-  // Record 29: N I D O R A N (F), 0x50 ...; record 83: F A R 0xE0 d;
+  // Record 29: N I D O R A N, the female sign, 0x50 ...; record 83: F A R 0xE0 d;
   // record 44: A 0x50 B, then 0x50 fill.
   const Bytes nidoran = {0x8D, 0x88, 0x83, 0x8E, 0x91, 0x80, 0x8D, 0xF5, 0x50, 0x50};
   const Bytes farfetchd = {0x85, 0x80, 0x91, 0xE0, 0xA3, 0xE8, 0xF8, 0xEF, 0x50, 0x50};
@@ -178,10 +178,8 @@ TEST(LearnsetNames, PokemonNamesFromTheTenByteRecords) {
   const LearnsetData& data = rom.data;
   EXPECT_EQ(data.PokemonName(1), Decoded("MONAB"));
   EXPECT_EQ(data.PokemonName(25), Decoded("ABCDEFGHIJ"));
-  EXPECT_EQ(data.PokemonName(29), "NIDORAN(F)");
-  EXPECT_EQ(data.PokemonName(83),
-            "FAR\xA1"
-            "d.2(M)");  // 0xE0 keeps its base form here
+  EXPECT_EQ(data.PokemonName(29), "NIDORAN\x0C");
+  EXPECT_EQ(data.PokemonName(83), "FAR'd.2\x0B");
   EXPECT_EQ(data.PokemonName(44), "AB");
   EXPECT_EQ(data.PokemonName(251), Decoded(DefaultPokemonName(251)));
   for (int n : {-1, 0, 252, 255, 256}) EXPECT_EQ(data.PokemonName(n), "") << n;
@@ -447,9 +445,9 @@ TEST(LearnsetStrangeImages, UniformImagesLoadAndSaveUnchanged) {
   // No 0x50: attack 1 runs to the end of its bank, 0x1B4000.
   const std::size_t bank_rest = 0x2A8C;
   const std::vector<FillCase> cases = {
-      {0x00, "??????????", bank_rest},
+      {0x00, "##########", bank_rest},
       {0x50, "", 0},  // 250 empty attack names; the walk runs to the end
-      {0xFF, std::string(10, '\xC0'), bank_rest},
+      {0xFF, "9999999999", bank_rest},
   };
   for (const FillCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "fill 0x" << std::hex << int{c.fill});

@@ -43,6 +43,11 @@ TEST(TerminalKeys, DecodesWhatTerminalsSend) {
       {"letter H is no arrow", "H", {"H"}},
       {"pound sign", "\xc2\xa3", {"\x9c"}},
       {"no code page 437 form", "\xe2\x82\xac", {}},  // the euro sign
+      // The signs the games' names hold type their codes; the other graphic
+      // forms below 0x20 share their codes with keys (Backspace, Ctrl+Z).
+      {"UTF-8 male and female signs", "\xe2\x99\x82\xe2\x99\x80", {"\x0B", "\x0C"}},
+      {"UTF-8 arrow and inverse bullet", "\xe2\x86\x92\xe2\x97\x98", {}},
+      {"UTF-8 yen sign", "\xc2\xa5", {"\x9d"}},
       {"invalid UTF-8 dropped",
        "\xff"
        "a",

@@ -1,6 +1,7 @@
 #include "frontends/terminal/key_decoder.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "frontends/terminal/cp437.h"
 
@@ -8,6 +9,8 @@ namespace gsedit::terminal {
 namespace {
 
 constexpr char kEsc = 0x1B;
+constexpr std::uint8_t kMaleSign = 0x0B;  // code page 437
+constexpr std::uint8_t kFemaleSign = 0x0C;
 
 std::string Extended(int scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
 
@@ -89,6 +92,16 @@ std::string KeypadKey(char final) {
   }
   if (final == 'X') return "=";
   return CursorKey(final);
+}
+
+// The code page 437 code of a typed character. Of the graphic forms below
+// 0x20 only the male and female signs are typed (the games' names hold them);
+// the others share their codes with keys (Backspace, Esc, Ctrl+Z).
+std::optional<std::uint8_t> TypedCp437(char32_t c) {
+  for (const std::uint8_t sign : {kMaleSign, kFemaleSign}) {
+    if (c == Cp437ToUnicode(sign)) return sign;
+  }
+  return UnicodeToCp437(c);
 }
 
 }  // namespace
@@ -188,7 +201,7 @@ bool KeyDecoder::DecodeOne(bool final) {
     return final ? consume(held_.size(), {}) : false;
   }
   if (step.code_point == kReplacementCharacter) return consume(step.length, {});
-  const auto code = UnicodeToCp437(step.code_point);
+  const auto code = TypedCp437(step.code_point);
   return consume(step.length, code ? std::string(1, static_cast<char>(*code)) : std::string{});
 }
 
