@@ -247,9 +247,9 @@ bool NameListThere(std::span<const std::uint8_t> image, long long offset, int co
 }
 
 // 251 addresses of the table's bank, each leading to two lists (evolutions,
-// then level-up attacks) ended by 0x00 within the bank: what the game reads
-// through them. They need not rise: a hack may move a list behind the others
-// or let two Pokemon share one.
+// then level-up attacks) ended by 0x00, or by the bank's end (a damaged last
+// list): what the game reads through them. They need not rise: a hack may move a list behind the
+// others or let two Pokemon share one.
 bool PointersLeadToLists(std::span<const std::uint8_t> image, long long table) {
   const int bank = BankOf(table);
   const long long bank_end = BankEnd(table);
@@ -257,9 +257,10 @@ bool PointersLeadToLists(std::span<const std::uint8_t> image, long long table) {
     const int address = Word(image, table + 2 * n);
     if (address < 0x4000 || address > 0x7FFF) return false;
     long long at = BankedOffset(bank, address);
-    for (int list = 0; list < 2; ++list, ++at) {
+    for (int list = 0; list < 2 && at < bank_end; ++list, ++at) {
       while (at < bank_end && At(image, at) > 0) ++at;
-      if (at == bank_end || At(image, at) != 0) return false;
+      // A list that runs to the bank's end is read up to there.
+      if (at < bank_end && At(image, at) != 0) return false;
     }
   }
   return true;

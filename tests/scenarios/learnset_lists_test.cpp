@@ -382,21 +382,35 @@ Bytes WithTheLastListUnended() {
   return image;
 }
 
-// Such lists fail the check of their pointers (each list ended within the
-// bank) where the code points and at the known offset alike: the level-up
-// and evolution editors say they are not there and write nothing.
-TEST(LongerListsTest, ALastListWithoutItsEndIsNotTakenForTheLists) {
+// Such a list is read up to the bank's end and edited in place there; the
+// lists are not packed again.
+TEST(LongerListsTest, ALastListWithoutItsEndIsReadToTheBanksEnd) {
   Scenario s(WithTheLastListUnended());
-  s.host.Key("5").Mark("level-up").Key(keys::kSpace).Key("7").Mark("evolutions");
-  s.host.Key(keys::kSpace).Key("Q");
+  s.host.Key("5").Key(keys::kLeft).Idle(1).Mark("251");
+  s.host.Key(keys::kDown).Key(keys::kInsert).Mark("insert").Key(keys::kDelete).Mark("delete");
+  s.host.Key(keys::kUp).Key(keys::kUp).Key(keys::kRight).Mark("changed");  // pair 15's attack
+  s.host.Key(keys::kEsc).Key("Q");
   ASSERT_EQ(s.Run(), kExitOk);
-  for (const char* mark : {"level-up", "evolutions"}) {
-    EXPECT_EQ(s.host.At(mark).Trimmed(1),
-              "Not available: EvosAttacksPointers was not found in this image.")
-        << mark;
-    EXPECT_EQ(s.host.At(mark).Trimmed(2), "Nothing was written. Press any key.") << mark;
+
+  const Snapshot& shown = s.host.At("251");
+  const std::vector<std::string> pairs = {"-   LEAF PUNCH", "8   BONE SLAM", "9   QUICK BEAM",
+                                          "11  MUD BLAST",  "14  MIND WHIP", "18  DOUBLE CLAW"};
+  for (std::size_t i = 0; i < 15; ++i) {
+    EXPECT_EQ(shown.Trimmed(5 + static_cast<int>(i)), i < pairs.size() ? pairs[i] : "5   MUD JAB")
+        << "pair " << i + 1;
   }
-  EXPECT_EQ(s.UnexpectedChanges(), std::vector<std::size_t>{});
+  EXPECT_EQ(shown.Trimmed(20), "Press Esc to save and quit, Q to quit without saving");
+  EXPECT_EQ(shown.Trimmed(kFreeSpaceRow), "Free space: none (a list has no 0x00 in its bank)");
+  for (const char* mark : {"insert", "delete"}) {
+    EXPECT_EQ(s.host.At(mark).Trimmed(kFreeSpaceRow),
+              "Free space: none (a list has no 0x00 in its bank): the lists cannot be moved")
+        << mark;
+    EXPECT_EQ(s.host.At(mark).Trimmed(5), "-   LEAF PUNCH") << mark;
+  }
+  EXPECT_EQ(s.host.At("changed").Trimmed(19), "5   LEAF JAB");
+  // Pair 15's attack: byte 30 of the list at 0x43CAA.
+  EXPECT_EQ(s.UnexpectedChanges({{0x43CC7, 0x43CC7}}), std::vector<std::size_t>{});
+  EXPECT_EQ(s.Bytes()[0x43CC7], 0x06);
 }
 
 // Lists that fill their bank to the last byte: the save packs them, Pokemon

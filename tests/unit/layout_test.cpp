@@ -173,13 +173,14 @@ TEST(LocateLayout, EachTableThroughItsCodeOrAtTheKnownOffset) {
          Put(b, 0x5000 + 2 * 101, {0xC8, 0x52});
        },
        Table::kEvosAttacksPointers, 0x5000, true, true},
+      // Its list is read up to the bank's end (and the lists not packed again).
       {"evos: the last list without its 0x00 in the bank",
        [](Bytes& b) {
          EvosCode(b, 0x4100);
          EvosTable(b);
          Fill(b, 0x53F4, 0x8000 - 0x53F4, 0x05);
        },
-       Table::kEvosAttacksPointers, 0x427BD, false, false},
+       Table::kEvosAttacksPointers, 0x5000, true, true},
       {"evos: random bytes behind the code",
        [](Bytes& b) {
          EvosCode(b, 0x4100);
