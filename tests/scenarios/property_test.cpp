@@ -84,18 +84,6 @@ class Watchdog {
   std::thread thread_;
 };
 
-std::string Describe(const RunReport& report) {
-  std::string out;
-  for (const std::string& failure : report.failures) out += "  " + failure + "\n";
-  out += "  visits:";
-  for (const VisitRecord& visit : report.visits) {
-    out += " " + std::to_string(static_cast<int>(visit.editor)) + (visit.returned ? "" : "(open)") +
-           (visit.answered_no ? "(N)" : "");
-  }
-  out += "\n  polls: " + std::to_string(report.polls) + ", status " + std::to_string(report.status);
-  return out;
-}
-
 TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
   const std::uint64_t seed = EnvNumber("GSEDIT_PROPERTY_SEED", kDefaultSeed);
   const int runs = static_cast<int>(EnvNumber("GSEDIT_PROPERTY_RUNS", kDefaultRuns));

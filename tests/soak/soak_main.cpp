@@ -127,18 +127,6 @@ Options ParseOptions(int argc, char** argv) {
 
 // ---- One session ------------------------------------------------------------
 
-std::string Describe(const RunReport& report) {
-  std::string out;
-  for (const std::string& failure : report.failures) out += "  " + failure + "\n";
-  out += "  visits:";
-  for (const VisitRecord& visit : report.visits) {
-    out += " " + std::to_string(static_cast<int>(visit.editor)) + (visit.returned ? "" : "(open)") +
-           (visit.answered_no ? "(N)" : "");
-  }
-  out += "\n  polls: " + std::to_string(report.polls) + ", status " + std::to_string(report.status);
-  return out;
-}
-
 // Runs session `run` of `seed`, printing the case before it starts (so a
 // sanitizer's report follows the case it broke) and what went wrong. The
 // last line, "stats ...", is what the parent counts.

@@ -857,6 +857,18 @@ void Damage(Bytes& image, std::mt19937_64& rng) {
 
 std::vector<std::string> RandomScript(std::mt19937_64& rng) { return ScriptMaker(rng).Make(); }
 
+std::string Describe(const RunReport& report) {
+  std::string out;
+  for (const std::string& failure : report.failures) out += "  " + failure + "\n";
+  out += "  visits:";
+  for (const VisitRecord& visit : report.visits) {
+    out += " " + std::to_string(static_cast<int>(visit.editor)) + (visit.returned ? "" : "(open)") +
+           (visit.answered_no ? "(N)" : "");
+  }
+  out += "\n  polls: " + std::to_string(report.polls) + ", status " + std::to_string(report.status);
+  return out;
+}
+
 std::mt19937_64 RunRandom(std::uint64_t seed, int run) {
   std::seed_seq seq{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
                     static_cast<std::uint32_t>(run)};

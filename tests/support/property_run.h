@@ -51,6 +51,9 @@ void DropKnownFailures(RunReport& report, const char* known);
 // way back to the main menu.
 std::vector<std::string> RandomScript(std::mt19937_64& rng);
 
+// A run's failures, its editor visits, polls and status, as the reports print them.
+std::string Describe(const RunReport& report);
+
 // Run `run` of seed `seed` draws its image and keys from a generator of its
 // own, so one run can be made again alone (the property test and the soak).
 std::mt19937_64 RunRandom(std::uint64_t seed, int run);
