@@ -37,6 +37,11 @@ inline constexpr long long kBankSize = 0x4000;
 constexpr long long BankedOffset(int bank, int address) {
   return bank == 0 ? address : bank * kBankSize + (address - kBankSize);
 }
+// The address the game's code sees for an offset: bank 0 as it is, a
+// switchable bank from 0x4000.
+constexpr long long BankedAddress(long long offset) {
+  return offset < kBankSize ? offset : offset % kBankSize + kBankSize;
+}
 // One past the last byte of the bank that holds an offset: the game reads a
 // table through its bank's window, never past it.
 constexpr long long BankEnd(long long offset) { return (offset / kBankSize + 1) * kBankSize; }

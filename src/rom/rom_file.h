@@ -49,6 +49,8 @@ class RomFile {
   // Bytes past the end of the file read as 0.
   std::vector<std::uint8_t> ReadAt(long long offset, int count) const;
   int ByteAt(long long offset) const;
+  // A little-endian 16-bit value (the games' addresses).
+  int WordAt(long long offset) const { return ByteAt(offset) | ByteAt(offset + 1) << 8; }
   // Writes the span from the first to the last byte that differs from memory,
   // in one call (nothing when nothing differs), its space reserved first.
   // Refuses, writing nothing, a write that reaches past the end of the file

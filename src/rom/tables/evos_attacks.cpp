@@ -21,17 +21,6 @@ constexpr Field kHappinessRecord[] = {kEvolutionTypeField, kEvolutionTimeField,
 constexpr Field kStatRecord[] = {kEvolutionTypeField, kEvolutionLevelField,
                                  kEvolutionComparisonField, kEvolutionTargetField};
 
-int ReadWord(const RomFile& rom, long long offset) {
-  const RomBytes bytes = rom.ReadAt(offset, 2);
-  return bytes[0] | bytes[1] << 8;
-}
-
-// The address the game's code sees for an offset: bank 0 as it is, a
-// switchable bank from 0x4000.
-long long BankedAddress(long long offset) {
-  return offset < kBankSize ? offset : offset % kBankSize + kBankSize;
-}
-
 OwnedBytes ListRuns(const std::vector<EvosAttacksLists>& lists) {
   OwnedBytes runs;
   for (std::size_t n = 1; n < lists.size(); ++n) {
@@ -188,7 +177,7 @@ std::vector<EvosAttacksLists> ReadEvosAttacks(const RomFile& rom, const RomLayou
   if (pointers.found) {
     // Each list where its pointer leads, in whatever order, as the game reads them.
     for (int n = 1; n <= kPokemonCount; ++n) {
-      const long long list = BankedOffset(bank, ReadWord(rom, pointers.offset + 2LL * (n - 1)));
+      const long long list = BankedOffset(bank, rom.WordAt(pointers.offset + 2LL * (n - 1)));
       RomReader reader(rom, list, BankEnd(list));
       read(reader, n);
     }
@@ -209,8 +198,7 @@ EvosAttacksArea MeasureEvosAttacks(const RomFile& rom, const RomLayout& layout,
   const int bank = static_cast<int>(table / kBankSize);
   for (int n = 1; n <= kPokemonCount; ++n) {
     const long long list = lists[static_cast<std::size_t>(n)].evolutions.offset;
-    if (list / kBankSize != bank ||
-        BankedOffset(bank, ReadWord(rom, table + 2LL * (n - 1))) != list)
+    if (list / kBankSize != bank || BankedOffset(bank, rom.WordAt(table + 2LL * (n - 1))) != list)
       return area;
   }
   area.room = ListsRoom::kNotPacked;

@@ -41,8 +41,7 @@ std::optional<long long> PokedexEntryOffset(const RomFile& rom, const RomLayout&
   const long long table = layout.Offset(Table::kPokedexDataPointerTable);
   if (table < 0 || n < 1 || n > kPokemonCount) return std::nullopt;
   const int bank = layout.pokedex_banks[static_cast<std::size_t>((n - 1) >> 6)];
-  const RomBytes word = rom.ReadAt(table + 2LL * (n - 1), 2);
-  return BankedOffset(bank, word[0] | word[1] << 8);
+  return BankedOffset(bank, rom.WordAt(table + 2LL * (n - 1)));
 }
 
 std::optional<PokedexEntryBytes> ReadPokedexEntry(const RomFile& rom, const RomLayout& layout,
