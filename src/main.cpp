@@ -17,6 +17,7 @@
 #include "flow/program.h"
 #include "flow/rom_diff.h"
 #include "flow/rom_info.h"
+#include "flow/text_form.h"
 #include "frontends/terminal/terminal.h"
 
 namespace {
@@ -75,6 +76,14 @@ int main(int argc, char** argv) {
       // As diff does: trouble, not "the images differ".
       return EndOutput(gsedit::PrintRomDiff(command.diff_old, command.diff_new),
                        gsedit::kDiffTrouble);
+    case gsedit::CommandLine::Action::kDump:
+      return EndOutput(gsedit::RunDump(*command.options.rom_path,
+                                       command.text_path.empty() ? nullptr : &command.text_path),
+                       gsedit::kExitFailure);
+    case gsedit::CommandLine::Action::kApply:
+      return EndOutput(
+          gsedit::RunApply(command.options, {command.text_path, command.dry_run, command.force}),
+          gsedit::kExitFailure);
     case gsedit::CommandLine::Action::kRun:
       break;
   }

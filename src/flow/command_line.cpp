@@ -31,6 +31,12 @@ std::string Usage(const std::string& program) {
          program +
          " --diff OLD NEW\n"
          "       " +
+         program +
+         " --dump FILE [OUT]\n"
+         "       " +
+         program +
+         " --apply TEXT FILE [-n | --dry-run] [--force] [--backup] [--patch OUT]\n"
+         "       " +
          program + " -h | --help | -V | --version\n";
 }
 
@@ -82,6 +88,18 @@ std::string Help(const std::string& program) {
          "                       lines, starters, level-up attacks, evolutions, map\n"
          "                       cells, copyright tiles, checksums, other bytes); exit 0\n"
          "                       when equal, 1 when they differ, 2 on trouble\n"
+         "  --dump FILE [OUT]    write every table of FILE as text, one fact a line\n"
+         "                       (\"pokemon 1 name: \\\"BULBASAUR\\\"\"), to OUT or standard "
+         "output\n"
+         "  --apply TEXT FILE    change FILE so that every line of TEXT holds (lines\n"
+         "                       that name a record change only what they name); print\n"
+         "                       the change as --diff does; any line that cannot be\n"
+         "                       applied is told with its line and column and nothing\n"
+         "                       is written; the change is one write; TEXT - reads\n"
+         "                       standard input\n"
+         "  -n, --dry-run        with --apply: print the change, write nothing\n"
+         "  --force              with --apply: take a text made from another game or\n"
+         "                       with the tables elsewhere\n"
          "  -h, --help           show this text and exit\n"
          "  -V, --version        show the version and exit\n"
          "\n"
@@ -106,6 +124,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   };
   bool info = false;
   bool diff = false;
+  bool dump = false;
+  bool apply = false;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] == nullptr ? std::string_view{} : argv[i];
@@ -127,6 +147,18 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (!options_done && arg == "--diff") {
       diff = true;
+      continue;
+    }
+    if (!options_done && (arg == "--dump" || arg == "--apply")) {
+      (arg == "--dump" ? dump : apply) = true;
+      continue;
+    }
+    if (!options_done && (arg == "--dry-run" || arg == "-n")) {
+      result.dry_run = true;
+      continue;
+    }
+    if (!options_done && arg == "--force") {
+      result.force = true;
       continue;
     }
     if (!options_done && arg == "--fix-checksums") {
@@ -165,6 +197,31 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       return usage_error("unknown option '" + FileNameForMessage(arg) + "'");
     }
     files.emplace_back(arg);
+  }
+  if ((result.dry_run || result.force) && !apply) {
+    return usage_error(std::string(result.dry_run ? "--dry-run" : "--force") +
+                       " goes with --apply");
+  }
+  if (dump || apply) {
+    if (dump && apply) return usage_error("--dump and --apply do not go together");
+    if (diff || info || result.action != CommandLine::Action::kRun || result.options.no_credit)
+      return usage_error(std::string(dump ? "--dump" : "--apply") + " goes with no other mode");
+    if (result.options.read_only) {
+      return usage_error(dump ? "--dump only reads: --read-only is not needed"
+                              : "--apply writes: not with --read-only (--dry-run writes nothing)");
+    }
+    if (dump && (result.options.backup || result.options.patch_path))
+      return usage_error("--dump writes nothing into FILE: no --backup or --patch");
+    if (apply && result.dry_run && (result.options.backup || result.options.patch_path))
+      return usage_error("--dry-run writes nothing: no --backup or --patch");
+    if (dump && (files.empty() || files.size() > 2))
+      return usage_error("--dump needs FILE and takes an OUT");
+    if (apply && files.size() != 2) return usage_error("--apply needs TEXT and FILE");
+    result.action = dump ? CommandLine::Action::kDump : CommandLine::Action::kApply;
+    result.options.rom_path = dump ? files[0] : files[1];
+    if (dump && files.size() == 2) result.text_path = files[1];
+    if (apply) result.text_path = files[0];
+    return result;
   }
   if (diff) {
     if (info || result.action != CommandLine::Action::kRun || result.options.backup ||

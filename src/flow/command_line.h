@@ -2,6 +2,8 @@
 // The command line: no argument runs the file selector; one file name skips
 // it; --info FILE reports on the image; --fix-checksums FILE mends the
 // checksums without the terminal; --diff OLD NEW compares two images;
+// --dump FILE [OUT] writes the tables as text; --apply TEXT FILE puts such
+// a text into the image (-n/--dry-run, --force, --backup, --patch OUT);
 // --help (-h) and --version (-V) answer and end; --read-only, --no-credit, --backup
 // and --patch OUT go with a run.
 
@@ -17,6 +19,8 @@ struct CommandLine {
     kInfo,
     kFixChecksums,
     kDiff,
+    kDump,
+    kApply,
     kHelp,
     kVersion,
     kUsageError
@@ -26,6 +30,11 @@ struct CommandLine {
   // usage to stderr); empty for kRun.
   std::string text;
   std::string diff_old{}, diff_new{};  // kDiff: the two images
+  // kDump: the image in options.rom_path and the text's file (empty: standard
+  // output). kApply: the text's file, the image in options.rom_path.
+  std::string text_path{};
+  bool dry_run = false;  // kApply: write nothing
+  bool force = false;    // kApply: take a header of another game or layout
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);

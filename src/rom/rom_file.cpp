@@ -123,6 +123,15 @@ void RomFile::Open(const std::string& name, RomAccess access) {
   }
 }
 
+void RomFile::OpenCopy(const std::string& name, std::span<const std::uint8_t> bytes) {
+  if (is_open()) ProgrammingError("opened twice");
+  access_ = RomAccess::kReadWrite;
+  name_ = name;
+  shown_name_ = FileNameForMessage(name);
+  bytes_.assign(bytes.begin(), bytes.end());
+  in_memory_ = true;
+}
+
 RomFile::Stamp RomFile::StampNow() const {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) Fail("cannot read", errno);
@@ -162,7 +171,7 @@ void RomFile::Load() {
 }
 
 bool RomFile::RefreshIfChanged() {
-  if (fd_ < 0) return false;
+  if (fd_ < 0) return false;  // closed, or a copy in memory
   // A program that saves by writing a new file and renaming it over the old
   // one leaves this descriptor on the removed file: the name is read instead.
   struct stat named {};
@@ -204,7 +213,7 @@ int RomFile::ByteAt(long long offset) const {
 }
 
 void RomFile::WriteAt(long long start, std::span<const std::uint8_t> bytes) {
-  if (fd_ < 0) ProgrammingError("write to a closed file");
+  if (fd_ < 0 && !in_memory_) ProgrammingError("write to a closed file");
   if (read_only()) throw ReadOnlyError(shown_name_ + ": opened read-only; nothing was written");
   if (start < 0 || start > kLastOffset) {
     ProgrammingError("write at offset " + std::to_string(start));
@@ -217,6 +226,10 @@ void RomFile::WriteAt(long long start, std::span<const std::uint8_t> bytes) {
     throw RomError(shown_name_ + ": the write to " + Hex(offset, 6) + "-" +
                    Hex(offset + bytes.size() - 1, 6) + " reaches past the end of the file (" +
                    std::to_string(bytes_.size()) + " bytes); nothing was written");
+  }
+  if (in_memory_) {
+    std::memcpy(bytes_.data() + offset, bytes.data(), bytes.size());
+    return;
   }
   std::size_t first = 0;
   while (first < bytes.size() && bytes_[offset + first] == bytes[first]) ++first;
@@ -314,6 +327,7 @@ void RomFile::Sync() {
 }
 
 void RomFile::Close() {
+  in_memory_ = false;
   if (fd_ < 0) return;
   const int fd = fd_;
   fd_ = -1;

@@ -42,6 +42,10 @@ class RomFile {
   // lock (exclusive for reading and writing, shared for reading only). Throws
   // RomError.
   void Open(const std::string& name, RomAccess access = RomAccess::kReadWrite);
+  // A copy of an image in memory only, under a name for messages: reads and
+  // writes act on memory and never reach a file. Changes are gathered on it
+  // before they go into the file in one write.
+  void OpenCopy(const std::string& name, std::span<const std::uint8_t> bytes);
   // Reads the file again when another program changed it (or put another
   // file under its name) since this program last read or wrote it. Returns
   // whether it did. A file cut short meanwhile is refused. Throws RomError.
@@ -65,7 +69,7 @@ class RomFile {
   void Sync();
   void Close();
 
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return fd_ >= 0 || in_memory_; }
   bool read_only() const { return access_ == RomAccess::kReadOnly; }
   const std::string& name() const { return name_; }
   // Bytes in the file (as this program knows it).
@@ -111,6 +115,7 @@ class RomFile {
   std::string name_;
   std::string shown_name_;  // the name as messages print it
   std::vector<std::uint8_t> bytes_;
+  bool in_memory_ = false;  // OpenCopy: no file behind the bytes
 };
 
 }  // namespace gsedit

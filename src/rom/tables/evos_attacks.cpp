@@ -1,7 +1,9 @@
 #include "rom/tables/evos_attacks.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "rom/changed_bytes.h"
 #include "rom/rom_reader.h"
@@ -325,6 +327,256 @@ void DiffEvosAttacksPointers(const DiffSide& old_side, const DiffSide& new_side,
                              DiffReport& report) {
   DiffPointerTable("evolution and level-up pointers", Table::kEvosAttacksPointers, old_side,
                    new_side, report);
+}
+
+}  // namespace gsedit
+
+namespace gsedit {
+namespace {
+
+struct ListsText {
+  std::vector<RomBytes> records;
+  std::vector<LearnsetPair> pairs;
+};
+
+struct Given {
+  int line = 0;
+  int column = 0;
+};
+
+RomBytes PairBytes(const std::vector<LearnsetPair>& pairs) {
+  RomBytes bytes;
+  for (const LearnsetPair& pair : pairs) {
+    bytes.push_back(static_cast<std::uint8_t>(pair.level));
+    if (pair.attack != 0) bytes.push_back(static_cast<std::uint8_t>(pair.attack));
+  }
+  return bytes;
+}
+
+RomBytes RecordBytes(const std::vector<RomBytes>& records) {
+  RomBytes bytes;
+  for (const RomBytes& record : records) bytes.insert(bytes.end(), record.begin(), record.end());
+  return bytes;
+}
+
+std::string RecordText(const RomBytes& record, const TextNames& names) {
+  if (!ParseEvolutionRecord(record)) return RawBytes(record);
+  const std::span<const Field> fields = EvolutionRecordFields(record[0]);
+  std::string text = FieldValueText(fields[0], record[0], names);
+  for (std::size_t i = 1; i + 1 < fields.size(); ++i)
+    text += " " + FieldValueText(fields[i], record[i], names);
+  return text + " -> " + FieldValueText(fields.back(), record.back(), names);
+}
+
+// One list of a Pokemon as the lines give it: its count, the lines of its
+// entries.
+struct GivenList {
+  std::optional<std::pair<std::size_t, Given>> count;
+  std::map<std::size_t, Given> entries;  // by entry, from 1
+};
+
+class EvosAttacksTable final : public TableText {
+ public:
+  explicit EvosAttacksTable(const TextSource& source)
+      : layout_(source.layout),
+        given_evolutions_(kPokemonCount + 1),
+        given_pairs_(kPokemonCount + 1) {
+    if (!layout_[Table::kEvosAttacks].available()) return;
+    read_ = ReadEvosAttacks(source.rom, layout_);
+    for (const EvosAttacksLists& lists : read_) {
+      loaded_.push_back(
+          {SplitEvolutionRecords(lists.evolutions.bytes), SplitLearnsetPairs(lists.attacks.bytes)});
+    }
+    lists_ = loaded_;
+  }
+
+  void Dump(const TextNames& names, TextDump& out) const override {
+    for (std::size_t n = 1; n < lists_.size(); ++n) {
+      const std::string evolve = "evolve " + std::to_string(n);
+      const ListsText& lists = lists_[n];
+      out.Line(evolve + " count", std::to_string(lists.records.size()));
+      for (std::size_t k = 0; k < lists.records.size(); ++k)
+        out.Line(evolve + " " + std::to_string(k + 1), RecordText(lists.records[k], names));
+      const std::string learn = "learn " + std::to_string(n);
+      out.Line(learn + " count", std::to_string(lists.pairs.size()));
+      for (std::size_t k = 0; k < lists.pairs.size(); ++k) {
+        const LearnsetPair& pair = lists.pairs[k];
+        std::string value = "level " + std::to_string(pair.level);
+        if (pair.attack != 0)
+          value += " -> " + FieldValueText(kLearnsetAttackField, pair.attack, names);
+        out.Line(learn + " " + std::to_string(k + 1), value);
+      }
+    }
+  }
+
+  bool Take(const TextLine& line, const TextNames& names) override {
+    const bool evolve_count = line.Match("evolve # count").has_value();
+    const bool learn_count = line.Match("learn # count").has_value();
+    const bool evolve = line.Match("evolve # #").has_value();
+    const bool learn = line.Match("learn # #").has_value();
+    if (!evolve_count && !learn_count && !evolve && !learn) return false;
+    RequireTable(layout_, Table::kEvosAttacks, line);
+    line.CheckKeyNumber(1, 1, kPokemonCount);
+    const auto n = static_cast<std::size_t>(std::stoi(line.key()[1]));
+    ValueReader value(line);
+    value.AtEnd();
+    const Given given{line.number(), value.column()};
+    if (evolve_count || learn_count) {
+      // A list holds at most the bytes of its bank.
+      static constexpr Field kCount{.name = "count", .max = 0x4000};
+      const std::size_t loaded = evolve_count ? loaded_[n].records.size() : loaded_[n].pairs.size();
+      const auto count = static_cast<std::size_t>(value.Number(kCount, static_cast<int>(loaded)));
+      value.End();
+      (evolve_count ? given_evolutions_ : given_pairs_)[n].count = {count, given};
+      if (evolve_count) lists_[n].records.resize(count);
+      if (learn_count) lists_[n].pairs.resize(count);
+      return true;
+    }
+    line.CheckKeyNumber(2, 1, 0x4000);
+    const auto k = static_cast<std::size_t>(std::stoi(line.key()[2]));
+    if (evolve) {
+      const RomBytes* old = k <= loaded_[n].records.size() ? &loaded_[n].records[k - 1] : nullptr;
+      RomBytes record = ReadRecord(value, old, names);
+      if (lists_[n].records.size() < k) lists_[n].records.resize(k);
+      lists_[n].records[k - 1] = std::move(record);
+      given_evolutions_[n].entries[k] = given;
+    } else {
+      const LearnsetPair old =
+          k <= loaded_[n].pairs.size() ? loaded_[n].pairs[k - 1] : LearnsetPair{-1, -1};
+      value.Expect("level");
+      LearnsetPair pair{value.Number(kLearnsetLevelField, old.level), 0};
+      if (!value.AtEnd()) {
+        value.Expect("->");
+        pair.attack = value.Value(kLearnsetAttackField, old.attack, names);
+      }
+      value.End();
+      if (lists_[n].pairs.size() < k) lists_[n].pairs.resize(k);
+      lists_[n].pairs[k - 1] = pair;
+      given_pairs_[n].entries[k] = given;
+    }
+    return true;
+  }
+
+  void Write(RomFile& rom) const override {
+    std::optional<Given> first_change;  // the first line that changes a list's length
+    const auto note = [&first_change](const Given& given) {
+      if (!first_change || given.line < first_change->line) first_change = given;
+    };
+    std::vector<EvosAttacksLists> edited = read_;
+    for (std::size_t n = 1; n < lists_.size(); ++n) {
+      std::vector<RomBytes> records = lists_[n].records;
+      std::vector<LearnsetPair> pairs = lists_[n].pairs;
+      records.resize(
+          Check(given_evolutions_[n], loaded_[n].records.size(), records.size(), "record"));
+      pairs.resize(Check(given_pairs_[n], loaded_[n].pairs.size(), pairs.size(), "pair"));
+      for (std::size_t k = 0; k + 1 < pairs.size(); ++k) {
+        if (pairs[k].attack != 0 ||
+            (k < loaded_[n].pairs.size() && pairs[k] == loaded_[n].pairs[k]))
+          continue;
+        const Given& at = given_pairs_[n].entries.at(k + 1);
+        throw TextFormError(at.line, at.column,
+                            "only the list's last level may go without its attack");
+      }
+      edited[n].evolutions.bytes = RecordBytes(records);
+      edited[n].attacks.bytes = PairBytes(pairs);
+      for (const auto& [list, old, given] :
+           {std::tuple{&edited[n].evolutions, &read_[n].evolutions, &given_evolutions_[n]},
+            {&edited[n].attacks, &read_[n].attacks, &given_pairs_[n]}}) {
+        if (list->bytes.size() == old->bytes.size()) continue;
+        if (given->count) note(given->count->second);
+        for (const auto& entry : given->entries) note(entry.second);
+      }
+    }
+    if (!first_change) {
+      WriteChangedEvosAttacks(rom, read_, edited);
+      return;
+    }
+    const EvosAttacksArea area = MeasureEvosAttacks(rom, layout_, read_);
+    if (WriteEvosAttacks(rom, layout_, area, edited)) return;
+    long long need = 0;
+    for (std::size_t n = 1; n < edited.size(); ++n)
+      need += static_cast<long long>(edited[n].evolutions.bytes.size() +
+                                     edited[n].attacks.bytes.size()) +
+              2;
+    std::string why;
+    switch (area.room) {
+      case ListsRoom::kFree:
+      case ListsRoom::kOtherData:
+        why = "the lists need " + std::to_string(need) + " bytes, and their bank has room for " +
+              std::to_string(area.end + area.free - area.first);
+        break;
+      case ListsRoom::kNotPacked:
+        why = "the lists do not follow one another in order, so they cannot change length";
+        break;
+      case ListsRoom::kNotEnded:
+        why = "a list runs to its bank's end, so the lists cannot change length";
+        break;
+      case ListsRoom::kNoPointerTable:
+        why = "no pointer table leads to the lists, so they cannot change length";
+        break;
+    }
+    throw TextFormError(first_change->line, first_change->column, why);
+  }
+
+ private:
+  static RomBytes ReadRecord(ValueReader& value, const RomBytes* old, const TextNames& names) {
+    if (value.Word("bytes")) {
+      const int column = value.column();
+      RomBytes bytes = value.HexBytes();
+      if (old && bytes == *old) return bytes;
+      if (bytes.empty()) value.Fail("expected the record's bytes");
+      if (std::find(bytes.begin(), bytes.end(), kListEnd) != bytes.end())
+        value.FailAt(column, "a record cannot hold 0x00, the list's end");
+      return bytes;
+    }
+    const int old_type = old && !old->empty() ? (*old)[0] : -1;
+    const int type = value.Value(kEvolutionTypeField, old_type, names);
+    const std::span<const Field> fields = EvolutionRecordFields(type);
+    if (fields.empty())
+      value.Fail("no evolution type " + std::to_string(type) + "; give its bytes");
+    const bool same = old && old->size() == fields.size() && old_type == type;
+    RomBytes record{static_cast<std::uint8_t>(type)};
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+      if (i + 1 == fields.size()) value.Expect("->");
+      record.push_back(
+          static_cast<std::uint8_t>(value.Value(fields[i], same ? (*old)[i] : -1, names)));
+    }
+    value.End();
+    return record;
+  }
+
+  // The list's length: its count where a line gives one, else its entries.
+  // Every entry past the count is refused; every entry past the loaded list
+  // must be given.
+  static std::size_t Check(const GivenList& given, std::size_t loaded, std::size_t entries,
+                           const char* what) {
+    const std::size_t count = given.count ? given.count->first : entries;
+    for (const auto& [k, at] : given.entries) {
+      if (k > count) {
+        throw TextFormError(at.line, at.column,
+                            std::string(what) + " " + std::to_string(k) +
+                                " is past the list's count of " + std::to_string(count));
+      }
+    }
+    for (std::size_t k = loaded + 1; k <= count; ++k) {
+      if (given.entries.contains(k)) continue;
+      const Given at = given.count ? given.count->second : given.entries.rbegin()->second;
+      throw TextFormError(at.line, at.column,
+                          std::string(what) + " " + std::to_string(k) + " is not given");
+    }
+    return count;
+  }
+
+  const RomLayout& layout_;
+  std::vector<EvosAttacksLists> read_;
+  std::vector<ListsText> loaded_, lists_;
+  std::vector<GivenList> given_evolutions_, given_pairs_;
+};
+
+}  // namespace
+
+std::unique_ptr<TableText> EvosAttacksText(const TextSource& source) {
+  return std::make_unique<EvosAttacksTable>(source);
 }
 
 }  // namespace gsedit

@@ -23,6 +23,7 @@
 #include "rom/tables/fields.h"
 #include "rom/tables/move_names.h"
 #include "rom/tables/owned_bytes.h"
+#include "rom/tables/text_form.h"
 
 namespace gsedit {
 
@@ -63,16 +64,18 @@ inline constexpr ValueName kComparisonNames[] = {{kAttackAboveDefence, "attack >
 inline constexpr Field kEvolutionTypeField{
     .name = "type", .min = kEvolveLevel, .max = kEvolveStat, .values = kEvolutionTypeNames};
 inline constexpr Field kEvolutionLevelField{.name = "level", .min = 1, .max = 100};
-inline constexpr Field kEvolutionItemField{.name = "item", .min = 1, .max = 255};
+inline constexpr Field kEvolutionItemField{
+    .name = "item", .min = 1, .max = 255, .refers = Refers::kItem};
 inline constexpr Field kEvolutionTradeItemField{
-    .name = "held item", .min = 1, .max = 255, .values = kTradeItemNames};
+    .name = "held item", .min = 1, .max = 255, .values = kTradeItemNames, .refers = Refers::kItem};
 inline constexpr Field kEvolutionTimeField{
     .name = "time of day", .min = kAnyTime, .max = kNight, .values = kTimeNames};
 inline constexpr Field kEvolutionComparisonField{.name = "comparison",
                                                  .min = kAttackAboveDefence,
                                                  .max = kAttackEqualsDefence,
                                                  .values = kComparisonNames};
-inline constexpr Field kEvolutionTargetField{.name = "target", .min = 1, .max = kPokemonCount};
+inline constexpr Field kEvolutionTargetField{
+    .name = "target", .min = 1, .max = kPokemonCount, .refers = Refers::kPokemon};
 
 // A record's fields byte by byte, its type first and its target last; empty
 // for a type the game does not know. The one place that says how long each
@@ -103,7 +106,8 @@ std::optional<EvolutionRecord> ParseEvolutionRecord(std::span<const std::uint8_t
 // ---- Level-up pairs: a level, then the attack learnt at it.
 
 inline constexpr Field kLearnsetLevelField{.name = "level", .min = 1, .max = 100};
-inline constexpr Field kLearnsetAttackField{.name = "attack", .min = 1, .max = kMoveCount};
+inline constexpr Field kLearnsetAttackField{
+    .name = "attack", .min = 1, .max = kMoveCount, .refers = Refers::kMove};
 
 struct LearnsetPair {
   int level = 0;
@@ -167,6 +171,13 @@ bool WriteEvosAttacks(RomFile& rom, const RomLayout& layout, const EvosAttacksAr
 // nor is a 0 (it would end the list early). Nothing when nothing differs.
 void WriteChangedEvosAttacks(RomFile& rom, const std::vector<EvosAttacksLists>& loaded,
                              const std::vector<EvosAttacksLists>& edited);
+
+// The text form: evolve N count: C, evolve N K: TYPE PARAMETERS -> TARGET
+// (Level 16 -> 2 "IVYSAUR"; a record the game cannot read as bytes 0x07 ...),
+// learn N count: C, learn N K: level L -> ATTACK (a last level without its
+// attack: level L). Lists that keep their lengths change in place; others
+// are packed again as Insert and Delete pack them.
+std::unique_ptr<TableText> EvosAttacksText(const TextSource& source);
 
 // The bytes the lists hold as read, each with its closing 0x00.
 OwnedBytes EvosAttacksBytes(const RomFile& rom, const RomLayout& layout);

@@ -13,12 +13,17 @@ struct ValueName {
   std::string_view name;
 };
 
+// What a field's number stands for, where it names a record of another
+// table: the text form and the screens show that record's name beside it.
+enum class Refers { kNothing, kPokemon, kItem, kMove };
+
 struct Field {
   std::string_view name;
   int width = 1;  // bytes; for a text, its longest length in codes
   int min = 0;
   int max = 255;
   std::span<const ValueName> values{};  // empty: the value is a plain number
+  Refers refers = Refers::kNothing;
 };
 
 // The name a field gives a value; empty when it names none.

@@ -12,8 +12,11 @@ std::vector<EndedText> ReadItemNames(const RomFile& rom, const RomLayout& layout
 }
 
 ItemList ReadItemList(const RomFile& rom, const RomLayout& layout) {
-  const long long start = layout.Offset(Table::kItemNames);
-  ItemList list{ReadEndedTexts(rom, start, kItemNameCount), 0};
+  return ReadNameList(rom, layout.Offset(Table::kItemNames), kItemNameCount);
+}
+
+ItemList ReadNameList(const RomFile& rom, long long start, int count) {
+  ItemList list{ReadEndedTexts(rom, start, count), 0};
   const EndedText& last = list.names.back();
   if (!last.ended) return list;
   RomReader reader(rom, last.offset + static_cast<long long>(last.bytes.size()) + 1,
@@ -60,6 +63,95 @@ void DiffItemNames(const DiffSide& old_side, const DiffSide& new_side, DiffRepor
       "item", ReadItemNames(old_side.rom(), old_side.layout()),
       ReadItemNames(new_side.rom(), new_side.layout()),
       [](const DiffSide& side, int n) { return side.ItemName(n); }, old_side, new_side, report);
+}
+
+}  // namespace gsedit
+
+namespace gsedit {
+namespace {
+
+class NameListTable final : public TableText {
+ public:
+  NameListTable(const TextSource& source, const NameListText& what)
+      : layout_(source.layout), what_(what) {
+    if (!layout_[what.table].available()) return;
+    loaded_.emplace_back();
+    for (EndedText& name : what.read(source.rom, layout_).names)
+      loaded_.push_back(std::move(name.bytes));
+    names_ = loaded_;
+    columns_.assign(names_.size(), {0, 0});
+  }
+
+  void Dump(const TextNames&, TextDump& out) const override {
+    for (std::size_t n = 1; n < names_.size(); ++n) {
+      out.Line(std::string(what_.key) + " " + std::to_string(n) + " name",
+               QuoteGameText(names_[n]));
+    }
+  }
+
+  bool Take(const TextLine& line, const TextNames&) override {
+    if (!line.Match(std::string(what_.key) + " # name")) return false;
+    RequireTable(layout_, what_.table, line);
+    line.CheckKeyNumber(1, 1, what_.count);
+    ValueReader value(line);
+    value.AtEnd();
+    const int column = value.column();
+    RomBytes codes = value.Text();
+    value.End();
+    const auto n = static_cast<std::size_t>(std::stoi(line.key()[1]));
+    columns_[n] = {line.number(), column};
+    if (codes != loaded_[n]) {
+      if (codes.size() > static_cast<std::size_t>(kLongestItemName))
+        line.Fail(column, "longer than " + std::to_string(kLongestItemName) + " codes");
+      for (const std::uint8_t code : {kCodeEnd, kCodeLineEnd}) {
+        if (std::find(codes.begin(), codes.end(), code) != codes.end())
+          line.Fail(column, "a name cannot hold " + QuoteGameText(RomBytes{code}));
+      }
+    }
+    names_[n] = std::move(codes);
+    return true;
+  }
+
+  void Write(RomFile& rom) const override {
+    std::vector<std::size_t> order;
+    for (std::size_t n = 1; n < names_.size(); ++n) {
+      if (names_[n] != loaded_[n]) order.push_back(n);
+    }
+    std::stable_partition(order.begin(), order.end(),
+                          [this](std::size_t n) { return names_[n].size() < loaded_[n].size(); });
+    for (const std::size_t n : order) {
+      const ItemList list = what_.read(rom, layout_);
+      const std::size_t budget = ItemNameBudget(list, static_cast<int>(n));
+      if (names_[n].size() > budget || !list.names[n - 1].ended) {
+        throw TextFormError(
+            columns_[n].first, columns_[n].second,
+            "longer than the " + std::to_string(budget) + " codes the list has room for");
+      }
+      WriteItemName(rom, list, static_cast<int>(n), names_[n]);
+    }
+  }
+
+  bool GivesNames() const override { return true; }
+  void AddNames(TextNames& names) const override { what_.give(names, names_); }
+
+ private:
+  const RomLayout& layout_;
+  NameListText what_;
+  std::vector<RomBytes> loaded_, names_;
+  std::vector<std::pair<int, int>> columns_;  // per name: the line and column that set it
+};
+
+}  // namespace
+
+std::unique_ptr<TableText> NameListTableText(const TextSource& source, const NameListText& what) {
+  return std::make_unique<NameListTable>(source, what);
+}
+
+std::unique_ptr<TableText> ItemNamesText(const TextSource& source) {
+  static constexpr NameListText kItems{
+      Table::kItemNames, "item", kItemNameCount, ReadItemList,
+      [](TextNames& names, std::vector<RomBytes> list) { names.items = std::move(list); }};
+  return NameListTableText(source, kItems);
 }
 
 }  // namespace gsedit

@@ -11,6 +11,7 @@
 #include "rom/tables/diff.h"
 #include "rom/tables/ended_text.h"
 #include "rom/tables/fields.h"
+#include "rom/tables/text_form.h"
 
 namespace gsedit {
 
@@ -35,6 +36,9 @@ struct ItemList {
 };
 
 ItemList ReadItemList(const RomFile& rom, const RomLayout& layout);
+// The same for any `count` names from `start` that the game counts so (the
+// attack names).
+ItemList ReadNameList(const RomFile& rom, long long start, int count);
 // One past the list's last byte.
 long long ItemListEnd(const ItemList& list);
 // The codes name `item` (from 1) may take: its own bytes (old 0x4E filler
@@ -52,5 +56,20 @@ RomBytes ItemListFrom(const ItemList& list, int item, RomBytes codes);
 void WriteItemName(RomFile& rom, const ItemList& list, int item, RomBytes codes);
 
 void DiffItemNames(const DiffSide& old_side, const DiffSide& new_side, DiffReport& report);
+
+// The text form of such a list: "KEY N name: "TEXT"" for names 1 to `count`,
+// each renamed as WriteItemName renames it (the names made shorter first, so
+// the room they give up serves the longer ones), never cut: a name longer
+// than its budget is refused.
+struct NameListText {
+  Table table;
+  std::string_view key;  // "item", "attack"
+  int count;
+  ItemList (*read)(const RomFile& rom, const RomLayout& layout);
+  void (*give)(TextNames& names, std::vector<RomBytes> list);
+};
+std::unique_ptr<TableText> NameListTableText(const TextSource& source, const NameListText& what);
+// item N name: "TEXT", items 1 to 256.
+std::unique_ptr<TableText> ItemNamesText(const TextSource& source);
 
 }  // namespace gsedit

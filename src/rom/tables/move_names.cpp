@@ -14,3 +14,18 @@ void DiffMoveNames(const DiffSide& old_side, const DiffSide& new_side, DiffRepor
 }
 
 }  // namespace gsedit
+
+namespace gsedit {
+
+ItemList ReadMoveList(const RomFile& rom, const RomLayout& layout) {
+  return ReadNameList(rom, layout.Offset(Table::kMoveNames), kMoveCount);
+}
+
+std::unique_ptr<TableText> MoveNamesText(const TextSource& source) {
+  static constexpr NameListText kMoves{
+      Table::kMoveNames, "attack", kMoveCount, ReadMoveList,
+      [](TextNames& names, std::vector<RomBytes> list) { names.moves = std::move(list); }};
+  return NameListTableText(source, kMoves);
+}
+
+}  // namespace gsedit

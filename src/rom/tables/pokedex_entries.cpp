@@ -126,3 +126,133 @@ void DiffPokedexPointers(const DiffSide& old_side, const DiffSide& new_side, Dif
 }
 
 }  // namespace gsedit
+
+namespace gsedit {
+namespace {
+
+// The kind text ends with a 0x50 right before the four bytes of height and weight.
+long long MeasuresOffset(const PokedexEntryBytes& entry) {
+  return entry.page1.offset - kPokedexMeasureBytes;
+}
+
+class PokedexTable final : public TableText {
+ public:
+  explicit PokedexTable(const TextSource& source) : layout_(source.layout) {
+    if (!layout_[Table::kPokedexDataPointerTable].available()) return;
+    entries_ = ReadPokedexEntries(source.rom, layout_);
+    for (const auto& entry : entries_)
+      loaded_.push_back(entry ? ReadPokedexText(source.rom, *entry) : PokedexText{});
+    texts_ = loaded_;
+  }
+
+  void Dump(const TextNames&, TextDump& out) const override {
+    for (std::size_t n = 1; n < entries_.size(); ++n) {
+      if (!entries_[n]) continue;
+      const std::string key = "pokedex " + std::to_string(n);
+      const PokedexText& text = texts_[n];
+      out.Line(key + " kind", QuoteGameText(text.kind));
+      out.Line(key + " height", std::to_string(text.height));
+      out.Line(key + " weight", std::to_string(text.weight));
+      for (std::size_t k = 0; k < text.lines.size(); ++k)
+        out.Line(key + " line " + std::to_string(k + 1), QuoteGameText(text.lines[k]));
+    }
+  }
+
+  bool Take(const TextLine& line, const TextNames&) override {
+    const auto measure = line.Match("pokedex # height")   ? &kPokedexHeightField
+                         : line.Match("pokedex # weight") ? &kPokedexWeightField
+                                                          : nullptr;
+    const bool kind = line.Match("pokedex # kind").has_value();
+    const bool text_line = line.Match("pokedex # line #").has_value();
+    if (!measure && !kind && !text_line) return false;
+    RequireTable(layout_, Table::kPokedexDataPointerTable, line);
+    line.CheckKeyNumber(1, 1, kPokemonCount);
+    const auto n = static_cast<std::size_t>(std::stoi(line.key()[1]));
+    if (!entries_[n]) line.FailKey("Pok\u00E9dex entry " + line.key()[1] + " is not in this image");
+    PokedexText& text = texts_[n];
+    const PokedexText& loaded = loaded_[n];
+    ValueReader value(line);
+    if (measure) {
+      int& number = measure == &kPokedexHeightField ? text.height : text.weight;
+      number =
+          value.Number(*measure, measure == &kPokedexHeightField ? loaded.height : loaded.weight);
+      value.End();
+      return true;
+    }
+    RomBytes* target = &text.kind;
+    const RomBytes* old = &loaded.kind;
+    if (text_line) {
+      line.CheckKeyNumber(3, 1, static_cast<int>(loaded.lines.size()));
+      const auto k = static_cast<std::size_t>(std::stoi(line.key()[3]) - 1);
+      target = &text.lines[k];
+      old = &loaded.lines[k];
+    }
+    value.AtEnd();
+    const int column = value.column();
+    RomBytes codes = value.Text();
+    value.End();
+    if (codes != *old) {
+      if (codes.size() > old->size()) {
+        line.Fail(column, "longer than its " + std::to_string(old->size()) + " codes");
+      }
+      for (const std::uint8_t code : {kCodeEnd, kCodeLineEnd}) {
+        if (std::find(codes.begin(), codes.end(), code) != codes.end())
+          line.Fail(column, "the text cannot hold " + QuoteGameText(RomBytes{code}));
+      }
+      codes.resize(old->size(), kCodeBlank);
+    }
+    *target = std::move(codes);
+    return true;
+  }
+
+  void Write(RomFile& rom) const override {
+    for (std::size_t n = 1; n < entries_.size(); ++n) {
+      if (entries_[n] && texts_[n] != loaded_[n]) WritePokedexText(rom, *entries_[n], texts_[n]);
+    }
+  }
+
+ private:
+  const RomLayout& layout_;
+  std::vector<std::optional<PokedexEntryBytes>> entries_;
+  std::vector<PokedexText> loaded_, texts_;
+};
+
+}  // namespace
+
+PokedexText ReadPokedexText(const RomFile& rom, const PokedexEntryBytes& entry) {
+  PokedexText text;
+  const long long measures = MeasuresOffset(entry);
+  text.kind = rom.ReadAt(entry.kind, static_cast<int>(measures - 1 - entry.kind));
+  text.height = rom.WordAt(measures);
+  text.weight = rom.WordAt(measures + 2);
+  for (PokedexLine& line : PokedexLines(entry)) text.lines.push_back(std::move(line.bytes));
+  return text;
+}
+
+bool WritePokedexText(RomFile& rom, const PokedexEntryBytes& entry, const PokedexText& text) {
+  const std::vector<PokedexLine> lines = PokedexLines(entry);
+  const long long measures = MeasuresOffset(entry);
+  if (text.kind.size() != static_cast<std::size_t>(measures - 1 - entry.kind) ||
+      text.lines.size() != lines.size())
+    return false;
+  ByteChanges changes;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (text.lines[i].size() != lines[i].bytes.size()) return false;
+    for (std::size_t k = 0; k < lines[i].bytes.size(); ++k)
+      changes.emplace_back(lines[i].offset + static_cast<long long>(k), text.lines[i][k]);
+  }
+  for (std::size_t k = 0; k < text.kind.size(); ++k)
+    changes.emplace_back(entry.kind + static_cast<long long>(k), text.kind[k]);
+  for (const auto& [at, number] : {std::pair{measures, text.height}, {measures + 2, text.weight}}) {
+    changes.emplace_back(at, static_cast<std::uint8_t>(number & 0xFF));
+    changes.emplace_back(at + 1, static_cast<std::uint8_t>(number >> 8));
+  }
+  WriteChangedBytes(rom, std::move(changes));
+  return true;
+}
+
+std::unique_ptr<TableText> PokedexEntriesText(const TextSource& source) {
+  return std::make_unique<PokedexTable>(source);
+}
+
+}  // namespace gsedit

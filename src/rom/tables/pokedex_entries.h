@@ -12,6 +12,8 @@
 #include "rom/rom_file.h"
 #include "rom/tables/diff.h"
 #include "rom/tables/ended_text.h"
+#include "rom/tables/fields.h"
+#include "rom/tables/text_form.h"
 
 namespace gsedit {
 
@@ -52,6 +54,29 @@ std::vector<PokedexLine> PokedexLines(const PokedexEntryBytes& entry);
 // (nothing is written then).
 int WritePokedexLines(RomFile& rom, const std::vector<PokedexLine>& lines,
                       const std::vector<RomBytes>& new_bytes);
+
+// An entry's kind, height and weight, and its lines, as the text form gives
+// them.
+struct PokedexText {
+  RomBytes kind;
+  int height = 0;  // feet and inches as one number: 204 is 2'04"
+  int weight = 0;  // tenths of a pound
+  std::vector<RomBytes> lines;
+  bool operator==(const PokedexText&) const = default;
+};
+inline constexpr Field kPokedexHeightField{.name = "height", .width = 2, .max = 0xFFFF};
+inline constexpr Field kPokedexWeightField{.name = "weight", .width = 2, .max = 0xFFFF};
+
+PokedexText ReadPokedexText(const RomFile& rom, const PokedexEntryBytes& entry);
+// Writes the kind and each line over exactly the bytes they were read from,
+// and the height and weight, in one write. False, writing nothing, when the
+// kind or a line is not of its old length.
+bool WritePokedexText(RomFile& rom, const PokedexEntryBytes& entry, const PokedexText& text);
+
+// The text form: pokedex N kind: "TEXT", pokedex N height: 204, pokedex N
+// weight: 150, pokedex N line K: "TEXT" (page 1's lines, then page 2's); a
+// kind or line keeps its length, a shorter text filled with blanks.
+std::unique_ptr<TableText> PokedexEntriesText(const TextSource& source);
 
 void DiffPokedexEntries(const DiffSide& old_side, const DiffSide& new_side, DiffReport& report);
 void DiffPokedexPointers(const DiffSide& old_side, const DiffSide& new_side, DiffReport& report);

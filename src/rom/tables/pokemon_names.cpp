@@ -48,3 +48,68 @@ void DiffPokemonNames(const DiffSide& old_side, const DiffSide& new_side, DiffRe
 }
 
 }  // namespace gsedit
+
+namespace gsedit {
+namespace {
+
+RomBytes BeforeEnd(const RomBytes& record) {
+  return RomBytes(record.begin(), std::find(record.begin(), record.end(), kCodeEnd));
+}
+
+class PokemonNamesTable final : public TableText {
+ public:
+  explicit PokemonNamesTable(const TextSource& source) : layout_(source.layout) {
+    if (!layout_[Table::kPokemonNames].available()) return;
+    for (const RomBytes& record : ReadPokemonNames(source.rom, layout_))
+      loaded_.push_back(BeforeEnd(record));
+    names_ = loaded_;
+  }
+
+  void Dump(const TextNames&, TextDump& out) const override {
+    for (std::size_t n = 1; n < names_.size(); ++n)
+      out.Line("pokemon " + std::to_string(n) + " name", QuoteGameText(names_[n]));
+  }
+
+  bool Take(const TextLine& line, const TextNames&) override {
+    if (!line.Match("pokemon # name")) return false;
+    RequireTable(layout_, Table::kPokemonNames, line);
+    line.CheckKeyNumber(1, 1, kPokemonCount);
+    ValueReader value(line);
+    value.AtEnd();
+    const int column = value.column();
+    RomBytes codes = value.Text();
+    value.End();
+    const auto n = static_cast<std::size_t>(std::stoi(line.key()[1]));
+    if (codes == loaded_[n]) {
+      names_[n] = std::move(codes);
+      return true;
+    }
+    if (codes.size() > kPokemonNameLength)
+      line.Fail(column, "longer than the name's " + std::to_string(kPokemonNameLength) + " codes");
+    if (std::find(codes.begin(), codes.end(), kCodeEnd) != codes.end())
+      line.Fail(column, "a name cannot hold {50}, its end");
+    names_[n] = std::move(codes);
+    return true;
+  }
+
+  void Write(RomFile& rom) const override {
+    for (std::size_t n = 1; n < names_.size(); ++n) {
+      if (names_[n] != loaded_[n]) WritePokemonName(rom, layout_, static_cast<int>(n), names_[n]);
+    }
+  }
+
+  bool GivesNames() const override { return true; }
+  void AddNames(TextNames& names) const override { names.pokemon = names_; }
+
+ private:
+  const RomLayout& layout_;
+  std::vector<RomBytes> loaded_, names_;  // 1 to 251
+};
+
+}  // namespace
+
+std::unique_ptr<TableText> PokemonNamesText(const TextSource& source) {
+  return std::make_unique<PokemonNamesTable>(source);
+}
+
+}  // namespace gsedit

@@ -10,6 +10,7 @@
 #include "rom/tables/ended_text.h"
 #include "rom/tables/fields.h"
 #include "rom/tables/owned_bytes.h"
+#include "rom/tables/text_form.h"
 
 namespace gsedit {
 
@@ -28,5 +29,8 @@ void WritePokemonName(RomFile& rom, const RomLayout& layout, int n, RomBytes cod
 
 OwnedBytes PokemonNameBytes(const RomLayout& layout);
 void DiffPokemonNames(const DiffSide& old_side, const DiffSide& new_side, DiffReport& report);
+
+// The text form: pokemon N name: "TEXT", the codes before the record's 0x50.
+std::unique_ptr<TableText> PokemonNamesText(const TextSource& source);
 
 }  // namespace gsedit

@@ -74,3 +74,52 @@ void DiffStarters(const DiffSide& old_side, const DiffSide& new_side, DiffReport
 }
 
 }  // namespace gsedit
+
+namespace gsedit {
+namespace {
+
+class StartersTable final : public TableText {
+ public:
+  explicit StartersTable(const TextSource& source) : layout_(source.layout) {
+    if (layout_[Table::kStarters].available()) loaded_ = ReadStarters(source.rom, layout_);
+    species_ = loaded_;
+  }
+
+  void Dump(const TextNames& names, TextDump& out) const override {
+    if (!layout_[Table::kStarters].available()) return;
+    for (std::size_t i = 0; i < species_.size(); ++i)
+      out.Line("starter " + std::to_string(i + 1),
+               FieldValueText(kStarterField, species_[i], names));
+  }
+
+  bool Take(const TextLine& line, const TextNames& names) override {
+    if (!line.Match("starter #")) return false;
+    RequireTable(layout_, Table::kStarters, line);
+    line.CheckKeyNumber(1, 1, kStarterCount);
+    const auto i = static_cast<std::size_t>(std::stoi(line.key()[1]) - 1);
+    ValueReader value(line);
+    species_[i] = value.Value(kStarterField, loaded_[i], names);
+    value.End();
+    return true;
+  }
+
+  void Write(RomFile& rom) const override {
+    if (species_ == loaded_) return;
+    std::array<std::uint8_t, kStarterCount> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = static_cast<std::uint8_t>(species_[i]);
+    WriteStarters(rom, layout_, bytes);
+  }
+
+ private:
+  const RomLayout& layout_;
+  std::array<int, kStarterCount> loaded_{}, species_{};
+};
+
+}  // namespace
+
+std::unique_ptr<TableText> StartersText(const TextSource& source) {
+  return std::make_unique<StartersTable>(source);
+}
+
+}  // namespace gsedit

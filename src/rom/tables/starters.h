@@ -11,10 +11,12 @@
 #include "rom/tables/diff.h"
 #include "rom/tables/fields.h"
 #include "rom/tables/owned_bytes.h"
+#include "rom/tables/text_form.h"
 
 namespace gsedit {
 
-inline constexpr Field kStarterField{"species", 1, 1, kPokemonCount};
+inline constexpr Field kStarterField{
+    .name = "species", .min = 1, .max = kPokemonCount, .refers = Refers::kPokemon};
 
 // The species each ball gives.
 std::array<int, kStarterCount> ReadStarters(const RomFile& rom, const RomLayout& layout);
@@ -23,6 +25,9 @@ std::array<int, kStarterCount> ReadStarters(const RomFile& rom, const RomLayout&
 // one write over their span.
 void WriteStarters(RomFile& rom, const RomLayout& layout,
                    const std::array<std::uint8_t, kStarterCount>& species);
+
+// The text form: starter K: N "NAME", balls 1 to 3 as the lab lays them out.
+std::unique_ptr<TableText> StartersText(const TextSource& source);
 
 OwnedBytes StarterBytes(const RomLayout& layout);
 void DiffStarters(const DiffSide& old_side, const DiffSide& new_side, DiffReport& report);

@@ -115,3 +115,132 @@ void DiffTownMaps(const DiffSide& old_side, const DiffSide& new_side, DiffReport
 }
 
 }  // namespace gsedit
+
+namespace gsedit {
+
+void WriteTownMapTiles(RomFile& rom, const RomLayout& layout,
+                       const std::vector<TilePixels>& tiles) {
+  constexpr int kSide = kTownMapTileSide;
+  const auto [first, count] = TownMapTiles(rom, layout);
+  std::vector<std::uint8_t> bytes = rom.ReadAt(first, count * kTownMapTileBytes);
+  for (std::size_t t = 0; t < tiles.size() && t < static_cast<std::size_t>(count); ++t) {
+    for (int y = 0; y < kSide; ++y) {
+      std::uint8_t low = 0, high = 0;
+      for (int x = 0; x < kSide; ++x) {
+        const int pixel = tiles[t][static_cast<std::size_t>(y * kSide + x)];
+        low = static_cast<std::uint8_t>(low << 1 | (pixel & 1));
+        high = static_cast<std::uint8_t>(high << 1 | (pixel >> 1 & 1));
+      }
+      bytes[t * kTownMapTileBytes + 2 * y] = low;
+      bytes[t * kTownMapTileBytes + 2 * y + 1] = high;
+    }
+  }
+  rom.WriteAt(first, bytes);
+}
+
+namespace {
+
+constexpr std::string_view kMapKeys[kTownMapCount] = {"johto", "kanto"};
+constexpr Table kMapTables[kTownMapCount] = {Table::kJohtoMap, Table::kKantoMap};
+// A cell given back as the image holds it may hold any byte.
+constexpr Field kCellByte{.name = "tile", .min = 0, .max = kTownMapTileCount - 1};
+
+class TownMapTable final : public TableText {
+ public:
+  explicit TownMapTable(const TextSource& source) : layout_(source.layout) {
+    for (int map = 0; map < kTownMapCount; ++map) {
+      if (!layout_[kMapTables[map]].available()) continue;
+      for (int cell = 0; cell < kTownMapCells; ++cell)
+        loaded_cells_[map][cell] = ReadTownMapCell(source.rom, layout_, map, cell);
+    }
+    cells_ = loaded_cells_;
+    if (layout_[Table::kTownMapGFX].available())
+      loaded_tiles_ = ReadTownMapTiles(source.rom, layout_);
+    tiles_ = loaded_tiles_;
+  }
+
+  void Dump(const TextNames&, TextDump& out) const override {
+    for (int map = 0; map < kTownMapCount; ++map) {
+      if (!layout_[kMapTables[map]].available()) continue;
+      for (int row = 0; row < kTownMapRows; ++row) {
+        std::string value;
+        for (int column = 0; column < kTownMapColumns; ++column) {
+          const std::string number = std::to_string(cells_[map][TownMapCell(column, row)]);
+          value += (column == 0 ? "" : " ") + std::string(number.size() < 2 ? 1 : 0, ' ') + number;
+        }
+        out.Line("townmap " + std::string(kMapKeys[map]) + " row " + std::to_string(row), value);
+      }
+    }
+    for (std::size_t t = 0; t < tiles_.size(); ++t) {
+      for (int row = 0; row < kTownMapTileSide; ++row) {
+        std::string digits;
+        for (int x = 0; x < kTownMapTileSide; ++x)
+          digits += static_cast<char>(
+              '0' + tiles_[t][static_cast<std::size_t>(row * kTownMapTileSide + x)]);
+        out.Line("townmap tile " + std::to_string(t) + " row " + std::to_string(row), digits);
+      }
+    }
+  }
+
+  bool Take(const TextLine& line, const TextNames&) override {
+    if (line.Match("townmap tile # row #")) return TakeTileRow(line);
+    for (int map = 0; map < kTownMapCount; ++map) {
+      if (!line.Match("townmap " + std::string(kMapKeys[map]) + " row #")) continue;
+      RequireTable(layout_, kMapTables[map], line);
+      line.CheckKeyNumber(3, 0, kTownMapRows - 1);
+      const int row = std::stoi(line.key()[3]);
+      ValueReader value(line);
+      for (int column = 0; column < kTownMapColumns; ++column) {
+        const int cell = TownMapCell(column, row);
+        if (value.AtEnd())
+          value.Fail("expected " + std::to_string(kTownMapColumns) + " tile numbers");
+        cells_[map][cell] = value.Number(kCellByte, loaded_cells_[map][cell]);
+      }
+      value.End();
+      return true;
+    }
+    return false;
+  }
+
+  void Write(RomFile& rom) const override {
+    for (int map = 0; map < kTownMapCount; ++map) {
+      for (int cell = 0; cell < kTownMapCells; ++cell) {
+        if (cells_[map][cell] != loaded_cells_[map][cell])
+          WriteTownMapCell(rom, layout_, map, cell, static_cast<std::uint8_t>(cells_[map][cell]));
+      }
+    }
+    if (tiles_ != loaded_tiles_) WriteTownMapTiles(rom, layout_, tiles_);
+  }
+
+ private:
+  bool TakeTileRow(const TextLine& line) {
+    RequireTable(layout_, Table::kTownMapGFX, line);
+    line.CheckKeyNumber(2, 0, static_cast<int>(tiles_.size()) - 1);
+    line.CheckKeyNumber(4, 0, kTownMapTileSide - 1);
+    const auto tile = static_cast<std::size_t>(std::stoi(line.key()[2]));
+    const int row = std::stoi(line.key()[4]);
+    ValueReader value(line);
+    value.AtEnd();
+    const int column = value.column();
+    const std::vector<int> digits = value.Digits(3);
+    value.End();
+    if (digits.size() != static_cast<std::size_t>(kTownMapTileSide))
+      line.Fail(column, "expected " + std::to_string(kTownMapTileSide) + " pixels of 0 to 3");
+    for (int x = 0; x < kTownMapTileSide; ++x)
+      tiles_[tile][static_cast<std::size_t>(row * kTownMapTileSide + x)] =
+          static_cast<std::uint8_t>(digits[static_cast<std::size_t>(x)]);
+    return true;
+  }
+
+  const RomLayout& layout_;
+  std::array<std::array<int, kTownMapCells>, kTownMapCount> loaded_cells_{}, cells_{};
+  std::vector<TilePixels> loaded_tiles_, tiles_;
+};
+
+}  // namespace
+
+std::unique_ptr<TableText> TownMapText(const TextSource& source) {
+  return std::make_unique<TownMapTable>(source);
+}
+
+}  // namespace gsedit

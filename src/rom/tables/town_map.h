@@ -17,6 +17,7 @@
 #include "rom/rom_file.h"
 #include "rom/tables/fields.h"
 #include "rom/tables/owned_bytes.h"
+#include "rom/tables/text_form.h"
 
 namespace gsedit {
 
@@ -68,6 +69,14 @@ struct TownMapTileRun {
 TownMapTileRun TownMapTiles(const RomFile& rom, const RomLayout& layout);
 // The tiles of the block (zeros past the file's end).
 std::vector<TilePixels> ReadTownMapTiles(const RomFile& rom, const RomLayout& layout);
+
+// Writes the tiles over the block's tiles, in one write (as many as the block
+// holds).
+void WriteTownMapTiles(RomFile& rom, const RomLayout& layout, const std::vector<TilePixels>& tiles);
+
+// The text form: townmap johto row R: 20 tile numbers (cells of row R, 0 to
+// 17), the same for kanto, and townmap tile T row R: 8 pixel values 0 to 3.
+std::unique_ptr<TableText> TownMapText(const TextSource& source);
 
 // Both maps' cells and end bytes; the tile block from its header to its end
 // byte.
