@@ -521,6 +521,7 @@ class EvosAttacksTable final : public TableText {
  private:
   static RomBytes ReadRecord(ValueReader& value, const RomBytes* old, const TextNames& names) {
     if (value.Word("bytes")) {
+      value.AtEnd();
       const int column = value.column();
       RomBytes bytes = value.HexBytes();
       if (old && bytes == *old) return bytes;

@@ -1,0 +1,305 @@
+// gsedit --dump and --apply: the text of the synthetic images, lines put
+// back byte by byte, round trips on every layout and on damaged images, and
+// every kind of line that cannot be applied.
+
+#include "flow/text_form.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "rom/identify.h"
+#include "rom/rom_file.h"
+#include "support/property_run.h"
+#include "support/scenario.h"
+#include "support/synthetic_rom.h"
+
+namespace gsedit::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using fixture::Layout;
+
+struct Image {
+  explicit Image(const Bytes& bytes) { rom.OpenCopy("rom.gbc", bytes); }
+  RomFile rom;
+};
+
+Bytes Synthetic(Layout layout) { return fixture::BuildSyntheticRom({.layout = layout}); }
+
+std::string Dump(const Bytes& bytes) { return DumpText(Image(bytes).rom); }
+
+TextApplied Apply(const Bytes& bytes, const std::string& text, bool force = false) {
+  return ApplyText(Image(bytes).rom, text, force);
+}
+
+// The text after its header: the tables' lines.
+std::string Tables(const std::string& text) { return text.substr(text.find("\n\n")); }
+
+TEST(TextFormTest, TheDumpOfTheSyntheticImagesReadsAsWrittenOut) {
+  const std::string gold = Dump(Synthetic(Layout::kGold));
+  for (const char* block : {
+           "# gsedit text form: one KEY: VALUE a line; gsedit --apply puts it back (gsedit(1))\n"
+           "game: Gold\nlanguage: E\nrevision: 0\nsha1: ",
+           "place PokemonNames: 0x1B0B74 found\nplace ItemNames: 0x1B0000 found\n"
+           "place MoveNames: 0x1B1574 found\n",
+           "place CopyrightGFX: 0xE4000 found\nplace StarterGifts: 0x1800F6 found\n\n"
+           "pokemon 1 name: \"BRAMBLIN\"\npokemon 2 name: \"CINBLIN\"\n",
+           "\npokemon 25 name: \"FENDER\"\n",
+           "\nitem 1 name: \"MARBLE\"\n",
+           "\nitem 5 name: \"{POK\u00E9} ORB\"\n",
+           "\nitem 82 name: \"MOLE'S CLAW\"\n",
+           "\nitem 256 name: \"HM07\"\n\nattack 1 name: \"QUICK JAB\"\n",
+           "\nattack 251 name: \"BEAT UP\"\n\npokedex 1 kind: \"BIRD\"\npokedex 1 height: 10\n"
+           "pokedex 1 weight: 57\npokedex 1 line 1: \"And sleeps by day.\"\n",
+           "\npokedex 157 line 3: \"often rests it\"\npokedex 157 line 4: \"\"\n"
+           "pokedex 157 line 5: \"Lives in deep\"\n",
+           "\nstarter 1: 155 \"KELSLOT\"\nstarter 2: 158 \"NIXSLOT\"\nstarter 3: 152 "
+           "\"GLIMSLOT\"\n\n"
+           "evolve 1 count: 1\nevolve 1 1: Level 16 -> 2 \"CINBLIN\"\nlearn 1 count: 11\n"
+           "learn 1 1: level 1 -> 33 \"TACKLE\"\nlearn 1 2: level 3 -> 49 \"BONE SLAM\"\n",
+           "\nevolve 44 count: 3\nevolve 44 1: Level 21 -> 45 \"GRUMBLEPAW\"\n"
+           "evolve 44 2: Item 27 \"SUN HERB\" -> 182 \"QUILTUFF\"\n"
+           "evolve 44 3: Trade none -> 46 \"FENLUX\"\n",
+           "\nevolve 133 4: Happy by day -> 196 \"JUNVOLT\"\n"
+           "evolve 133 5: Happy at night -> 197 \"KELVOLT\"\n",
+           "\nevolve 236 1: Stats 20 attack > defence -> 106 \"BRAMPIP\"\n",
+           "\ntownmap johto row 0:  0  0  0  1  0  0  0  0  0  0  1  0  0  0  0  0  0  1  0  0\n",
+           "\ntownmap tile 0 row 0: 22222222\n",
+       }) {
+    EXPECT_NE(gold.find(block), std::string::npos) << block;
+  }
+  const std::string crystal = Dump(Synthetic(Layout::kCrystal));
+  for (const char* block : {"\ngame: Crystal\n", "\nplace PokemonNames: 0x53384 found\n",
+                            "\nplace StarterGifts: 0x78CA3 found\n",
+                            "\nevolve 2 count: 1\nevolve 2 1: Level 32 -> 3 \"DROBLIN\"\n"}) {
+    EXPECT_NE(crystal.find(block), std::string::npos) << block;
+  }
+}
+
+TEST(TextFormTest, ADumpAppliedToItsOwnImageChangesNoByte) {
+  for (const Layout layout :
+       {Layout::kGold, Layout::kSilver, Layout::kCrystal, Layout::kShiftedGold}) {
+    const Bytes image = Synthetic(layout);
+    const TextApplied applied = Apply(image, Dump(image));
+    EXPECT_TRUE(applied.errors.empty())
+        << static_cast<int>(layout) << ": " << applied.errors.front();
+    EXPECT_TRUE(applied.diff.empty());
+    EXPECT_TRUE(applied.changed == image) << static_cast<int>(layout);
+  }
+}
+
+TEST(TextFormTest, ADumpOfADamagedImageAppliedToItChangesNoByte) {
+  for (int kind = 0; kind < kImageKinds; ++kind) {
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+      std::mt19937_64 rng = RunRandom(seed, kind);
+      const Bytes image = MakeImage(static_cast<ImageKind>(kind), rng);
+      const auto name = std::string(ImageKindName(static_cast<ImageKind>(kind))) + " seed " +
+                        std::to_string(seed);
+      const Identity identity = IdentifyImage(Bytes(image.begin() + 0x134, image.begin() + 0x150),
+                                              static_cast<long long>(image.size()));
+      if (identity.version == GameVersion::kUnknown) {
+        EXPECT_THROW(Dump(image), RomError) << name;
+        continue;
+      }
+      const TextApplied applied = Apply(image, Dump(image));
+      ASSERT_TRUE(applied.errors.empty()) << name << ": " << applied.errors.front();
+      EXPECT_TRUE(applied.changed == image) << name;
+    }
+  }
+}
+
+TEST(TextFormTest, OneImagesDumpAppliedToAnotherGivesTheSameDump) {
+  // The moved hack's item 20 is one letter longer than Gold's and its first
+  // level-up list one pair longer: Gold's names fit in the hack, and each of
+  // Gold and Crystal has the room for the other's lists.
+  for (const auto& [from, to] : {std::pair{Layout::kGold, Layout::kShiftedGold},
+                                 {Layout::kGold, Layout::kCrystal},
+                                 {Layout::kCrystal, Layout::kGold}}) {
+    const std::string text = Dump(Synthetic(from));
+    const TextApplied refused = Apply(Synthetic(to), text);
+    EXPECT_FALSE(refused.errors.empty());
+    const TextApplied applied = Apply(Synthetic(to), text, true);
+    ASSERT_TRUE(applied.errors.empty()) << applied.errors.front();
+    EXPECT_EQ(Tables(Dump(applied.changed)), Tables(text));
+  }
+}
+
+struct FieldCase {
+  const char* line;
+  std::size_t at;  // where the bytes below lie
+  Bytes bytes;     // every byte that changes lies among them
+};
+
+TEST(TextFormTest, EachFieldsLineWritesItsBytesAndNoOther) {
+  const fixture::RomFacts& facts = fixture::SyntheticRomFacts(Layout::kGold);
+  const fixture::PokedexEntry& entry = facts.pokedex[1];
+  const std::vector<FieldCase> cases = {
+      {"pokemon 1 name: \"AB\"",
+       facts.pokemon_names_offset,
+       {0x80, 0x81, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50}},
+      // Same length: only its bytes; shorter: the freed byte becomes 0x50.
+      {"item 1 name: \"PEBBLE\"", facts.item_names[1], {0x8F, 0x84, 0x81, 0x81, 0x8B, 0x84, 0x50}},
+      {"item 256 name: \"HM7\"", facts.item_names[256], {0x87, 0x8C, 0xFD, 0x50, 0x50}},
+      {"attack 251 name: \"BEAT IT\"",
+       facts.attack_names[251],
+       {0x81, 0x84, 0x80, 0x93, 0x7F, 0x88, 0x93, 0x50}},
+      {"pokedex 1 kind: \"FISH\"", entry.start, {0x85, 0x88, 0x92, 0x87, 0x50}},
+      {"pokedex 1 height: 258", entry.head_end + 1, {0x02, 0x01}},
+      {"pokedex 1 weight: 513", entry.head_end + 3, {0x01, 0x02}},
+      {"pokedex 1 line 1: \"Hi\"",
+       entry.text,
+       {0x87, 0xA8, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F,
+        0x7F, 0x7F, 0x7F, 0x4E}},
+      {"evolve 1 1: Level 20 -> 3", facts.species[1].evolution, {0x01, 0x14, 0x03, 0x00}},
+      {"evolve 1 1: Item 27 \"SUN HERB\" -> \"DROBLIN\"",
+       facts.species[1].evolution,
+       {0x02, 0x1B, 0x03, 0x00}},
+      {"learn 1 1: level 2 -> 34", facts.species[1].learnset, {0x02, 0x22}},
+      {"learn 1 2: level 3 -> \"TACKLE\"", facts.species[1].learnset + 2, {0x03, 0x21}},
+      {"townmap johto row 0: 5 0 0 1 0 0 0 0 0 0 1 0 0 0 0 0 0 1 0 0",
+       facts.first_map_offset,
+       {0x05}},
+      {"townmap kanto row 17: 0 0 0 0 0 1 0 0 0 0 0 0 1 0 0 0 0 0 0 7",
+       facts.second_map_offset + 359,
+       {0x07}},
+      {"townmap tile 0 row 0: 01230123", facts.town_map_tiles, {0x55, 0x33}},
+  };
+  const Bytes image = Synthetic(Layout::kGold);
+  for (const FieldCase& c : cases) {
+    const TextApplied applied = Apply(image, std::string(c.line) + "\n");
+    ASSERT_TRUE(applied.errors.empty()) << c.line << ": " << applied.errors.front();
+    const Bytes got(applied.changed.begin() + static_cast<std::ptrdiff_t>(c.at),
+                    applied.changed.begin() + static_cast<std::ptrdiff_t>(c.at + c.bytes.size()));
+    EXPECT_EQ(got, c.bytes) << c.line;
+    EXPECT_TRUE(
+        OutsideRanges(DiffOffsets(image, applied.changed), {{c.at, c.at + c.bytes.size() - 1}})
+            .empty())
+        << c.line;
+    EXPECT_FALSE(applied.diff.empty()) << c.line;
+  }
+}
+
+TEST(TextFormTest, AStarterBallsPictureCryAndNameFollowTheGift) {
+  const fixture::RomFacts& facts = fixture::SyntheticRomFacts(Layout::kGold);
+  const fixture::StarterBall& ball = facts.starter_balls[0];
+  const Bytes image = Synthetic(Layout::kGold);
+  for (const char* line :
+       {"starter 1: 7\n", "starter 1: \"JUNBLIN\"\n", "starter 1: 7 \"JUNBLIN\"\n"}) {
+    const TextApplied applied = Apply(image, line);
+    ASSERT_TRUE(applied.errors.empty());
+    for (const std::size_t at : {ball.picture, ball.cry, ball.name, ball.gift})
+      EXPECT_EQ(applied.changed[at], 7) << line;
+    EXPECT_EQ(DiffOffsets(image, applied.changed).size(), 4U) << line;
+  }
+}
+
+TEST(TextFormTest, AListThatGrowsIsPackedAgainWithItsPointers) {
+  // Pokemon 2 has no evolution: one record of three bytes moves every later
+  // list by three and their pointers with them.
+  const fixture::RomFacts& facts = fixture::SyntheticRomFacts(Layout::kGold);
+  const Bytes image = Synthetic(Layout::kGold);
+  const TextApplied applied =
+      Apply(image, "evolve 2 count: 1\nevolve 2 1: Level 30 -> 3 \"DROBLIN\"\n");
+  ASSERT_TRUE(applied.errors.empty()) << applied.errors.front();
+  const std::size_t list = facts.species[2].evolution;
+  EXPECT_EQ(Bytes(applied.changed.begin() + list, applied.changed.begin() + list + 5),
+            (Bytes{0x01, 0x1E, 0x03, 0x00, facts.species[2].learnset_bytes[0]}));
+  const auto pointer = [&](const Bytes& bytes, int n) {
+    const std::size_t at = facts.evolution_pointers + 2 * (n - 1);
+    return bytes[at] | bytes[at + 1] << 8;
+  };
+  EXPECT_EQ(pointer(applied.changed, 2), pointer(image, 2));
+  EXPECT_EQ(pointer(applied.changed, 3), pointer(image, 3) + 3);
+  EXPECT_EQ(pointer(applied.changed, 251), pointer(image, 251) + 3);
+  EXPECT_TRUE(OutsideRanges(DiffOffsets(image, applied.changed),
+                            {{facts.evolution_pointers, facts.evolution_pointers + 501},
+                             {list, facts.evolution_region_end + 2}})
+                  .empty());
+}
+
+TEST(TextFormTest, EveryLineThatCannotBeAppliedIsToldWithItsLineAndColumn) {
+  std::string lists_too_long = "learn 1 count: 8000\n";
+  for (int k = 12; k <= 8000; ++k)
+    lists_too_long += "learn 1 " + std::to_string(k) + ": level 50 -> 1\n";
+  const struct {
+    std::string text;
+    std::vector<std::string> errors;
+  } cases[] = {
+      {"# a comment\n\nfoo bar: 1\n", {"3:1: unknown key 'foo bar'"}},
+      {"pokemon 1 name \"A\"\n", {"1:1: no ':' after the key"}},
+      {"pokemon 252 name: \"A\"\n", {"1:9: 252 is out of range (1 to 251)"}},
+      {"pokemon 1 name: \"ABCDEFGHIJK\"\n", {"1:17: longer than the name's 10 codes"}},
+      {"pokemon 1 name: ABC\n", {"1:17: expected a text in quotes"}},
+      {"pokemon 1 name: \"AB\n", {"1:17: the text has no closing quote"}},
+      {"pokemon 1 name: \"A~B\"\n", {"1:19: '~' is no character of the games"}},
+      {"pokemon 1 name: \"A{ZZZ}\"\n", {"1:19: no code of the games is written {ZZZ}"}},
+      {"pokemon 1 name: \"A{50}B\"\n", {"1:17: a name cannot hold {50}, its end"}},
+      {"pokemon 1 name: \"A\" \"B\"\n", {"1:21: more than the value: '\"B\"'"}},
+      {"item 20 name: \"ABCDEFGHIJKLM\"\n", {"1:15: longer than 12 codes"}},
+      {"attack 1 name: \"QUICK JABS\"\n", {"1:16: longer than the 9 codes the list has room for"}},
+      {"pokedex 1 kind: \"BIRDS\"\n", {"1:17: longer than its 4 codes"}},
+      {"pokedex 1 line 9: \"A\"\n", {"1:16: 9 is out of range (1 to 6)"}},
+      {"pokedex 1 height: 65536\n", {"1:19: 65536 is out of range for the height (0 to 65535)"}},
+      {"starter 4: 1\n", {"1:9: 4 is out of range (1 to 3)"}},
+      {"starter 1: 0\n", {"1:12: 0 is out of range for the species (1 to 251)"}},
+      {"starter 1: 1 \"CINBLIN\"\n", {"1:14: Pok\u00E9mon 1 is \"BRAMBLIN\", not \"CINBLIN\""}},
+      {"starter 1: \"NOBODY\"\n", {"1:12: no Pok\u00E9mon is named \"NOBODY\""}},
+      {"pokemon 1 name: \"TWIN\"\npokemon 2 name: \"TWIN\"\nstarter 1: \"TWIN\"\n",
+       {"3:12: 2 Pok\u00E9mons are named \"TWIN\": give the number"}},
+      {"starter 1: first\n", {"1:12: expected a number or a name in quotes"}},
+      {"evolve 1 1: Level 101 -> 2\n", {"1:19: 101 is out of range for the level (1 to 100)"}},
+      {"evolve 1 1: Level 16 2\n", {"1:22: expected '->'"}},
+      {"evolve 1 1: Walk 16 -> 2\n",
+       {"1:13: expected a number, 'Level', 'Item', 'Trade', 'Happy', 'Stats'"}},
+      {"evolve 1 1: Happy at noon -> 2\n",
+       {"1:19: expected a number, 'at any time', 'by day', 'at night'"}},
+      {"evolve 1 1: bytes 0x01 0x00 0x02\n", {"1:19: a record cannot hold 0x00, the list's end"}},
+      {"evolve 1 count: 1\nevolve 1 3: Level 5 -> 2\n",
+       {"2:13: record 3 is past the list's count of 1"}},
+      {"evolve 1 count: 3\n", {"1:17: record 2 is not given"}},
+      {"learn 1 1: level 5\n", {"1:12: only the list's last level may go without its attack"}},
+      {"learn 1 1: level 5 -> 252\n", {"1:23: 252 is out of range for the attack (1 to 251)"}},
+      {lists_too_long, {"1:16: the lists need 20846 bytes, and their bank has room for 5709"}},
+      {"townmap johto row 18: 0\n", {"1:19: 18 is out of range (0 to 17)"}},
+      {"townmap johto row 0: 0 0 0\n", {"1:27: expected 20 tile numbers"}},
+      {"townmap johto row 0: 48 0 0 1 0 0 0 0 0 0 1 0 0 0 0 0 0 1 0 0\n",
+       {"1:22: 48 is out of range for the tile (0 to 47)"}},
+      {"townmap tile 0 row 0: 0123012\n", {"1:23: expected 8 pixels of 0 to 3"}},
+      {"townmap tile 0 row 0: 01240123\n", {"1:26: expected a digit from 0 to 3"}},
+      {"townmap tile 48 row 0: 00000000\n", {"1:14: 48 is out of range (0 to 47)"}},
+      {"game: Silver\n", {"1:6: the text is of Silver, the image of Gold (--force takes it)"}},
+      {"place JohtoMap: 0x91F53 found\n",
+       {"1:16: JohtoMap lies at 0x91F52 found in this image, not 0x91F53 found (--force takes "
+        "it)"}},
+      {"place Nothing: 0x1\n", {"1:1: no table is named Nothing"}},
+      // Every error is told, in line order.
+      {"starter 1: 0\nfoo: 1\npokemon 0 name: \"A\"\n",
+       {"1:12: 0 is out of range for the species (1 to 251)", "2:1: unknown key 'foo'",
+        "3:9: 0 is out of range (1 to 251)"}},
+  };
+  const Bytes image = Synthetic(Layout::kGold);
+  for (const auto& c : cases) {
+    const TextApplied applied = Apply(image, c.text);
+    EXPECT_EQ(applied.errors, c.errors) << c.text.substr(0, 80);
+    EXPECT_TRUE(applied.diff.empty());
+  }
+}
+
+TEST(TextFormTest, ALineOfATableTheImageLacksIsRefused) {
+  // No code points at the tables, and the Johto map's first row holds the
+  // end byte: the map fails its check at the known offset.
+  Bytes image = fixture::BuildSyntheticRom({.pointing_code = false});
+  image[fixture::kFirstMapOffset] = 0xFF;
+  const std::string text = Dump(image);
+  EXPECT_EQ(text.find("townmap johto"), std::string::npos);
+  EXPECT_NE(text.find("place JohtoMap: 0x91F52 not found\n"), std::string::npos);
+  EXPECT_EQ(Apply(image, "townmap johto row 0: 0\n").errors,
+            (std::vector<std::string>{"1:1: JohtoMap was not found in this image"}));
+  EXPECT_TRUE(Apply(image, text).changed == image);
+}
+
+}  // namespace
+}  // namespace gsedit::testing
