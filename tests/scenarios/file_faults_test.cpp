@@ -33,6 +33,7 @@
 #include "console/console.h"
 #include "core/exit.h"
 #include "flow/program.h"
+#include "flow/text_form.h"
 #include "rom/rom_file.h"
 #include "rom/tables/copyright_gfx.h"
 #include "support/scenario.h"
@@ -749,6 +750,54 @@ TEST_F(FileFaultsTest, AFailureOrKillAtAnyWriteOfAChangeLeavesAllOfItOrNone) {
     }
     g_fault = Fault{};
   }
+}
+
+TEST_F(FileFaultsTest, ATextIsAppliedInOneWriteThatAKillOrFailureLeavesWholeOrUndone) {
+  // A rename, a list that grows (every later list and the pointers move) and
+  // a map cell: one write from the first changed byte to the last.
+  const std::string text =
+      "pokemon 1 name: \"SPROUT\"\nevolve 2 count: 1\nevolve 2 1: Level 30 -> 3\n"
+      "townmap johto row 0: 5 0 0 1 0 0 0 0 0 0 1 0 0 0 0 0 0 1 0 0\n";
+  const auto apply = [&](const Scenario& s) {
+    const std::string text_path = s.dir().File("hack.txt");
+    WriteFileBytes(text_path, std::vector<std::uint8_t>(text.begin(), text.end()));
+    return RunApply(ProgramOptions(s.path()), {text_path});
+  };
+  const auto arm = [](int fail_at, bool kill) {
+    g_fault = Fault{};
+    g_fault.armed = true;
+    g_fault.first = 0;
+    g_fault.last = 0x1FFFFF;
+    g_fault.fail_at = fail_at;
+    g_fault.kill = kill;
+    g_fault.error = EIO;
+  };
+  Scenario clean(GoldImage());
+  arm(-1, false);  // counts only
+  ASSERT_EQ(apply(clean), kExitOk);
+  EXPECT_EQ(g_fault.touching, 1);
+  const std::vector<std::uint8_t> after = clean.Bytes();
+  ASSERT_NE(after, clean.original());
+  for (const bool kill : {false, true}) {
+    Scenario s(GoldImage());
+    arm(1, kill);
+    if (kill) {
+      EXPECT_EXIT(apply(s), ::testing::ExitedWithCode(137), "");
+    } else {
+      EXPECT_EQ(apply(s), kExitFailure);
+    }
+    const std::vector<std::uint8_t> now = s.Bytes();
+    EXPECT_TRUE(now == s.original() || now == after) << (kill ? "a kill" : "a failure");
+  }
+  // No space for the write: nothing is written.
+  Scenario full(GoldImage());
+  g_fault = Fault{};
+  g_fault.armed = true;
+  g_fault.on_reserve = true;
+  g_fault.error = ENOSPC;
+  EXPECT_EQ(apply(full), kExitFailure);
+  EXPECT_EQ(g_fault.writes, 0);
+  EXPECT_TRUE(full.Bytes() == full.original());
 }
 
 TEST_F(FileFaultsTest, AChangeThatWentInPartWayIsPutBackOrTheDamageIsTold) {
