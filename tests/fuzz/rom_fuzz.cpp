@@ -6,11 +6,16 @@
 //
 // Input layout:
 //   byte 0   base image (bits 0-1: synthetic, all 0x00, all 0x50, all 0xFF),
-//            bit 2: cut the image to the length in bytes 3 to 5
+//            bit 2: cut the image to the length in bytes 3 to 5,
+//            bit 3: apply a text (below) instead of running an editor
 //   byte 1   the editor (1 + byte % 7) and a variant of its keys (byte / 7)
 //   byte 2   a number the keys use (a Pokemon, an entry, a count)
 //   bytes 3-5 the length, big-endian, modulo 2 MiB + 1
-//   then patches: region, offset (two bytes, little-endian), length, bytes
+//   then patches: region, offset (two bytes, little-endian), length, bytes;
+//   for a text, the bytes from 6 on are its lines, each line's first byte
+//   choosing the key it goes on with. A text applied without errors must
+//   leave an image whose own dump applied to it changes nothing; one with
+//   errors changes nothing.
 
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +24,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "flow/text_form.h"
+#include "rom/rom_file.h"
 #include "support/property_run.h"
 #include "support/scripted_host.h"
 #include "support/synthetic_rom.h"
@@ -125,10 +132,70 @@ std::vector<std::string> Script(int editor, int variant, int number) {
   return keys;
 }
 
+// Keys of every table, so that random values reach each table's parser.
+constexpr const char* kTextKeys[] = {
+    "pokemon 1 name: ",
+    "item 20 name: ",
+    "item 256 name: ",
+    "attack 1 name: ",
+    "pokedex 1 kind: ",
+    "pokedex 2 height: ",
+    "pokedex 3 line 2: ",
+    "starter 1: ",
+    "evolve 1 count: ",
+    "evolve 133 2: ",
+    "evolve 2 1: ",
+    "learn 1 count: ",
+    "learn 1 3: ",
+    "learn 251 12: ",
+    "townmap johto row 3: ",
+    "townmap tile 5 row 7: ",
+    "game: ",
+    "place JohtoMap: ",
+    "",
+};
+
+std::string TextOf(const std::uint8_t* data, std::size_t size) {
+  std::string text;
+  for (std::size_t at = 6; at < size;) {
+    text += kTextKeys[data[at++] % std::size(kTextKeys)];
+    while (at < size && data[at] != '\n') text += static_cast<char>(data[at++]);
+    text += '\n';
+    ++at;
+  }
+  return text;
+}
+
+void ApplyRandomText(const std::uint8_t* data, std::size_t size) {
+  const Bytes image = BuildImage(data, 6);  // the base, cut where asked
+  gsedit::RomFile rom;
+  rom.OpenCopy("fuzz.gbc", image);
+  try {
+    const gsedit::TextApplied applied = gsedit::ApplyText(rom, TextOf(data, size), data[1] & 1);
+    if (!applied.errors.empty()) {
+      if (!applied.diff.empty() || !applied.changed.empty()) std::abort();
+      return;
+    }
+    gsedit::RomFile changed;
+    changed.OpenCopy("changed.gbc", applied.changed);
+    const gsedit::TextApplied again = gsedit::ApplyText(changed, gsedit::DumpText(changed), false);
+    if (!again.errors.empty() || again.changed != applied.changed) {
+      std::fprintf(stderr, "the dump of the image a text left does not apply back unchanged\n");
+      std::abort();
+    }
+  } catch (const gsedit::RomError&) {
+    // Not an image of the games: refused.
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 6) return 0;
+  if (data[0] & 8) {
+    ApplyRandomText(data, size);
+    return 0;
+  }
   const Bytes image = BuildImage(data, size);
   const int editor = 1 + data[1] % 7;
   const std::vector<std::string> keys = Script(editor, data[1] / 7, data[2]);

@@ -17,6 +17,7 @@
 #include "flow/main_menu.h"
 #include "flow/program.h"
 #include "flow/rom_diff.h"
+#include "flow/text_form.h"
 #include "rom/rom_file.h"
 
 namespace gsedit::bench {
@@ -264,6 +265,34 @@ void DiffOf(const OpInput& in, const KeepRunning& more, bool random) {
 void DiffEdited(const OpInput& in, const KeepRunning& more) { DiffOf(in, more, false); }
 void DiffRandom(const OpInput& in, const KeepRunning& more) { DiffOf(in, more, true); }
 
+// --dump of the whole image, read from its file.
+void DumpWhole(const OpInput& in, const KeepRunning& more) {
+  WriteFile(in.work_dir + "/dump.gbc", *in.image);
+  RomFile rom;
+  rom.Open(in.work_dir + "/dump.gbc", RomAccess::kReadOnly);
+  while (more()) {
+    if (DumpText(rom).empty()) throw std::runtime_error("nothing dumped");
+  }
+}
+
+// --apply of a whole dump: the texts of the image and of the image with
+// Pokemon 1 renamed, in turn, each applied and written in its one write.
+void ApplyWhole(const OpInput& in, const KeepRunning& more) {
+  WriteFile(in.work_dir + "/apply.gbc", *in.image);
+  RomFile rom;
+  rom.Open(in.work_dir + "/apply.gbc");
+  std::string texts[2] = {DumpText(rom), DumpText(rom)};
+  const std::size_t name = texts[1].find("pokemon 1 name: \"");
+  if (name == std::string::npos) throw std::runtime_error("no name of Pokemon 1 dumped");
+  texts[1].replace(name, texts[1].find('\n', name) - name, "pokemon 1 name: \"RENAMED\"");
+  for (int turn = 1; more(); ++turn) {
+    const TextApplied applied = ApplyText(rom, texts[turn % 2], false);
+    if (!applied.errors.empty() || applied.diff.empty())
+      throw std::runtime_error("nothing applied");
+    rom.WriteAt(0, applied.changed);
+  }
+}
+
 }  // namespace
 
 const std::vector<RomOp>& RomOps() {
@@ -280,6 +309,8 @@ const std::vector<RomOp>& RomOps() {
       {"whole run, seven editors (9 syncs)", true, true, true, true, WholeRun},
       {"--diff, a change every 4 KiB", true, true, false, false, DiffEdited, 50e-3},
       {"--diff, two images of random bytes", true, true, false, false, DiffRandom, 50e-3},
+      {"--dump, the whole image", true, true, false, false, DumpWhole, 50e-3},
+      {"--apply, a whole dump (one write)", true, true, false, false, ApplyWhole, 50e-3},
       {"file selector: listing and draw", false, true, false, false, SelectorListing},
       {"file selector: one redraw", false, true, false, false, SelectorRedraw},
   };
