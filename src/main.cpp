@@ -32,6 +32,8 @@ void PrintMessage(const std::string& message) {
 // all arrive (a full disk, a closed pipe) is a failure of its own, told on
 // standard error, with `failure` as the status.
 int EndOutput(int status, int failure) {
+  // A long output meets the error while it is written, before the flush.
+  const int earlier = errno;
   const bool flushed = std::fflush(stdout) == 0;
   const int error = errno;
   const bool failed = !flushed || std::ferror(stdout) != 0;
@@ -41,6 +43,7 @@ int EndOutput(int status, int failure) {
   PrintMessage(std::string("gsedit: cannot write the output") +
                (!flushed  ? std::string(": ") + std::strerror(error)
                 : !closed ? std::string(": ") + std::strerror(close_error)
+                : earlier ? std::string(": ") + std::strerror(earlier)
                           : std::string()));
   return failure;
 }
@@ -53,6 +56,9 @@ int main(int argc, char** argv) {
     // A reader that went away shows as a failed write (EPIPE), told as any
     // other, instead of ending the program silently.
     std::signal(SIGPIPE, SIG_IGN);
+    // The help and the reports go out in one write where they fit, so a
+    // reader that stops at its first match (grep -q) has them whole.
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
   }
   switch (command.action) {
     case gsedit::CommandLine::Action::kHelp:

@@ -1,5 +1,7 @@
 #include "flow/text_form.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -209,6 +211,13 @@ int RunDump(const std::string& rom_path, const std::string* out_path) {
     rom.Open(rom_path, RomAccess::kReadOnly);
     const std::string text = DumpText(rom);
     if (out_path) {
+      struct stat image {
+      }, out{};
+      if (::stat(rom_path.c_str(), &image) == 0 && ::stat(out_path->c_str(), &out) == 0 &&
+          image.st_dev == out.st_dev && image.st_ino == out.st_ino) {
+        throw RomError(FileNameForMessage(*out_path) +
+                       ": the text would replace the image itself; name another file");
+      }
       WriteFileWhole(*out_path, std::vector<std::uint8_t>(text.begin(), text.end()));
     } else {
       std::fwrite(text.data(), 1, text.size(), stdout);

@@ -122,9 +122,12 @@ class NameListTable final : public TableText {
     for (const std::size_t n : order) {
       const ItemList list = what_.read(rom, layout_);
       const std::size_t budget = ItemNameBudget(list, static_cast<int>(n));
-      if (names_[n].size() > budget || !list.names[n - 1].ended) {
+      const auto [line, column] = columns_[n];
+      if (!list.names[n - 1].ended || !list.names.back().ended)
+        throw TextFormError(line, column, "the file ends inside the list: it cannot be renamed");
+      if (names_[n].size() > budget) {
         throw TextFormError(
-            columns_[n].first, columns_[n].second,
+            line, column,
             "longer than the " + std::to_string(budget) + " codes the list has room for");
       }
       WriteItemName(rom, list, static_cast<int>(n), names_[n]);
