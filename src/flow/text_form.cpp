@@ -151,7 +151,8 @@ TextApplied ApplyText(const RomFile& rom, const std::string& text, bool force) {
 
   std::vector<TextFormError> errors;
   std::vector<TextLine> later;  // the lines of the tables that read names
-  std::size_t start = 0;
+  // A byte order mark some editors put first is no part of the first line.
+  std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   for (int number = 1; start < text.size(); ++number) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();

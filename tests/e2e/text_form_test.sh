@@ -34,6 +34,12 @@ diff expected out || fail "--diff tells another change than --apply"
 sed 's/^starter 1: 1$/starter 1: 1 "SPROUTLE"/' hack.txt | grep -v '^sha1: ' | diff - again.txt ||
   fail "the dump of the result is not the text applied"
 
+status=0
+"$GSEDIT" --dump sample.gbc ./sample.gbc 2>err || status=$?
+[[ $status == 1 ]] || fail "--dump over the image itself: exit $status"
+grep -q "the text would replace the image itself" err || fail "$(cat err)"
+"$GSEDIT" --dump sample.gbc | grep -v '^sha1: ' | diff - again.txt || fail "--dump wrote over the image"
+
 step "a line that cannot be applied: told with its line and column, nothing written"
 cp sample.gbc before.gbc
 printf 'pokemon 2 name: "SPROUT"\nstarter 9: 1\n' >bad.txt

@@ -116,6 +116,7 @@ TEST(TextFormTest, OneImagesDumpAppliedToAnotherGivesTheSameDump) {
   // level-up list one pair longer: Gold's names fit in the hack, and each of
   // Gold and Crystal has the room for the other's lists.
   for (const auto& [from, to] : {std::pair{Layout::kGold, Layout::kShiftedGold},
+                                 {Layout::kGold, Layout::kSilver},
                                  {Layout::kGold, Layout::kCrystal},
                                  {Layout::kCrystal, Layout::kGold}}) {
     const std::string text = Dump(Synthetic(from));
@@ -228,7 +229,7 @@ TEST(TextFormTest, EveryLineThatCannotBeAppliedIsToldWithItsLineAndColumn) {
     std::string text;
     std::vector<std::string> errors;
   } cases[] = {
-      {"# a comment\n\nfoo bar: 1\n", {"3:1: unknown key 'foo bar'"}},
+      {"\xEF\xBB\xBF# a comment\n\n  foo bar: 1\r\n", {"3:3: unknown key 'foo bar'"}},
       {"pokemon 1 name \"A\"\n", {"1:1: no ':' after the key"}},
       {"pokemon 252 name: \"A\"\n", {"1:9: 252 is out of range (1 to 251)"}},
       {"pokemon 1 name: \"ABCDEFGHIJK\"\n", {"1:17: longer than the name's 10 codes"}},

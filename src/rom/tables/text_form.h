@@ -70,7 +70,10 @@ class TextLine {
   // Throws unless key word `word` (from 0) is a number in [min, max].
   void CheckKeyNumber(std::size_t word, int min, int max) const;
   [[noreturn]] void Fail(int column, const std::string& message) const;
-  [[noreturn]] void FailKey(const std::string& message) const { Fail(1, message); }
+  // At the key's first word.
+  [[noreturn]] void FailKey(const std::string& message) const {
+    Fail(word_columns_.empty() ? 1 : word_columns_.front(), message);
+  }
 
  private:
   int number_;
