@@ -117,6 +117,7 @@ bool TakeHeader(const TextLine& line, GameVersion version, const RomLayout& layo
 }
 
 std::string ErrorText(const TextFormError& error) {
+  if (error.line() == 0) return std::string(" ") + error.what();  // no line's fault
   return std::to_string(error.line()) + ":" + std::to_string(error.column()) + ": " + error.what();
 }
 
