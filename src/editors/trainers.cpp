@@ -350,7 +350,7 @@ Leave PartyScreen(Session& session, TrainerEdit& edit, Trainer& trainer,
     const PartyField at = fields[selected];
     DrawParty(console, edit, trainer, subtitle, at);
     Footer(console, edit,
-           "Enter: type  Left/Right: change  Ins/Del: add/remove Pokemon  Esc: back  Q: quit",
+           "Enter: type  Left/Right: step  Ins/Del: add/remove Pokemon  Esc: back  Q: quit",
            message);
     const std::string key = console.PollKey();
     if (key.empty()) continue;
