@@ -62,8 +62,8 @@ enum class Table {
   kTownMapGFX,               // the compressed block of the town map tiles
   kJohtoMap,                 // a tile number per cell, then 0xFF
   kKantoMap,
-  kCopyrightGFX,  // the lettering tiles of the boot copyright screen
-  kStarters,      // the first ball's gift species byte
+  kCopyrightGFX,   // the lettering tiles of the boot copyright screen
+  kStarters,       // the first ball's gift species byte
   kTrainerGroups,  // a near pointer per trainer class to its parties, in bank 0x0E
 };
 inline constexpr int kTableCount = static_cast<int>(Table::kTrainerGroups) + 1;  // the last table

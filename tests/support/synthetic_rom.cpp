@@ -1,11 +1,11 @@
 #include "support/synthetic_rom.h"
 
-#include "support/synthetic_trainers.h"
-
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
+
+#include "support/synthetic_trainers.h"
 
 namespace gsedit::fixture {
 namespace {
