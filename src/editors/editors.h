@@ -1,5 +1,5 @@
 #pragma once
-// The seven editors of the main menu and the run's state they share. Each
+// The editors of the main menu and the run's state they share. Each
 // editor runs to its end and returns.
 
 #include "console/console.h"

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "editors/editors.h"
+#include "flow/rom_diff.h"
+#include "rom/rom_file.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
 #include "support/synthetic_trainers.h"
@@ -184,6 +186,52 @@ TEST_P(TrainerLayoutTest, ARefusedOrReadOnlySaveWritesNothing) {
   EXPECT_EQ(s.host.At("name").Trimmed(4), "Name: FALKNER");
   EXPECT_EQ(s.host.At("saved").Trimmed(1), "Opened read-only: nothing was written.");
   EXPECT_EQ(s.Bytes(), s.original());
+}
+
+TEST(TrainerEditorTest, TheMenusSecondColumnOpensIt) {
+  Scenario s(fixture::BuildSyntheticRom());
+  s.host.Mark("menu").Key("c").Mark("classes").Key(keys::kEsc);
+  ASSERT_TRUE(RunToQuit(s));
+  EXPECT_EQ(s.host.At("menu").Trimmed(6, 41, 80), "C) Trainers");
+  EXPECT_EQ(s.host.At("classes").Trimmed(2), "Trainer classes");
+  EXPECT_TRUE(s.UnexpectedChanges().empty()) << "Esc with nothing changed wrote";
+}
+
+TEST(TrainerDiffTest, LinesNameTheTrainerAndItsNumberInItsClass) {
+  const TrainerFacts& f = SyntheticTrainerFacts();
+  const Bytes old_image = fixture::BuildSyntheticRom();
+  // FALKNER's first Pokemon at level 9; then his party grown by a Pokemon.
+  Scenario s(old_image);
+  Keys(s, kToFalkner);
+  s.host.Key(keys::kDown).Key(keys::kDown).Key(keys::kRight).Key(keys::kRight);
+  s.host.Key(keys::kInsert);
+  Keys(s, kBackAndSave);
+  // A JOEY of the class with two: its Pokemon's item.
+  Keys(s, {"C"});
+  for (int i = 0; i < 15; ++i) s.host.Key(keys::kDown);
+  s.host.Key(keys::kEnter).Key(keys::kDown).Key(keys::kDown).Key(keys::kEnter);
+  s.host.Key(keys::kDown).Key(keys::kDown).Key(keys::kDown).Key(keys::kDown).Key(keys::kRight);
+  Keys(s, kBackAndSave);
+  ASSERT_TRUE(RunToQuit(s));
+  EXPECT_EQ(f.parties[15][2].name, (Bytes{0x89, 0x8E, 0x84, 0x98}));
+  TempDir dir;
+  WriteFileBytes(dir.File("new.gbc"), s.Bytes());
+  WriteFileBytes(dir.File("old.gbc"), old_image);
+  RomFile old_rom, new_rom;
+  old_rom.Open(dir.File("old.gbc"), RomAccess::kReadOnly);
+  new_rom.Open(dir.File("new.gbc"), RomAccess::kReadOnly);
+  std::vector<std::string> lines = DiffImages(old_rom, new_rom);
+  std::erase_if(lines, [](const std::string& line) {
+    return line.starts_with("copyright") || line.starts_with("checksums");
+  });
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "FALKNER 1: 2 -> 3 Pok\u00E9mon",
+                       "FALKNER 1: SKOBLIN level 7 -> 9",
+                       "FALKNER 1 Pok\u00E9mon 2: level 9 TAVBLIN -> level 9 SKOBLIN",
+                       "FALKNER 1 Pok\u00E9mon 3: (none) -> level 9 TAVBLIN",
+                       "JOEY 3: YARBLIN item ODD BOX? -> RED SEED",
+                       "trainer class pointers: 65 of 66 addresses",
+                   }));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLayout, TrainerLayoutTest,
