@@ -530,7 +530,7 @@ void TrainerEditor(Session& session) {
         continue;
       }
       Step(key, count, selected);
-      if (key == keys::kEnter) break;
+      if (key == keys::kEnter && count > 0) break;
     }
     if (TrainerList(session, edit, selected) == Leave::kWithoutSaving) {
       console.ClearScreen();

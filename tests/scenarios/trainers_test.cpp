@@ -197,6 +197,18 @@ TEST(TrainerEditorTest, TheMenusSecondColumnOpensIt) {
   EXPECT_TRUE(s.UnexpectedChanges().empty()) << "Esc with nothing changed wrote";
 }
 
+TEST(TrainerEditorTest, TheStarterEditorLeavesTheRivalsPartiesAlone) {
+  const TrainerFacts& f = SyntheticTrainerFacts();
+  ASSERT_EQ(f.rival_starter_bytes.size(), 6u);
+  Scenario s(fixture::BuildSyntheticRom());
+  s.host.Key("4").Key("Y").Line("1").Line("4").Line("7").Key("Y");
+  ASSERT_TRUE(RunToQuit(s));
+  const Bytes now = s.Bytes();
+  ASSERT_EQ(now[fixture::SyntheticRomFacts().starter_balls[0].gift], 1);
+  for (const std::size_t at : f.rival_starter_bytes) EXPECT_EQ(now[at], s.original()[at]);
+  EXPECT_EQ(now[f.rival_starter_bytes[0]], 152);  // the rival's first party names species 152
+}
+
 TEST(TrainerDiffTest, LinesNameTheTrainerAndItsNumberInItsClass) {
   const TrainerFacts& f = SyntheticTrainerFacts();
   const Bytes old_image = fixture::BuildSyntheticRom();
