@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/scenario.h"
+#include "support/synthetic_trainers.h"
 
 namespace gsedit {
 namespace {
@@ -110,6 +111,29 @@ void FillWithParties(Bytes& image, long long from, long long to) {
     std::copy(rest.begin(), rest.end(), image.begin() + from + length - 5);
     from += length;
   }
+}
+
+TEST(TrainerParties, LocatedThroughTheCodeElseAtTheKnownOffsetWhereItPassesItsCheck) {
+  using fixture::Layout;
+  for (const Layout layout : {Layout::kGold, Layout::kCrystal, Layout::kShiftedGold}) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    const fixture::TrainerFacts& f = fixture::SyntheticTrainerFacts(layout);
+    const GameVersion version =
+        layout == Layout::kCrystal ? GameVersion::kCrystal : GameVersion::kGold;
+    const RomLayout found = LocateLayout(fixture::BuildSyntheticRom({.layout = layout}), version);
+    EXPECT_TRUE(found[Table::kTrainerGroups].found);
+    EXPECT_EQ(found.Offset(Table::kTrainerGroups), static_cast<long long>(f.pointers));
+    EXPECT_EQ(found.trainer_class_names, static_cast<long long>(f.class_names));
+    Bytes image = fixture::BuildSyntheticRom({.layout = layout, .pointing_code = false});
+    const RomLayout known = LocateLayout(image, version);
+    EXPECT_FALSE(known[Table::kTrainerGroups].found);
+    EXPECT_TRUE(known[Table::kTrainerGroups].available());
+    EXPECT_EQ(known.trainer_class_names, -1);
+    image[f.pointers + 2] = 0x00;  // class 2 before class 1: the pointers fall
+    EXPECT_EQ(LocateLayout(image, version)[Table::kTrainerGroups].missing, "not found");
+  }
+  EXPECT_EQ(fixture::SyntheticTrainerFacts().pointers, 0x3993Eu);
+  EXPECT_EQ(fixture::SyntheticTrainerFacts(fixture::Layout::kCrystal).pointers, 0x39999u);
 }
 
 class TrainerWriteTest : public ::testing::Test {
