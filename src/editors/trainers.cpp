@@ -43,7 +43,7 @@ constexpr int kFirstMonRow = 7;
 // What a visit loaded and what it changed, with the names the screens show.
 class TrainerEdit {
  public:
-  TrainerEdit(Session& session)
+  explicit TrainerEdit(Session& session)
       : session_(session),
         loaded_(ReadTrainerParties(session.rom, session.layout, session.version)),
         classes_(loaded_.classes) {
