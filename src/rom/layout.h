@@ -62,10 +62,11 @@ enum class Table {
   kTownMapGFX,               // the compressed block of the town map tiles
   kJohtoMap,                 // a tile number per cell, then 0xFF
   kKantoMap,
-  kCopyrightGFX,  // the lettering tiles of the boot copyright screen
-  kStarters,      // the first ball's gift species byte
+  kCopyrightGFX,   // the lettering tiles of the boot copyright screen
+  kStarters,       // the first ball's gift species byte
+  kTrainerGroups,  // a near pointer per trainer class to its parties, in bank 0x0E
 };
-inline constexpr int kTableCount = static_cast<int>(Table::kStarters) + 1;  // the last table
+inline constexpr int kTableCount = static_cast<int>(Table::kTrainerGroups) + 1;  // the last table
 
 // The disassembly's name of a table.
 std::string_view TableName(Table table);
@@ -100,6 +101,9 @@ struct RomLayout {
   // The bank of Pokedex entries 1-64, 65-128, 129-192 and 193-251.
   std::array<int, 4> pokedex_banks{};
   std::array<StarterBall, kStarterCount> starters{};
+  // The trainer class names (the names pointers' entry 6); -1 where the code
+  // that reads the names table was not found.
+  long long trainer_class_names = -1;
 
   const TablePlace& operator[](Table table) const {
     return places[static_cast<std::size_t>(table)];

@@ -32,6 +32,7 @@ void TownMapGfx(std::span<const std::uint8_t> image, GameVersion version, RomLay
 void TownMaps(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Copyright(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Starters(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
+void TrainerGroups(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 }  // namespace locators
 
 struct TableRow {
@@ -75,6 +76,8 @@ inline constexpr TableRow kTableRows[] = {
      locators::Copyright},
     // The first ball's givepoke species (the three are in VersionData): 60:40F6, 1E:4CA3
     {Table::kStarters, "StarterGifts", 0x1800F6, 0x78CA3, locators::Starters},
+    // 0E:593E, 0E:5999
+    {Table::kTrainerGroups, "TrainerGroups", 0x3993E, 0x39999, locators::TrainerGroups},
 };
 
 static_assert(std::size(kTableRows) == kTableCount, "one row per table");
