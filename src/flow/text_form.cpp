@@ -26,6 +26,7 @@
 #include "rom/tables/starters.h"
 #include "rom/tables/text_form.h"
 #include "rom/tables/town_map.h"
+#include "rom/tables/trainer_parties.h"
 
 namespace gsedit {
 namespace {
@@ -34,7 +35,7 @@ namespace {
 // module's TableText.
 constexpr TableTextMaker kTextTables[] = {
     PokemonNamesText, ItemNamesText,   MoveNamesText, PokedexEntriesText,
-    StartersText,     EvosAttacksText, TownMapText,
+    StartersText,     EvosAttacksText, TownMapText,   TrainerPartiesText,
 };
 
 using Tables = std::vector<std::unique_ptr<TableText>>;

@@ -15,6 +15,7 @@
 #include "support/property_run.h"
 #include "support/scenario.h"
 #include "support/synthetic_rom.h"
+#include "support/synthetic_trainers.h"
 
 namespace gsedit::testing {
 namespace {
@@ -35,8 +36,12 @@ TextApplied Apply(const Bytes& bytes, const std::string& text, bool force = fals
   return ApplyText(Image(bytes).rom, text, force);
 }
 
-// The text after its header: the tables' lines.
-std::string Tables(const std::string& text) { return text.substr(text.find("\n\n")); }
+// The text after its header: the tables' lines; without the trainers' for
+// images whose trainer classes differ (Crystal has one class more).
+std::string Tables(const std::string& text, bool trainers = true) {
+  std::string tables = text.substr(text.find("\n\n"));
+  return trainers ? tables : tables.substr(0, tables.find("\n# class 1:"));
+}
 
 TEST(TextFormTest, TheDumpOfTheSyntheticImagesReadsAsWrittenOut) {
   const std::string gold = Dump(Synthetic(Layout::kGold));
@@ -45,7 +50,8 @@ TEST(TextFormTest, TheDumpOfTheSyntheticImagesReadsAsWrittenOut) {
            "game: Gold\nlanguage: E\nrevision: 0\nsha1: ",
            "place PokemonNames: 0x1B0B74 found\nplace ItemNames: 0x1B0000 found\n"
            "place MoveNames: 0x1B1574 found\n",
-           "place CopyrightGFX: 0xE4000 found\nplace StarterGifts: 0x1800F6 found\n\n"
+           "place CopyrightGFX: 0xE4000 found\nplace StarterGifts: 0x1800F6 found\n"
+           "place TrainerGroups: 0x3993E found\n\n"
            "pokemon 1 name: \"BRAMBLIN\"\npokemon 2 name: \"CINBLIN\"\n",
            "\npokemon 25 name: \"FENDER\"\n",
            "\nitem 1 name: \"MARBLE\"\n",
@@ -68,6 +74,14 @@ TEST(TextFormTest, TheDumpOfTheSyntheticImagesReadsAsWrittenOut) {
            "\nevolve 236 1: Stats 20 attack > defence -> 106 \"BRAMPIP\"\n",
            "\ntownmap johto row 0:  0  0  0  1  0  0  0  0  0  0  1  0  0  0  0  0  0  1  0  0\n",
            "\ntownmap tile 0 row 0: 22222222\n",
+           "\n# class 1: \"LEADER\"\ntrainer 1 1 name: \"FALKNER\"\ntrainer 1 1 type: level, "
+           "species\n"
+           "trainer 1 1 count: 2\ntrainer 1 1 pokemon 1: level 7 -> 16 \"SKOBLIN\"\n"
+           "trainer 1 1 pokemon 2: level 9 -> 17 \"TAVBLIN\"\n# class 2: \"LEADER\"\n",
+           "\ntrainer 3 1 type: attacks\ntrainer 3 1 count: 2\n"
+           "trainer 3 1 pokemon 1: level 14 -> 11 \"NIXBLIN\"\n"
+           "trainer 3 1 pokemon 1 attack 1: 33 \"TACKLE\"\n"
+           "trainer 3 1 pokemon 1 attack 2: 81 \"FIRE BLAST\"\ntrainer 3 1 pokemon 1 attack 3: -\n",
        }) {
     EXPECT_NE(gold.find(block), std::string::npos) << block;
   }
@@ -114,17 +128,20 @@ TEST(TextFormTest, ADumpOfADamagedImageAppliedToItChangesNoByte) {
 TEST(TextFormTest, OneImagesDumpAppliedToAnotherGivesTheSameDump) {
   // The moved hack's item 20 is one letter longer than Gold's and its first
   // level-up list one pair longer: Gold's names fit in the hack, and each of
-  // Gold and Crystal has the room for the other's lists.
+  // Gold and Crystal has the room for the other's lists. Gold's and
+  // Crystal's trainers are other classes: their lines are left out.
   for (const auto& [from, to] : {std::pair{Layout::kGold, Layout::kShiftedGold},
                                  {Layout::kGold, Layout::kSilver},
                                  {Layout::kGold, Layout::kCrystal},
                                  {Layout::kCrystal, Layout::kGold}}) {
-    const std::string text = Dump(Synthetic(from));
+    const bool trainers = (from == Layout::kCrystal) == (to == Layout::kCrystal);
+    const std::string whole = Dump(Synthetic(from));
+    const std::string text = trainers ? whole : whole.substr(0, whole.find("\n# class 1:"));
     const TextApplied refused = Apply(Synthetic(to), text);
     EXPECT_FALSE(refused.errors.empty());
     const TextApplied applied = Apply(Synthetic(to), text, true);
     ASSERT_TRUE(applied.errors.empty()) << applied.errors.front();
-    EXPECT_EQ(Tables(Dump(applied.changed)), Tables(text));
+    EXPECT_EQ(Tables(Dump(applied.changed), trainers), Tables(text));
   }
 }
 
@@ -137,7 +154,7 @@ struct FieldCase {
 TEST(TextFormTest, EachFieldsLineWritesItsBytesAndNoOther) {
   const fixture::RomFacts& facts = fixture::SyntheticRomFacts(Layout::kGold);
   const fixture::PokedexEntry& entry = facts.pokedex[1];
-  const std::vector<FieldCase> cases = {
+  std::vector<FieldCase> cases = {
       {"pokemon 1 name: \"AB\"",
        facts.pokemon_names_offset,
        {0x80, 0x81, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50}},
@@ -168,6 +185,15 @@ TEST(TextFormTest, EachFieldsLineWritesItsBytesAndNoOther) {
        {0x07}},
       {"townmap tile 0 row 0: 01230123", facts.town_map_tiles, {0x55, 0x33}},
   };
+  const std::size_t falkner = fixture::SyntheticTrainerFacts(Layout::kGold).parties[0][0].offset;
+  const std::size_t bugsy = fixture::SyntheticTrainerFacts(Layout::kGold).parties[2][0].offset;
+  const std::vector<FieldCase> trainer_cases = {
+      {"trainer 1 1 name: \"HAWKEYE\"", falkner, {0x87, 0x80, 0x96, 0x8A, 0x84, 0x98, 0x84, 0x50}},
+      {"trainer 1 1 pokemon 1: level 8 -> \"JUNBLIN\"", falkner + 9, {0x08, 0x07}},
+      {"trainer 3 1 pokemon 1 attack 3: 34", bugsy + 11, {0x22}},
+      {"trainer 3 1 pokemon 1 attack 1: -", bugsy + 9, {0x00}},
+  };
+  cases.insert(cases.end(), trainer_cases.begin(), trainer_cases.end());
   const Bytes image = Synthetic(Layout::kGold);
   for (const FieldCase& c : cases) {
     const TextApplied applied = Apply(image, std::string(c.line) + "\n");
@@ -221,6 +247,28 @@ TEST(TextFormTest, AListThatGrowsIsPackedAgainWithItsPointers) {
                   .empty());
 }
 
+TEST(TextFormTest, APartyThatGrowsMovesEveryLaterPartyAndItsClassPointers) {
+  const fixture::TrainerFacts& facts = fixture::SyntheticTrainerFacts(Layout::kGold);
+  const Bytes image = Synthetic(Layout::kGold);
+  const TextApplied applied =
+      Apply(image, "trainer 1 1 count: 3\ntrainer 1 1 pokemon 3: level 10 -> 1 \"BRAMBLIN\"\n");
+  ASSERT_TRUE(applied.errors.empty()) << applied.errors.front();
+  const std::size_t at = facts.parties[0][0].offset;
+  EXPECT_EQ(Bytes(applied.changed.begin() + at, applied.changed.begin() + at + 16),
+            (Bytes{0x85, 0x80, 0x8B, 0x8A, 0x8D, 0x84, 0x91, 0x50, 0x00, 0x07, 0x10, 0x09, 0x11,
+                   0x0A, 0x01, 0xFF}));
+  const auto pointer = [&](const Bytes& bytes, int c) {
+    const std::size_t p = facts.pointers + 2 * static_cast<std::size_t>(c);
+    return bytes[p] | bytes[p + 1] << 8;
+  };
+  EXPECT_EQ(pointer(applied.changed, 0), pointer(image, 0));
+  EXPECT_EQ(pointer(applied.changed, 1), pointer(image, 1) + 2);
+  EXPECT_TRUE(OutsideRanges(DiffOffsets(image, applied.changed),
+                            {{facts.pointers, facts.pointers + 2 * facts.parties.size() - 1},
+                             {at, facts.parties_end + 1}})
+                  .empty());
+}
+
 TEST(TextFormTest, EveryLineThatCannotBeAppliedIsToldWithItsLineAndColumn) {
   std::string lists_too_long = "learn 1 count: 8000\n";
   for (int k = 12; k <= 8000; ++k)
@@ -271,6 +319,15 @@ TEST(TextFormTest, EveryLineThatCannotBeAppliedIsToldWithItsLineAndColumn) {
       {"townmap tile 0 row 0: 0123012\n", {"1:23: expected 8 pixels of 0 to 3"}},
       {"townmap tile 0 row 0: 01240123\n", {"1:26: expected a digit from 0 to 3"}},
       {"townmap tile 48 row 0: 00000000\n", {"1:14: 48 is out of range (0 to 47)"}},
+      {"trainer 1 1 pokemon 1 item: 255\n", {"1:29: 255 is out of range for the item (0 to 254)"}},
+      {"trainer 1 1 pokemon 1 item: 5\n",
+       {"1:29: a party of type 'level, species' holds no items"}},
+      {"trainer 1 1 name: \"A9\"\n", {"1:19: a name cannot hold \"9\" (0xFF, a party's end)"}},
+      {"trainer 1 9 name: \"A\"\n", {"1:11: 9 is out of range (1 to 1)"}},
+      {"trainer 1 1 count: 7\n", {"1:20: 7 is out of range for the count (1 to 6)"}},
+      {"trainer 1 1 count: 3\n", {"1:20: Pok\u00E9mon 3 of the party is not given"}},
+      {"trainer 1 1 pokemon 2: level 5 -> 1\ntrainer 1 1 count: 1\n",
+       {"1:24: the party holds 1 Pok\u00E9mon"}},
       {"game: Silver\n", {"1:6: the text is of Silver, the image of Gold (--force takes it)"}},
       {"place JohtoMap: 0x91F53 found\n",
        {"1:16: JohtoMap lies at 0x91F52 found in this image, not 0x91F53 found (--force takes "

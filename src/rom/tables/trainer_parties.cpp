@@ -350,3 +350,220 @@ void DiffTrainerParties(const DiffSide& old_side, const DiffSide& new_side, Diff
 }
 
 }  // namespace gsedit
+
+namespace gsedit {
+namespace {
+
+constexpr Field kTextSpecies{.name = "species",
+                             .min = kPartySpeciesField.min,
+                             .max = kPartySpeciesField.max,
+                             .refers = Refers::kPokemon};
+constexpr Field kTextItem{.name = "item",
+                          .min = kPartyItemField.min,
+                          .max = kPartyItemField.max,
+                          .values = kNoItemNames,
+                          .refers = Refers::kItem};
+constexpr Field kTextAttack{.name = "attack",
+                            .min = kPartyAttackField.min,
+                            .max = kPartyAttackField.max,
+                            .values = kNoAttackNames,
+                            .refers = Refers::kMove};
+constexpr Field kTextCount{.name = "count", .min = 1, .max = kLargestParty};
+
+struct Given {
+  int line = 0;
+  int column = 0;
+};
+
+// What the lines gave for one party.
+struct GivenParty {
+  std::optional<Given> first;                  // the party's first line
+  std::optional<std::pair<int, Given>> count;  // the count and its line
+  std::map<int, Given> pokemon;                // by place, from 1
+  std::map<int, Given> extras;                 // item and attack lines, by place
+};
+
+class TrainerPartiesTable final : public TableText {
+ public:
+  explicit TrainerPartiesTable(const TextSource& source) : layout_(source.layout) {
+    if (!layout_[Table::kTrainerGroups].available()) return;
+    loaded_ = ReadTrainerParties(source.rom, layout_, source.version);
+    classes_ = loaded_.classes;
+    class_names_ = ReadTrainerClassNames(source.rom, layout_, static_cast<int>(classes_.size()));
+    given_.resize(classes_.size());
+    for (std::size_t c = 0; c < classes_.size(); ++c) given_[c].resize(classes_[c].trainers.size());
+  }
+
+  void Dump(const TextNames& names, TextDump& out) const override {
+    for (std::size_t c = 0; c < classes_.size(); ++c) {
+      out.Comment("class " + std::to_string(c + 1) + ": " +
+                  (c < class_names_.size() ? QuoteGameText(class_names_[c]) : "\"\""));
+      for (std::size_t t = 0; t < classes_[c].trainers.size(); ++t) {
+        const Trainer& trainer = classes_[c].trainers[t];
+        const std::string key = "trainer " + std::to_string(c + 1) + " " + std::to_string(t + 1);
+        out.Line(key + " name", QuoteGameText(trainer.name));
+        out.Line(key + " type", FieldValueText(kPartyTypeField, trainer.type, names));
+        out.Line(key + " count", std::to_string(trainer.party.size()));
+        for (std::size_t k = 0; k < trainer.party.size(); ++k) {
+          const PartyMon& mon = trainer.party[k];
+          const std::string pokemon = key + " pokemon " + std::to_string(k + 1);
+          out.Line(pokemon, "level " + std::to_string(mon.level) + " -> " +
+                                FieldValueText(kTextSpecies, mon.species, names));
+          if (PartyHasItem(trainer.type))
+            out.Line(pokemon + " item", FieldValueText(kTextItem, mon.item, names));
+          for (int a = 0; PartyHasMoves(trainer.type) && a < kPartyAttacks; ++a) {
+            out.Line(pokemon + " attack " + std::to_string(a + 1),
+                     FieldValueText(kTextAttack, mon.attacks[static_cast<std::size_t>(a)], names));
+          }
+        }
+      }
+    }
+  }
+
+  bool Take(const TextLine& line, const TextNames& names) override {
+    if (line.key().empty() || line.key()[0] != "trainer" || line.key().size() < 4) return false;
+    const bool name = line.Match("trainer # # name").has_value();
+    const bool type = line.Match("trainer # # type").has_value();
+    const bool count = line.Match("trainer # # count").has_value();
+    const bool pokemon = line.Match("trainer # # pokemon #").has_value();
+    const bool item = line.Match("trainer # # pokemon # item").has_value();
+    const bool attack = line.Match("trainer # # pokemon # attack #").has_value();
+    if (!name && !type && !count && !pokemon && !item && !attack) return false;
+    RequireTable(layout_, Table::kTrainerGroups, line);
+    line.CheckKeyNumber(1, 1, static_cast<int>(classes_.size()));
+    const auto c = static_cast<std::size_t>(std::stoi(line.key()[1]) - 1);
+    line.CheckKeyNumber(2, 1, static_cast<int>(classes_[c].trainers.size()));
+    const auto t = static_cast<std::size_t>(std::stoi(line.key()[2]) - 1);
+    Trainer& trainer = classes_[c].trainers[t];
+    const Trainer& was = loaded_.classes[c].trainers[t];
+    GivenParty& given = given_[c][t];
+    ValueReader value(line);
+    value.AtEnd();
+    const Given at{line.number(), value.column()};
+    if (!given.first || at.line < given.first->line) given.first = at;
+    if (name) {
+      RomBytes codes = value.Text();
+      value.End();
+      if (codes != was.name) {
+        if (codes.size() > static_cast<std::size_t>(kLongestTrainerName))
+          line.Fail(at.column, "longer than " + std::to_string(kLongestTrainerName) + " codes");
+        if (codes.empty()) line.Fail(at.column, "a trainer's name cannot be empty");
+        for (const std::uint8_t code : {kNoData, kCodeEnd, kPartyEnd}) {
+          if (std::find(codes.begin(), codes.end(), code) != codes.end()) {
+            line.Fail(at.column, "a name cannot hold " + QuoteGameText(RomBytes{code}) +
+                                     (code == kPartyEnd ? " (0xFF, a party's end)" : ""));
+          }
+        }
+      }
+      trainer.name = std::move(codes);
+    } else if (type) {
+      trainer.type = value.Value(kPartyTypeField, was.type, names);
+      value.End();
+    } else if (count) {
+      const int n = value.Number(kTextCount, static_cast<int>(was.party.size()));
+      value.End();
+      given.count = {n, at};
+    } else {
+      line.CheckKeyNumber(4, 1, kLargestParty);
+      const int k = std::stoi(line.key()[4]);
+      if (trainer.party.size() < static_cast<std::size_t>(k))
+        trainer.party.resize(static_cast<std::size_t>(k));
+      PartyMon& mon = trainer.party[static_cast<std::size_t>(k - 1)];
+      const PartyMon old = static_cast<std::size_t>(k) <= was.party.size()
+                               ? was.party[static_cast<std::size_t>(k - 1)]
+                               : PartyMon{-1, -1, -1, {-1, -1, -1, -1}};
+      if (pokemon) {
+        value.Expect("level");
+        mon.level = value.Number(kPartyLevelField, old.level);
+        value.Expect("->");
+        mon.species = value.Value(kTextSpecies, old.species, names);
+        given.pokemon[k] = at;
+      } else if (item) {
+        mon.item = value.Value(kTextItem, old.item, names);
+        given.extras[k * 10] = at;
+      } else {
+        line.CheckKeyNumber(6, 1, kPartyAttacks);
+        const auto a = static_cast<std::size_t>(std::stoi(line.key()[6]) - 1);
+        mon.attacks[a] = value.Value(kTextAttack, old.attacks[a], names);
+        given.extras[k * 10 + static_cast<int>(a) + 1] = at;
+      }
+      value.End();
+    }
+    return true;
+  }
+
+  void Write(RomFile& rom) const override {
+    if (classes_.empty()) return;
+    std::vector<TrainerClass> edited = classes_;
+    std::optional<Given> first_change;
+    for (std::size_t c = 0; c < edited.size(); ++c) {
+      for (std::size_t t = 0; t < edited[c].trainers.size(); ++t) {
+        Trainer& trainer = edited[c].trainers[t];
+        const Trainer& was = loaded_.classes[c].trainers[t];
+        const GivenParty& given = given_[c][t];
+        const std::size_t count =
+            given.count ? static_cast<std::size_t>(given.count->first) : trainer.party.size();
+        for (const auto& [k, at] : given.pokemon) {
+          if (static_cast<std::size_t>(k) > count)
+            throw TextFormError(at.line, at.column,
+                                "the party holds " + std::to_string(count) + " Pok\u00E9mon");
+        }
+        for (const auto& [place, at] : given.extras) {
+          const int k = place / 10;
+          const bool is_item = place % 10 == 0;
+          if (static_cast<std::size_t>(k) > count)
+            throw TextFormError(at.line, at.column,
+                                "the party holds " + std::to_string(count) + " Pok\u00E9mon");
+          if (is_item ? !PartyHasItem(trainer.type) : !PartyHasMoves(trainer.type)) {
+            throw TextFormError(at.line, at.column,
+                                std::string("a party of type '") +
+                                    std::string(ValueNameOf(kPartyTypeField, trainer.type)) +
+                                    (is_item ? "' holds no items" : "' holds no attacks"));
+          }
+        }
+        for (std::size_t k = was.party.size() + 1; k <= count; ++k) {
+          if (given.pokemon.contains(static_cast<int>(k))) continue;
+          const Given at = given.count ? given.count->second : *given.first;
+          throw TextFormError(at.line, at.column,
+                              "Pok\u00E9mon " + std::to_string(k) + " of the party is not given");
+        }
+        trainer.party.resize(count);
+        if (PartyBytes(trainer).size() != PartyBytes(was).size() &&
+            (!first_change || given.first->line < first_change->line))
+          first_change = given.first;
+      }
+    }
+    switch (WriteTrainerParties(rom, loaded_, edited)) {
+      case PartiesWrite::kDone:
+        return;
+      case PartiesWrite::kNoRoom:
+        throw TextFormError(first_change->line, first_change->column,
+                            "the parties need " + std::to_string(PartiesLength(edited)) +
+                                " bytes, and their bank has room for " +
+                                std::to_string(loaded_.end + loaded_.free - loaded_.first));
+      case PartiesWrite::kNotLaidOut:
+        throw TextFormError(first_change->line, first_change->column,
+                            "the parties are not laid out as the game lays them, so they cannot "
+                            "change length");
+      case PartiesWrite::kHoldsEnd:
+        break;
+    }
+    const Given at = first_change.value_or(Given{0, 0});
+    throw TextFormError(at.line, at.column, "a byte of a party would be 0xFF, its end");
+  }
+
+ private:
+  const RomLayout& layout_;
+  TrainerParties loaded_;
+  std::vector<TrainerClass> classes_;
+  std::vector<RomBytes> class_names_;
+  std::vector<std::vector<GivenParty>> given_;
+};
+
+}  // namespace
+
+std::unique_ptr<TableText> TrainerPartiesText(const TextSource& source) {
+  return std::make_unique<TrainerPartiesTable>(source);
+}
+
+}  // namespace gsedit

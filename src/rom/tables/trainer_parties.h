@@ -25,6 +25,7 @@
 #include "rom/tables/ended_text.h"
 #include "rom/tables/fields.h"
 #include "rom/tables/owned_bytes.h"
+#include "rom/tables/text_form.h"
 
 namespace gsedit {
 
@@ -147,6 +148,14 @@ enum class PartiesWrite {
 // write either way; nothing when refused or when nothing differs.
 PartiesWrite WriteTrainerParties(RomFile& rom, const TrainerParties& loaded,
                                  const std::vector<TrainerClass>& edited);
+
+// The text form, trainer T of class C: trainer C T name: "TEXT", trainer C T
+// type: item, attacks, trainer C T count: N, trainer C T pokemon K: level L
+// -> SPECIES, trainer C T pokemon K item: ITEM, trainer C T pokemon K attack
+// A: ATTACK (the item and attack lines where the type has them). Classes and
+// trainers keep their number; parties that keep their lengths change in
+// place, others are packed again as the trainer editor packs them.
+std::unique_ptr<TableText> TrainerPartiesText(const TextSource& source);
 
 // The pointer table and every party with its 0xFF.
 OwnedBytes TrainerPartiesBytes(const RomFile& rom, const RomLayout& layout, GameVersion version);
