@@ -160,6 +160,11 @@ constexpr const char* kTextKeys[] = {
     "townmap tile 5 row 7: ",
     "game: ",
     "place JohtoMap: ",
+    "trainer 1 1 count: ",
+    "trainer 1 1 name: ",
+    "trainer 3 1 type: ",
+    "trainer 3 1 pokemon 1 attack 2: ",
+    "trainer 1 1 pokemon 3: ",
     "",
 };
 
