@@ -150,6 +150,7 @@ TextApplied ApplyText(const RomFile& rom, const std::string& text, bool force) {
   RomFile staged;
   staged.OpenCopy(rom.name(), rom.bytes());
   Tables tables = LoadTables({staged, layout, version});
+  const TextNames image_names = NamesOf(tables);
 
   std::vector<TextFormError> errors;
   std::vector<TextLine> later;  // the lines of the tables that read names
@@ -173,7 +174,8 @@ TextApplied ApplyText(const RomFile& rom, const std::string& text, bool force) {
       errors.push_back(error);
     }
   }
-  const TextNames names = NamesOf(tables);
+  TextNames names = NamesOf(tables);
+  names.before = &image_names;
   for (const TextLine& line : later) {
     try {
       bool taken = false;

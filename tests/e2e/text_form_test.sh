@@ -30,8 +30,10 @@ status=0
 diff expected out || fail "--diff tells another change than --apply"
 [[ $(bytes sample.gbc 0x1B0B74 10) == "92 8f 91 8e 94 93 8b 84 50 50" ]] || fail "the name's bytes"
 "$GSEDIT" --dump sample.gbc | grep -v '^sha1: ' >again.txt
-# The dump names the new starter beside its number.
-sed 's/^starter 1: 1$/starter 1: 1 "SPROUTLE"/' hack.txt | grep -v '^sha1: ' | diff - again.txt ||
+# The dump names the new starter beside its number, and Pokémon 1 by its
+# new name wherever a number stands for it (a trainer's party).
+sed -e 's/^starter 1: 1$/starter 1: 1 "SPROUTLE"/' -e 's/ 1 "BRAMBLIN"$/ 1 "SPROUTLE"/' hack.txt |
+  grep -v '^sha1: ' | diff - again.txt ||
   fail "the dump of the result is not the text applied"
 
 status=0

@@ -145,6 +145,23 @@ TEST(TextFormTest, OneImagesDumpAppliedToAnotherGivesTheSameDump) {
   }
 }
 
+TEST(TextFormTest, ATextThatRenamesAPokemonAppliesAgainAsItDidOnce) {
+  // The dump with Pokemon 1 renamed: the lines that give its number still
+  // give its old name beside it (a trainer's party), before and after.
+  std::string text = Dump(Synthetic(Layout::kGold));
+  const std::size_t name = text.find("pokemon 1 name: \"BRAMBLIN\"");
+  ASSERT_NE(name, std::string::npos);
+  text.replace(name, 26, "pokemon 1 name: \"SPROUTLE\"");
+  ASSERT_NE(text.find(" 1 \"BRAMBLIN\"\n"), std::string::npos);
+  const TextApplied once = Apply(Synthetic(Layout::kGold), text);
+  ASSERT_TRUE(once.errors.empty()) << once.errors.front();
+  EXPECT_EQ(once.diff, (std::vector<std::string>{"Pok\u00E9mon 1 name: BRAMBLIN -> SPROUTLE"}));
+  const TextApplied twice = Apply(once.changed, text);
+  ASSERT_TRUE(twice.errors.empty()) << twice.errors.front();
+  EXPECT_TRUE(twice.diff.empty());
+  EXPECT_TRUE(twice.changed == once.changed);
+}
+
 struct FieldCase {
   const char* line;
   std::size_t at;  // where the bytes below lie
@@ -294,7 +311,8 @@ TEST(TextFormTest, EveryLineThatCannotBeAppliedIsToldWithItsLineAndColumn) {
       {"pokedex 1 height: 65536\n", {"1:19: 65536 is out of range for the height (0 to 65535)"}},
       {"starter 4: 1\n", {"1:9: 4 is out of range (1 to 3)"}},
       {"starter 1: 0\n", {"1:12: 0 is out of range for the species (1 to 251)"}},
-      {"starter 1: 1 \"CINBLIN\"\n", {"1:14: Pok\u00E9mon 1 is \"BRAMBLIN\", not \"CINBLIN\""}},
+      {"starter 1: 1 \"CINBLIN\"\n",
+       {"1:14: Pok\u00E9mon 1 is \"BRAMBLIN\", and \"CINBLIN\" is 2"}},
       {"starter 1: \"NOBODY\"\n", {"1:12: no Pok\u00E9mon is named \"NOBODY\""}},
       {"pokemon 1 name: \"TWIN\"\npokemon 2 name: \"TWIN\"\nstarter 1: \"TWIN\"\n",
        {"3:12: 2 Pok\u00E9mons are named \"TWIN\": give the number"}},

@@ -233,21 +233,34 @@ int ValueReader::Value(const Field& field, int current, const TextNames& names) 
   const bool named = field.refers != Refers::kNothing;
   const std::vector<RomBytes>& list = names.Of(field.refers);
   if (at_ < text_.size() && IsDigit(text_[at_])) {
-    const int start = column();
     const int n = Number(field, current);
     SkipBlanks();
     if (named && at_ < text_.size() && text_[at_] == '"') {
       const int quote = column();
       const RomBytes name = Text();
+      // The number rules; the name beside it is refused only where it names
+      // another record (the number changed and the name left, or the other
+      // way round), in the image or as the text leaves the names. A name
+      // the text changed elsewhere, or that no record has any more, is left
+      // as it is.
       const auto i = static_cast<std::size_t>(n);
-      if (i >= list.size() || i == 0 || list[i] != name) {
-        line_.Fail(quote, std::string(WhatRefers(field.refers)) + " " + std::to_string(n) +
-                              (i > 0 && i < list.size() ? " is " + QuoteGameText(list[i])
-                                                        : " has no name") +
-                              ", not " + QuoteGameText(name));
+      for (const TextNames* of : {&names, names.before}) {
+        if (of == nullptr) continue;
+        const std::vector<RomBytes>& those = of->Of(field.refers);
+        if (i < those.size() && those[i] == name) return n;
+      }
+      for (const TextNames* of : {&names, names.before}) {
+        if (of == nullptr) continue;
+        const std::vector<RomBytes>& those = of->Of(field.refers);
+        for (std::size_t other = 1; other < those.size(); ++other) {
+          if (those[other] != name) continue;
+          line_.Fail(quote, std::string(WhatRefers(field.refers)) + " " + std::to_string(n) +
+                                (i > 0 && i < list.size() ? " is " + QuoteGameText(list[i])
+                                                          : " has no name") +
+                                ", and " + QuoteGameText(name) + " is " + std::to_string(other));
+        }
       }
     }
-    (void)start;
     return n;
   }
   if (named && at_ < text_.size() && text_[at_] == '"') {

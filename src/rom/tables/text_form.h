@@ -50,6 +50,9 @@ std::string QuoteGameText(std::span<const std::uint8_t> codes);
 // to 251, items 1 to 256, attacks 1 to 251; element 0 unused.
 struct TextNames {
   std::vector<RomBytes> pokemon, items, moves;
+  // The names as the image holds them, before the text's name lines: a
+  // number given with the name it had keeps naming that record.
+  const TextNames* before = nullptr;
   const std::vector<RomBytes>& Of(Refers refers) const;
 };
 
