@@ -66,8 +66,9 @@ enum class Table {
   kStarters,      // the first ball's gift species byte
   kTypeNames,     // 28 near pointers to the types' names
   kTmHmMoves,     // the attack of each TM, HM (and Crystal's tutor), then 0x00
+  kMoves,         // 7-byte records, attack 1 first
 };
-inline constexpr int kTableCount = static_cast<int>(Table::kTmHmMoves) + 1;  // the last table
+inline constexpr int kTableCount = static_cast<int>(Table::kMoves) + 1;  // the last table
 
 // The disassembly's name of a table.
 std::string_view TableName(Table table);
