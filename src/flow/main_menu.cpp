@@ -46,7 +46,10 @@ constexpr MenuEntry kFirstColumn[] = {
 // The editors of the second column, beside the first column's rows from the
 // top, so that the first column's rows keep their text.
 const std::vector<MenuEntry>& SecondColumn() {
-  static const std::vector<MenuEntry> entries{};
+  static const std::vector<MenuEntry> entries{
+      {'9', "Attack Data", MoveDataEditor},
+      {'A', "TMs and HMs", TmHmEditor},
+  };
   return entries;
 }
 

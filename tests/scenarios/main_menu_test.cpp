@@ -37,8 +37,9 @@ std::vector<std::string> MenuRows(const std::string& version_text, const std::st
       "This rom has been detected as " + version_text,
       "",
       "What would you like to edit?",
-      "1) Pokemon Name",
-      "2) Pokedex Entry",
+      // The second column from column 41.
+      "1) Pokemon Name                         9) Attack Data",
+      "2) Pokedex Entry                        A) TMs and HMs",
       "3) Items",
       "4) Starting Pokemon",
       "5) Levels Pokemon Learn Attacks",
