@@ -17,6 +17,7 @@
 #include "flow/main_menu.h"
 #include "flow/program.h"
 #include "flow/rom_diff.h"
+#include "rom/layout.h"
 #include "rom/rom_file.h"
 
 namespace gsedit::bench {
@@ -261,6 +262,14 @@ void DiffOf(const OpInput& in, const KeepRunning& more, bool random) {
   }
 }
 
+// Every table found through the code that points at it, as at opening.
+void Locate(const OpInput& in, const KeepRunning& more) {
+  while (more()) {
+    if (!LocateLayout(*in.image, GameVersion::kGold)[Table::kMoves].found)
+      throw std::runtime_error("the attack data was not found");
+  }
+}
+
 void DiffEdited(const OpInput& in, const KeepRunning& more) { DiffOf(in, more, false); }
 void DiffRandom(const OpInput& in, const KeepRunning& more) { DiffOf(in, more, true); }
 
@@ -278,6 +287,7 @@ const std::vector<RomOp>& RomOps() {
       {"of which: one write and fsync", true, false, false, false, SyncAfterWrite},
       {"town map full redraw", true, true, false, false, TownMapRedraw},
       {"whole run, seven editors (9 syncs)", true, true, true, true, WholeRun},
+      {"locating every table (opening)", true, true, false, false, Locate},
       {"--diff, a change every 4 KiB", true, true, false, false, DiffEdited, 50e-3},
       {"--diff, two images of random bytes", true, true, false, false, DiffRandom, 50e-3},
       {"file selector: listing and draw", false, true, false, false, SelectorListing},
