@@ -49,6 +49,7 @@ const std::vector<MenuEntry>& SecondColumn() {
   static const std::vector<MenuEntry> entries{
       {'9', "Attack Data", MoveDataEditor},
       {'A', "TMs and HMs", TmHmEditor},
+      {'C', "Trainers", TrainerEditor},
   };
   return entries;
 }

@@ -148,7 +148,6 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
     std::printf(" %s %d;", ImageKindName(static_cast<ImageKind>(k)), images[k]);
   std::printf("\neditor visits (returned to the menu, wrote):");
   for (int e = 1; e <= 10; ++e) {
-    if (e == 8) continue;  // no editor has this number
     std::printf(" %d: %d (%d, %d);", e, visits[e], returned[e], wrote[e]);
   }
   std::printf("\n");

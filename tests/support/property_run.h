@@ -11,7 +11,8 @@
 
 namespace gsedit::testing {
 
-// The editors by their main menu keys: 1 to 7, then 9 and A as 9 and 10.
+// The editors: the menu's keys 1 to 7, then the trainers (key C), the attack
+// data (key 9) and the TM/HM list (key A).
 enum class Editor {
   kNames = 1,
   kPokedex,
@@ -20,8 +21,9 @@ enum class Editor {
   kLearnset,
   kTownMap,
   kEvolution,
-  kAttackData = 9,
-  kTmHm = 10,
+  kTrainers,
+  kAttackData,
+  kTmHm,
 };
 
 // Offsets (0-based) one editor may change on this image: a mask as long as
