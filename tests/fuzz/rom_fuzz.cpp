@@ -141,14 +141,20 @@ std::vector<std::string> Script(int editor, int variant, int number) {
       keys.insert(keys.end(), static_cast<std::size_t>(number % 8), kLeft);
       keys.insert(keys.end(), static_cast<std::size_t>(1 + number % 7), kDown);
       keys = Join({keys, {kRight, kPageUp, kEnter}, Typed(pokemon), {kEnter}});
-      keys.insert(keys.end(),
-                  yes ? std::vector<std::string>{kEsc} : std::vector<std::string>{"Q", "Y"});
+      if (yes) {
+        keys.push_back(kEsc);
+      } else {
+        keys.insert(keys.end(), {"Q", "Y"});
+      }
       break;
     case 10:
       keys.insert(keys.end(), static_cast<std::size_t>(number % 61), kDown);
       keys = Join({keys, {kRight, kEnter}, Typed(pokemon), {kEnter, kPageDown}});
-      keys.insert(keys.end(),
-                  yes ? std::vector<std::string>{kEsc} : std::vector<std::string>{"Q", "Y"});
+      if (yes) {
+        keys.push_back(kEsc);
+      } else {
+        keys.insert(keys.end(), {"Q", "Y"});
+      }
       break;
   }
   keys.push_back("Q");
