@@ -15,12 +15,15 @@
 #include "rom/tables/diff.h"
 #include "rom/tables/evos_attacks.h"
 #include "rom/tables/item_names.h"
+#include "rom/tables/move_data.h"
 #include "rom/tables/move_names.h"
 #include "rom/tables/pokedex_entries.h"
 #include "rom/tables/pokemon_names.h"
 #include "rom/tables/starters.h"
+#include "rom/tables/tm_hm_list.h"
 #include "rom/tables/town_map.h"
 #include "rom/tables/trainer_parties.h"
+#include "rom/tables/type_names.h"
 #include "text/encode.h"
 
 namespace gsedit {
@@ -54,6 +57,9 @@ class Differ {
     DiffTownMaps(a_, b_, report_);
     DiffCopyright(a_, b_, report_);
     DiffTrainerParties(a_, b_, report_);
+    DiffTypeNames(a_, b_, report_);
+    DiffTmHmList(a_, b_, report_);
+    DiffMoves(a_, b_, report_);
     Checksums();
     OtherBytes();
     return report_.TakeLines();

@@ -65,8 +65,11 @@ enum class Table {
   kCopyrightGFX,   // the lettering tiles of the boot copyright screen
   kStarters,       // the first ball's gift species byte
   kTrainerGroups,  // a near pointer per trainer class to its parties, in bank 0x0E
+  kTypeNames,      // 28 near pointers to the types' names
+  kTmHmMoves,      // the attack of each TM, HM (and Crystal's tutor), then 0x00
+  kMoves,          // 7-byte records, attack 1 first
 };
-inline constexpr int kTableCount = static_cast<int>(Table::kTrainerGroups) + 1;  // the last table
+inline constexpr int kTableCount = static_cast<int>(Table::kMoves) + 1;  // the last table
 
 // The disassembly's name of a table.
 std::string_view TableName(Table table);
@@ -104,6 +107,9 @@ struct RomLayout {
   // The trainer class names (the names pointers' entry 6); -1 where the code
   // that reads the names table was not found.
   long long trainer_class_names = -1;
+  // Crystal's move tutor code, which names its three attacks (rom/tables/
+  // tm_hm_list.h); -1 where it was not found.
+  long long tutor_code = -1;
 
   const TablePlace& operator[](Table table) const {
     return places[static_cast<std::size_t>(table)];

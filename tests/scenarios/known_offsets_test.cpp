@@ -141,6 +141,9 @@ TEST(KnownOffsets, InfoSaysWhichTablesAreNotFound) {
                 "  CopyrightGFX             none      no credit: not the game's tiles",
                 "  StarterGifts             none      not found",
                 "  TrainerGroups            none      not found",
+                "  TypeNames                none      not found",
+                "  TMHMMoves                none      not found",
+                "  Moves                    none      not found",
                 "  Pokedex entries:          counted from 0x1A0000",
             }));
 }

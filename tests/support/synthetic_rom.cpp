@@ -5,6 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "support/synthetic_moves.h"
 #include "support/synthetic_trainers.h"
 
 namespace gsedit::fixture {
@@ -1200,6 +1201,7 @@ Built Build(Layout layout) {
   WriteCopyrightDecoys(b, layout);
   f.names_pointers = p.names_pointers;
   WritePointingCode(b, layout, p);
+  WriteSyntheticMoves(rom, layout, b.code);
 
   Put(rom, kTitleOffset, Header(layout));
   WriteSums(rom);
