@@ -20,13 +20,16 @@
 #include "rom/sha1.h"
 #include "rom/tables/evos_attacks.h"
 #include "rom/tables/item_names.h"
+#include "rom/tables/move_data.h"
 #include "rom/tables/move_names.h"
 #include "rom/tables/pokedex_entries.h"
 #include "rom/tables/pokemon_names.h"
 #include "rom/tables/starters.h"
 #include "rom/tables/text_form.h"
+#include "rom/tables/tm_hm_list.h"
 #include "rom/tables/town_map.h"
 #include "rom/tables/trainer_parties.h"
+#include "rom/tables/type_names.h"
 
 namespace gsedit {
 namespace {
@@ -34,8 +37,8 @@ namespace {
 // The tables in the order of the text. A table is one row here and its
 // module's TableText.
 constexpr TableTextMaker kTextTables[] = {
-    PokemonNamesText, ItemNamesText,   MoveNamesText, PokedexEntriesText,
-    StartersText,     EvosAttacksText, TownMapText,   TrainerPartiesText,
+    PokemonNamesText, ItemNamesText, MoveNamesText, TypeNamesText, PokedexEntriesText, StartersText,
+    EvosAttacksText,  MovesText,     TmHmListText,  TownMapText,   TrainerPartiesText,
 };
 
 using Tables = std::vector<std::unique_ptr<TableText>>;
@@ -137,8 +140,11 @@ std::string DumpText(const RomFile& rom) {
   TextDump out;
   Header(rom, version, layout, out);
   for (const auto& table : tables) {
+    TextDump lines;
+    table->Dump(names, lines);
+    if (lines.text().empty()) continue;
     out.Blank();
-    table->Dump(names, out);
+    out.text() += lines.text();
   }
   return std::move(out.text());
 }

@@ -14,6 +14,7 @@
 #include "rom/rom_file.h"
 #include "support/property_run.h"
 #include "support/scenario.h"
+#include "support/synthetic_moves.h"
 #include "support/synthetic_rom.h"
 #include "support/synthetic_trainers.h"
 
@@ -36,11 +37,20 @@ TextApplied Apply(const Bytes& bytes, const std::string& text, bool force = fals
   return ApplyText(Image(bytes).rom, text, force);
 }
 
+// A text without the lines Gold and Crystal do not share: the trainers (Crystal
+// has one class more) and Crystal's three tutor attacks.
+std::string Common(std::string text) {
+  text = text.substr(0, text.find("\n# class 1:") + 1);
+  for (std::size_t at; (at = text.find("\nMT0")) != std::string::npos;)
+    text.erase(at + 1, text.find('\n', at + 1) - at);
+  return text;
+}
+
 // The text after its header: the tables' lines; without the trainers' for
 // images whose trainer classes differ (Crystal has one class more).
 std::string Tables(const std::string& text, bool trainers = true) {
   std::string tables = text.substr(text.find("\n\n"));
-  return trainers ? tables : tables.substr(0, tables.find("\n# class 1:"));
+  return trainers ? tables : Common(tables);
 }
 
 TEST(TextFormTest, TheDumpOfTheSyntheticImagesReadsAsWrittenOut) {
@@ -51,7 +61,8 @@ TEST(TextFormTest, TheDumpOfTheSyntheticImagesReadsAsWrittenOut) {
            "place PokemonNames: 0x1B0B74 found\nplace ItemNames: 0x1B0000 found\n"
            "place MoveNames: 0x1B1574 found\n",
            "place CopyrightGFX: 0xE4000 found\nplace StarterGifts: 0x1800F6 found\n"
-           "place TrainerGroups: 0x3993E found\n\n"
+           "place TrainerGroups: 0x3993E found\nplace TypeNames: 0x509AE found\n"
+           "place TMHMMoves: 0x11A66 found\nplace Moves: 0x41AFE found\n\n"
            "pokemon 1 name: \"BRAMBLIN\"\npokemon 2 name: \"CINBLIN\"\n",
            "\npokemon 25 name: \"FENDER\"\n",
            "\nitem 1 name: \"MARBLE\"\n",
@@ -74,6 +85,12 @@ TEST(TextFormTest, TheDumpOfTheSyntheticImagesReadsAsWrittenOut) {
            "\nevolve 236 1: Stats 20 attack > defence -> 106 \"BRAMPIP\"\n",
            "\ntownmap johto row 0:  0  0  0  1  0  0  0  0  0  0  1  0  0  0  0  0  0  1  0  0\n",
            "\ntownmap tile 0 row 0: 22222222\n",
+           "\nattack 1 animation: 1\nattack 1 effect: NORMAL_HIT\nattack 1 power: 40\n"
+           "attack 1 type: 0 \"NORMAL\"\nattack 1 accuracy: 255\nattack 1 PP: 35\n"
+           "attack 1 effect chance: 0\n",
+           "\nattack 33 accuracy: 242\n",
+           "\nTM01: 13 \"DOUBLE JAB\"\n",
+           "\nHM07: 154 \"WAVE DANCE\"\n\ntownmap johto row 0:",
            "\n# class 1: \"LEADER\"\ntrainer 1 1 name: \"FALKNER\"\ntrainer 1 1 type: level, "
            "species\n"
            "trainer 1 1 count: 2\ntrainer 1 1 pokemon 1: level 7 -> 16 \"SKOBLIN\"\n"
@@ -88,7 +105,9 @@ TEST(TextFormTest, TheDumpOfTheSyntheticImagesReadsAsWrittenOut) {
   const std::string crystal = Dump(Synthetic(Layout::kCrystal));
   for (const char* block : {"\ngame: Crystal\n", "\nplace PokemonNames: 0x53384 found\n",
                             "\nplace StarterGifts: 0x78CA3 found\n",
-                            "\nevolve 2 count: 1\nevolve 2 1: Level 32 -> 3 \"DROBLIN\"\n"}) {
+                            "\nevolve 2 count: 1\nevolve 2 1: Level 32 -> 3 \"DROBLIN\"\n",
+                            "\nMT01: 53 \"QUICK FANG\"\nMT02: 85 \"STAR BLAST\"\n"
+                            "MT03: 58 \"LEAF FANG\"\n"}) {
     EXPECT_NE(crystal.find(block), std::string::npos) << block;
   }
 }
@@ -129,14 +148,15 @@ TEST(TextFormTest, OneImagesDumpAppliedToAnotherGivesTheSameDump) {
   // The moved hack's item 20 is one letter longer than Gold's and its first
   // level-up list one pair longer: Gold's names fit in the hack, and each of
   // Gold and Crystal has the room for the other's lists. Gold's and
-  // Crystal's trainers are other classes: their lines are left out.
+  // Crystal's trainers are other classes, and Gold has no tutor: those lines
+  // are left out.
   for (const auto& [from, to] : {std::pair{Layout::kGold, Layout::kShiftedGold},
                                  {Layout::kGold, Layout::kSilver},
                                  {Layout::kGold, Layout::kCrystal},
                                  {Layout::kCrystal, Layout::kGold}}) {
     const bool trainers = (from == Layout::kCrystal) == (to == Layout::kCrystal);
     const std::string whole = Dump(Synthetic(from));
-    const std::string text = trainers ? whole : whole.substr(0, whole.find("\n# class 1:"));
+    const std::string text = trainers ? whole : Common(whole);
     const TextApplied refused = Apply(Synthetic(to), text);
     EXPECT_FALSE(refused.errors.empty());
     const TextApplied applied = Apply(Synthetic(to), text, true);
@@ -211,6 +231,16 @@ TEST(TextFormTest, EachFieldsLineWritesItsBytesAndNoOther) {
       {"trainer 3 1 pokemon 1 attack 1: -", bugsy + 9, {0x00}},
   };
   cases.insert(cases.end(), trainer_cases.begin(), trainer_cases.end());
+  const fixture::MovesFacts& moves = fixture::SyntheticMovesFacts(Layout::kGold);
+  const std::vector<FieldCase> attack_cases = {
+      {"attack 1 power: 90", moves.moves + 2, {0x5A}},
+      {"attack 1 type: \"FIRE\"", moves.moves + 3, {0x14}},
+      {"attack 2 effect: BURN_HIT", moves.moves + 7 + 1, {0x04}},
+      {"attack 2 accuracy: 216", moves.moves + 7 + 4, {0xD8}},
+      {"TM01: 33 \"TACKLE\"", moves.tm_hm_list, {0x21}},
+      {"HM07: \"QUICK JAB\"", moves.tm_hm_list + 56, {0x01}},
+  };
+  cases.insert(cases.end(), attack_cases.begin(), attack_cases.end());
   const Bytes image = Synthetic(Layout::kGold);
   for (const FieldCase& c : cases) {
     const TextApplied applied = Apply(image, std::string(c.line) + "\n");
@@ -337,6 +367,12 @@ TEST(TextFormTest, EveryLineThatCannotBeAppliedIsToldWithItsLineAndColumn) {
       {"townmap tile 0 row 0: 0123012\n", {"1:23: expected 8 pixels of 0 to 3"}},
       {"townmap tile 0 row 0: 01240123\n", {"1:26: expected a digit from 0 to 3"}},
       {"townmap tile 48 row 0: 00000000\n", {"1:14: 48 is out of range (0 to 47)"}},
+      {"attack 1 PP: 41\n", {"1:14: 41 is out of range for the PP (1 to 40)"}},
+      {"attack 1 type: \"WOOD\"\n", {"1:16: no type is named \"WOOD\""}},
+      {"attack 1 effect: FLY_HIT\n",
+       {"1:18: expected a number or one of the 157 names of the effect"}},
+      {"TM02: 13\n", {"1:7: That attack is in the list already: the game finds only the first."}},
+      {"MT01: 1\n", {"1:1: unknown key 'MT01'"}},
       {"trainer 1 1 pokemon 1 item: 255\n", {"1:29: 255 is out of range for the item (0 to 254)"}},
       {"trainer 1 1 pokemon 1 item: 5\n",
        {"1:29: a party of type 'level, species' holds no items"}},

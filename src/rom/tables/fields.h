@@ -15,7 +15,7 @@ struct ValueName {
 
 // What a field's number stands for, where it names a record of another
 // table: the text form and the screens show that record's name beside it.
-enum class Refers { kNothing, kPokemon, kItem, kMove };
+enum class Refers { kNothing, kPokemon, kItem, kMove, kType };
 
 struct Field {
   std::string_view name;

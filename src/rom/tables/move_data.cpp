@@ -246,3 +246,60 @@ void DiffMoves(const DiffSide& old_side, const DiffSide& new_side, DiffReport& r
 }
 
 }  // namespace gsedit
+
+namespace gsedit {
+namespace {
+
+class MovesTable final : public TableText {
+ public:
+  explicit MovesTable(const TextSource& source) : layout_(source.layout) {
+    loaded_ = ReadMoves(source.rom, layout_);
+    records_ = loaded_;
+  }
+
+  void Dump(const TextNames& names, TextDump& out) const override {
+    for (std::size_t n = 0; n < records_.size(); ++n) {
+      for (std::size_t f = 0; f < kMoveFields.size(); ++f) {
+        out.Line("attack " + std::to_string(n + 1) + " " + std::string(kMoveFields[f].name),
+                 FieldValueText(TextField(f), records_[n][f], names));
+      }
+    }
+  }
+
+  bool Take(const TextLine& line, const TextNames& names) override {
+    for (std::size_t f = 0; f < kMoveFields.size(); ++f) {
+      if (!line.Match("attack # " + std::string(kMoveFields[f].name))) continue;
+      RequireTable(layout_, Table::kMoves, line);
+      line.CheckKeyNumber(1, 1, static_cast<int>(records_.size()));
+      const auto n = static_cast<std::size_t>(std::stoi(line.key()[1]) - 1);
+      ValueReader value(line);
+      records_[n][f] = static_cast<std::uint8_t>(value.Value(TextField(f), loaded_[n][f], names));
+      value.End();
+      return true;
+    }
+    return false;
+  }
+
+  void Write(RomFile& rom) const override {
+    if (records_ != loaded_) WriteMoves(rom, layout_, records_);
+  }
+
+ private:
+  // The type field names its value by the image's type names.
+  static Field TextField(std::size_t f) {
+    Field field = kMoveFields[f];
+    if (f == static_cast<std::size_t>(MoveField::kType)) field.refers = Refers::kType;
+    return field;
+  }
+
+  const RomLayout& layout_;
+  std::vector<MoveRecord> loaded_, records_;
+};
+
+}  // namespace
+
+std::unique_ptr<TableText> MovesText(const TextSource& source) {
+  return std::make_unique<MovesTable>(source);
+}
+
+}  // namespace gsedit

@@ -18,6 +18,7 @@
 #include "rom/tables/fields.h"
 #include "rom/tables/move_names.h"
 #include "rom/tables/owned_bytes.h"
+#include "rom/tables/text_form.h"
 #include "rom/tables/type_names.h"
 
 namespace gsedit {
@@ -72,6 +73,11 @@ std::vector<MoveRecord> ReadMoves(const RomFile& rom, const RomLayout& layout);
 // The bytes that differ from the image's, in one write. Throws
 // std::invalid_argument for a value out of its field's range.
 void WriteMoves(RomFile& rom, const RomLayout& layout, std::span<const MoveRecord> records);
+
+// The text form: attack N FIELD: VALUE for each field (animation, effect
+// by its name, power, type by its name, accuracy and effect chance as
+// their bytes, PP).
+std::unique_ptr<TableText> MovesText(const TextSource& source);
 
 OwnedBytes MoveDataBytes(const RomLayout& layout);
 // "TACKLE power: 35 -> 40", one line per field that differs.

@@ -89,6 +89,8 @@ std::string_view WhatRefers(Refers refers) {
       return "item";
     case Refers::kMove:
       return "attack";
+    case Refers::kType:
+      return "type";
     case Refers::kNothing:
       break;
   }
@@ -111,6 +113,8 @@ const std::vector<RomBytes>& TextNames::Of(Refers refers) const {
       return items;
     case Refers::kMove:
       return moves;
+    case Refers::kType:
+      return types;
     case Refers::kPokemon:
     case Refers::kNothing:
       break;
@@ -252,11 +256,12 @@ int ValueReader::Value(const Field& field, int current, const TextNames& names) 
       for (const TextNames* of : {&names, names.before}) {
         if (of == nullptr) continue;
         const std::vector<RomBytes>& those = of->Of(field.refers);
-        for (std::size_t other = 1; other < those.size(); ++other) {
+        for (std::size_t other = FirstNamed(field.refers); other < those.size(); ++other) {
           if (those[other] != name) continue;
           line_.Fail(quote, std::string(WhatRefers(field.refers)) + " " + std::to_string(n) +
-                                (i > 0 && i < list.size() ? " is " + QuoteGameText(list[i])
-                                                          : " has no name") +
+                                (i >= FirstNamed(field.refers) && i < list.size()
+                                     ? " is " + QuoteGameText(list[i])
+                                     : " has no name") +
                                 ", and " + QuoteGameText(name) + " is " + std::to_string(other));
         }
       }
@@ -268,7 +273,7 @@ int ValueReader::Value(const Field& field, int current, const TextNames& names) 
     const RomBytes name = Text();
     int found = 0;
     int count = 0;
-    for (std::size_t i = 1; i < list.size(); ++i) {
+    for (std::size_t i = FirstNamed(field.refers); i < list.size(); ++i) {
       if (list[i] != name) continue;
       if (count++ == 0) found = static_cast<int>(i);
     }
@@ -285,7 +290,12 @@ int ValueReader::Value(const Field& field, int current, const TextNames& names) 
     return found;
   }
   std::string expected = "expected a number";
-  for (const ValueName& value : field.values) expected += ", '" + std::string(value.name) + "'";
+  if (field.values.size() > 8) {
+    expected += " or one of the " + std::to_string(field.values.size()) + " names of the " +
+                std::string(field.name);
+  }
+  for (std::size_t v = 0; field.values.size() <= 8 && v < field.values.size(); ++v)
+    expected += ", '" + std::string(field.values[v].name) + "'";
   if (named) expected += " or a name in quotes";
   Fail(expected);
 }
@@ -370,7 +380,8 @@ std::string FieldValueText(const Field& field, int value, const TextNames& names
   std::string text = std::to_string(value);
   if (field.refers == Refers::kNothing) return text;
   const std::vector<RomBytes>& list = names.Of(field.refers);
-  if (value >= 1 && static_cast<std::size_t>(value) < list.size())
+  if (value >= static_cast<int>(FirstNamed(field.refers)) &&
+      static_cast<std::size_t>(value) < list.size())
     text += " " + QuoteGameText(list[static_cast<std::size_t>(value)]);
   return text;
 }

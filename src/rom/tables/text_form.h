@@ -50,11 +50,14 @@ std::string QuoteGameText(std::span<const std::uint8_t> codes);
 // to 251, items 1 to 256, attacks 1 to 251; element 0 unused.
 struct TextNames {
   std::vector<RomBytes> pokemon, items, moves;
+  std::vector<RomBytes> types;  // types 0x00 to 0x1B, element 0 the first
   // The names as the image holds them, before the text's name lines: a
   // number given with the name it had keeps naming that record.
   const TextNames* before = nullptr;
   const std::vector<RomBytes>& Of(Refers refers) const;
 };
+// The first number a list of names holds: 0 for the types, else 1.
+constexpr std::size_t FirstNamed(Refers refers) { return refers == Refers::kType ? 0 : 1; }
 
 // One line of a text, neither blank nor a comment: "KEY: VALUE".
 class TextLine {

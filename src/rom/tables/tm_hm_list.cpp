@@ -161,3 +161,76 @@ void DiffTmHmList(const DiffSide& old_side, const DiffSide& new_side, DiffReport
 }
 
 }  // namespace gsedit
+
+namespace gsedit {
+namespace {
+
+constexpr Field kTextTmHm{
+    .name = "attack", .min = kTmHmField.min, .max = kTmHmField.max, .refers = Refers::kMove};
+
+class TmHmListTable final : public TableText {
+ public:
+  explicit TmHmListTable(const TextSource& source)
+      : layout_(source.layout),
+        version_(source.version),
+        tutor_code_(ReadTutorCode(source.rom, source.layout).has_value()) {
+    loaded_ = ReadTmHmList(source.rom, layout_, version_);
+    list_ = loaded_;
+    lines_.assign(list_.size(), {0, 0});
+  }
+
+  void Dump(const TextNames& names, TextDump& out) const override {
+    for (std::size_t k = 0; k < list_.size(); ++k)
+      out.Line(TmHmEntryName(static_cast<int>(k) + 1), FieldValueText(kTextTmHm, list_[k], names));
+  }
+
+  bool Take(const TextLine& line, const TextNames& names) override {
+    if (line.key().size() != 1) return false;
+    const int count = TmHmCount(version_);
+    for (int entry = 1; entry <= count; ++entry) {
+      if (line.key()[0] != TmHmEntryName(entry)) continue;
+      RequireTable(layout_, Table::kTmHmMoves, line);
+      const auto k = static_cast<std::size_t>(entry - 1);
+      if (k >= list_.size()) line.FailKey(line.key()[0] + " is not in this image's list");
+      ValueReader value(line);
+      value.AtEnd();
+      lines_[k] = {line.number(), value.column()};
+      list_[k] = static_cast<std::uint8_t>(value.Value(kTextTmHm, loaded_[k], names));
+      value.End();
+      return true;
+    }
+    return false;
+  }
+
+  void Write(RomFile& rom) const override {
+    if (list_ == loaded_) return;
+    for (std::size_t k = 0; k < list_.size(); ++k) {
+      if (list_[k] == loaded_[k]) continue;
+      const TmHmRefusal refusal =
+          CheckTmHmEntry(list_, static_cast<int>(k) + 1, list_[k], tutor_code_);
+      if (refusal != TmHmRefusal::kNone)
+        throw TextFormError(lines_[k].first, lines_[k].second,
+                            std::string(TmHmRefusalText(refusal)));
+    }
+    try {
+      WriteTmHmList(rom, layout_, version_, list_);
+    } catch (const std::invalid_argument& error) {
+      throw TextFormError(0, 0, error.what());
+    }
+  }
+
+ private:
+  const RomLayout& layout_;
+  GameVersion version_;
+  bool tutor_code_;
+  std::vector<std::uint8_t> loaded_, list_;
+  std::vector<std::pair<int, int>> lines_;  // per entry: the line and column that set it
+};
+
+}  // namespace
+
+std::unique_ptr<TableText> TmHmListText(const TextSource& source) {
+  return std::make_unique<TmHmListTable>(source);
+}
+
+}  // namespace gsedit

@@ -21,6 +21,7 @@
 #include "rom/tables/fields.h"
 #include "rom/tables/move_names.h"
 #include "rom/tables/owned_bytes.h"
+#include "rom/tables/text_form.h"
 
 namespace gsedit {
 
@@ -68,6 +69,9 @@ std::string_view TmHmRefusalText(TmHmRefusal refusal);
 // list the game would read wrongly or a tutor change without its code.
 void WriteTmHmList(RomFile& rom, const RomLayout& layout, GameVersion version,
                    std::span<const std::uint8_t> list);
+
+// The text form: TM01: ATTACK ... HM07: ATTACK (Crystal: MT01 to MT03 too).
+std::unique_ptr<TableText> TmHmListText(const TextSource& source);
 
 // The entries, their 0x00, and the tutor's three immediates.
 OwnedBytes TmHmListBytes(const RomLayout& layout, GameVersion version);

@@ -86,3 +86,30 @@ void DiffTypeNames(const DiffSide& old_side, const DiffSide& new_side, DiffRepor
 }
 
 }  // namespace gsedit
+
+namespace gsedit {
+namespace {
+
+class TypeNamesTable final : public TableText {
+ public:
+  explicit TypeNamesTable(const TextSource& source) {
+    for (EndedText& name : ReadTypeNames(source.rom, source.layout))
+      names_.push_back(name.ended ? std::move(name.bytes) : RomBytes{});
+  }
+  void Dump(const TextNames&, TextDump&) const override {}
+  bool Take(const TextLine&, const TextNames&) override { return false; }
+  void Write(RomFile&) const override {}
+  bool GivesNames() const override { return true; }
+  void AddNames(TextNames& names) const override { names.types = names_; }
+
+ private:
+  std::vector<RomBytes> names_;
+};
+
+}  // namespace
+
+std::unique_ptr<TableText> TypeNamesText(const TextSource& source) {
+  return std::make_unique<TypeNamesTable>(source);
+}
+
+}  // namespace gsedit

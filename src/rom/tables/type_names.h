@@ -13,6 +13,7 @@
 #include "rom/tables/ended_text.h"
 #include "rom/tables/fields.h"
 #include "rom/tables/owned_bytes.h"
+#include "rom/tables/text_form.h"
 #include "text/code_table.h"
 
 namespace gsedit {
@@ -49,6 +50,10 @@ class TypeNames {
  private:
   std::vector<std::string> names_;
 };
+
+// The text form names types by these names (as the image holds them); the
+// names themselves have no lines.
+std::unique_ptr<TableText> TypeNamesText(const TextSource& source);
 
 // The pointers and every name they lead to.
 OwnedBytes TypeNameBytes(const RomFile& rom, const RomLayout& layout);
