@@ -193,6 +193,10 @@ constexpr const char* kTextKeys[] = {
     "trainer 3 1 type: ",
     "trainer 3 1 pokemon 1 attack 2: ",
     "trainer 1 1 pokemon 3: ",
+    "attack 1 type: ",
+    "attack 2 effect: ",
+    "TM01: ",
+    "MT01: ",
     "",
 };
 
