@@ -12,6 +12,7 @@
 #include "rom/registry.h"
 #include "rom/rom_file.h"
 #include "rom/tables/pokedex_entries.h"
+#include "rom/tables/wild_mons.h"
 
 namespace gsedit {
 namespace {
@@ -33,6 +34,22 @@ std::string Place(const TablePlace& place) {
   if (!place.available()) return Padded("none", 10) + place.missing;
   if (place.offset < 0) return Padded("none", 10) + "no known offset";
   return Padded(Hex(place.offset), 10) + (place.found ? "found through the code" : "known offset");
+}
+
+// The records of each wild list there, and the free space of their bank.
+std::string WildMonsInfo(std::span<const std::uint8_t> image, const RomLayout& layout) {
+  std::string text = "  " + Padded("Wild Pokemon records:", 25);
+  for (const Table table : kWildTables) {
+    const TablePlace& place = layout[table];
+    const auto end =
+        place.available() ? WildListEnd(image, place.offset, WildKindOf(table)) : std::nullopt;
+    text +=
+        " " + (end ? std::to_string((*end - 1 - place.offset) / WildRecordBytes(WildKindOf(table)))
+                   : std::string("-"));
+  }
+  return text + " (grass and water of Johto, Kanto, swarms)\n  " +
+         Padded("Wild Pokemon bank " + Hex(kWildBank, 2) + ":", 26) +
+         std::to_string(WildBankFreeSpace(image)) + " bytes free at its end\n";
 }
 
 }  // namespace
@@ -67,6 +84,7 @@ std::string RomInfoText(const std::string& name, std::span<const std::uint8_t> i
     for (const StarterBall& ball : layout.starters) text += " " + Hex(ball.gift);
     text += "\n";
   }
+  text += WildMonsInfo(image, layout);
   text += "Checksums:\n";
   if (image.size() < kHeaderEnd) {
     text += "  none: the image ends before its header\n";

@@ -64,8 +64,15 @@ enum class Table {
   kKantoMap,
   kCopyrightGFX,  // the lettering tiles of the boot copyright screen
   kStarters,      // the first ball's gift species byte
+  // The wild Pokemon of each map, in bank 0x0A (rom/tables/wild_mons.h).
+  kJohtoGrassWildMons,
+  kJohtoWaterWildMons,
+  kKantoGrassWildMons,
+  kKantoWaterWildMons,
+  kSwarmGrassWildMons,
+  kSwarmWaterWildMons,
 };
-inline constexpr int kTableCount = static_cast<int>(Table::kStarters) + 1;  // the last table
+inline constexpr int kTableCount = static_cast<int>(Table::kSwarmWaterWildMons) + 1;  // the last
 
 // The disassembly's name of a table.
 std::string_view TableName(Table table);

@@ -32,6 +32,7 @@ void TownMapGfx(std::span<const std::uint8_t> image, GameVersion version, RomLay
 void TownMaps(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Copyright(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Starters(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
+void WildMons(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 }  // namespace locators
 
 struct TableRow {
@@ -75,6 +76,18 @@ inline constexpr TableRow kTableRows[] = {
      locators::Copyright},
     // The first ball's givepoke species (the three are in VersionData): 60:40F6, 1E:4CA3
     {Table::kStarters, "StarterGifts", 0x1800F6, 0x78CA3, locators::Starters},
+    // The wild Pokemon lists, bank 0x0A. Grass: 0A:6B35, 0A:65E9
+    {Table::kJohtoGrassWildMons, "JohtoGrassWildMons", 0x2AB35, 0x2A5E9, locators::WildMons},
+    // Water: 0A:7669, 0A:711D
+    {Table::kJohtoWaterWildMons, "JohtoWaterWildMons", 0x2B669, 0x2B11D, locators::WildMons},
+    // 0A:77C0, 0A:7274
+    {Table::kKantoGrassWildMons, "KantoGrassWildMons", 0x2B7C0, 0x2B274, locators::WildMons},
+    // 0A:7D43, 0A:77F7
+    {Table::kKantoWaterWildMons, "KantoWaterWildMons", 0x2BD43, 0x2B7F7, locators::WildMons},
+    // 0A:7E1C, 0A:78D0
+    {Table::kSwarmGrassWildMons, "SwarmGrassWildMons", 0x2BE1C, 0x2B8D0, locators::WildMons},
+    // 0A:7ED9, 0A:792F
+    {Table::kSwarmWaterWildMons, "SwarmWaterWildMons", 0x2BED9, 0x2B92F, locators::WildMons},
 };
 
 static_assert(std::size(kTableRows) == kTableCount, "one row per table");
