@@ -31,5 +31,6 @@ void StarterEditor(Session& session);    // 4) Starting Pokemon
 void LearnsetEditor(Session& session);   // 5) Levels Pokemon Learn Attacks
 void TownMapEditor(Session& session);    // 6) Town Map Editor
 void EvolutionEditor(Session& session);  // 7) Evolution Editor
+void WildMonsEditor(Session& session);   // B) Wild Pokemon
 
 }  // namespace gsedit

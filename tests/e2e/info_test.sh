@@ -28,11 +28,19 @@ Tables:
   KantoMap                 0x92168   found through the code
   CopyrightGFX             0xE4000   found through the code
   StarterGifts             0x78CA3   found through the code
+  JohtoGrassWildMons       0x2A5E9   found through the code
+  JohtoWaterWildMons       0x2B11D   found through the code
+  KantoGrassWildMons       0x2B274   found through the code
+  KantoWaterWildMons       0x2B7F7   found through the code
+  SwarmGrassWildMons       0x2B8D0   found through the code
+  SwarmWaterWildMons       0x2B92F   found through the code
   Pokedex entry banks:      0x60 0x6E 0x73 0x74
   Starter gift bytes:       0x78CA3 0x78CE5 0x78D21
+  Wild Pokemon records:     61 38 30 24 2 0 (grass and water of Johto, Kanto, swarms)
+  Wild Pokemon bank 0x0A:   790 bytes free at its end
 Checksums:
   header (0x14D):           0x24 holds
-  global (0x14E):           0xB5CB holds
+  global (0x14E):           0x1F60 holds
   Stadium block (0x1FFDF8): holds
 EXPECTED
 cmp -s "$WORK/crystal.gbc" "$WORK/before.gbc" || fail "--info changed the file"
@@ -43,6 +51,7 @@ grep -qx "Game: Pokémon Gold" "$WORK/out" || fail "the hack is not Gold"
 grep -qx "  PokemonNames             0x1B0B75  found through the code" "$WORK/out" || fail "hack names"
 grep -qx "  MoveNames                0x1B1575  found through the code" "$WORK/out" || fail "hack attacks"
 grep -qx "  JohtoMap                 0x91F55   found through the code" "$WORK/out" || fail "hack map"
+grep -qx "  JohtoGrassWildMons       0x2AB3A   found through the code" "$WORK/out" || fail "hack wild"
 
 # A German Gold: unknown, its letter named, the code still followed.
 cp "$WORK/shifted.gbc" "$WORK/german.gbc"

@@ -12,11 +12,19 @@
 
 namespace gsedit::testing {
 
+// A menu row's first column: the text left of the second column's entries.
+inline std::string FirstMenuColumn(const Snapshot& s, int row) {
+  std::string text = s.Row(row).substr(0, 40);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 // True when the snapshot shows the main menu.
 inline bool ShowsMainMenu(const Snapshot& s) {
   return s.Trimmed(1) == "gsedit 0.1.0" && s.Trimmed(5) == "What would you like to edit?" &&
-         s.Trimmed(6) == "1) Pokemon Name" && s.Trimmed(9) == "4) Starting Pokemon" &&
-         s.Trimmed(13) == "Q) Quit" && s.Trimmed(15) == "Please make a selection";
+         FirstMenuColumn(s, 6) == "1) Pokemon Name" &&
+         FirstMenuColumn(s, 9) == "4) Starting Pokemon" && s.Trimmed(13) == "Q) Quit" &&
+         s.Trimmed(15) == "Please make a selection";
 }
 
 // Appends "Q" at the menu and runs the program. True when it ended by Quit

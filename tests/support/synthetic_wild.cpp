@@ -33,7 +33,7 @@ constexpr std::array<MapNumber, 2> kIlexForest{{{3, 44}, {3, 52}}};  // ILEX_FOR
 
 std::uint8_t B(int v) { return static_cast<std::uint8_t>(v); }
 
-Bytes Record(std::size_t list, std::size_t n, MapNumber where, bool grass, bool silver) {
+Bytes Record(std::size_t list, std::size_t n, MapNumber where, bool grass) {
   Bytes r{where.group, where.map};
   const int seed = static_cast<int>(list * 97 + n * 13);
   const int rates = grass ? 3 : 1;
@@ -42,14 +42,13 @@ Bytes Record(std::size_t list, std::size_t n, MapNumber where, bool grass, bool 
   for (int s = 0; s < pairs; ++s) {
     const int k = seed + 7 * s;
     r.push_back(B(2 + k % 99));  // 2..100
-    r.push_back(B(1 + (k * 31 + (silver ? 3 : 0)) % 251));
+    r.push_back(B(1 + k * 31 % 251));
   }
   return r;
 }
 
 WildFacts Make(Layout layout) {
   const bool crystal = layout == Layout::kCrystal;
-  const bool silver = layout == Layout::kSilver;
   const std::array<std::size_t, 6> counts = crystal
                                                 ? std::array<std::size_t, 6>{61, 38, 30, 24, 2, 0}
                                                 : std::array<std::size_t, 6>{61, 38, 30, 24, 4, 1};
@@ -76,7 +75,7 @@ WildFacts Make(Layout layout) {
         }
       }
       used.insert({where.group, where.map});
-      list.records.push_back(Record(l, n, where, grass, silver));
+      list.records.push_back(Record(l, n, where, grass));
     }
     at = list.end();
   }
