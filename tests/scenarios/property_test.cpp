@@ -23,6 +23,7 @@
 #include "console/console.h"
 #include "support/property_run.h"
 #include "support/synthetic_rom.h"
+#include "support/synthetic_wild.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
 #include <sanitizer/common_interface_defs.h>
@@ -98,9 +99,9 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
 #endif
 
   std::array<int, kImageKinds> images{};
-  std::array<int, 8> visits{};
-  std::array<int, 8> returned{};
-  std::array<int, 8> wrote{};
+  std::array<int, 12> visits{};  // by menu key, B (11) the wild Pokemon
+  std::array<int, 12> returned{};
+  std::array<int, 12> wrote{};
   int keys = 0;
   int failed = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -145,8 +146,9 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
   for (int k = 0; k < kImageKinds; ++k)
     std::printf(" %s %d;", ImageKindName(static_cast<ImageKind>(k)), images[k]);
   std::printf("\neditor visits (returned to the menu, wrote):");
-  for (int e = 1; e <= 7; ++e)
-    std::printf(" %d: %d (%d, %d);", e, visits[e], returned[e], wrote[e]);
+  for (const int e : {1, 2, 3, 4, 5, 6, 7, 11})
+    std::printf(" %c: %d (%d, %d);", EditorKey(static_cast<Editor>(e)), visits[e], returned[e],
+                wrote[e]);
   std::printf("\n");
 }
 
@@ -182,10 +184,15 @@ TEST(PropertyTest, RegionsFoundByWalkingMatchTheSyntheticImage) {
     }
   }
   for (std::size_t i = facts.item_names[1]; i < facts.item_names_end; ++i) items[i] = true;
+  std::vector<bool> wild(size);
+  for (const fixture::WildListFacts& list : fixture::SyntheticWildFacts().lists) {
+    for (std::size_t i = list.offset; i + 1 < list.end(); ++i) wild[i] = true;
+  }
   expect_exactly(Editor::kEvolution, evolutions, "evolution lists");
   expect_exactly(Editor::kLearnset, learnsets, "level-up lists");
   expect_exactly(Editor::kItems, items, "item names");
   expect_exactly(Editor::kPokedex, entries, "Pokedex lines");
+  expect_exactly(Editor::kWildMons, wild, "wild Pokemon records");
 }
 
 // Cases the random runs found, kept as they were.

@@ -143,7 +143,7 @@ int RunSession(std::uint64_t seed, int run, bool stats) {
   if (!stats) return report.failures.empty() ? kSessionPassed : kSessionFailed;
   std::printf("stats %zu", script.size());
   for (const VisitRecord& visit : report.visits) {
-    std::printf(" %d%c%c", static_cast<int>(visit.editor), visit.returned ? 'r' : '-',
+    std::printf(" %c%c%c", EditorKey(visit.editor), visit.returned ? 'r' : '-',
                 visit.wrote ? 'w' : '-');
   }
   std::printf("\n");
@@ -246,7 +246,7 @@ struct Running {
 struct Tally {
   long sessions = 0;
   std::array<long, kImageKinds> images{};
-  std::array<long, 8> visits{}, returned{}, wrote{};
+  std::array<long, 12> visits{}, returned{}, wrote{};  // by menu key, B the wild Pokemon
   long keys = 0;
   double slowest = 0;
   int slowest_run = -1;
@@ -261,9 +261,9 @@ void Count(Tally& tally, const std::string& log) {
   long keys = 0;
   stats >> keys;
   tally.keys += keys;
-  for (std::string visit;
-       stats >> visit && visit.size() == 3 && visit[0] >= '1' && visit[0] <= '7';) {
-    const auto editor = static_cast<std::size_t>(visit[0] - '0');
+  for (std::string visit; stats >> visit && visit.size() == 3 &&
+                          ((visit[0] >= '1' && visit[0] <= '7') || visit[0] == 'B');) {
+    const auto editor = static_cast<std::size_t>(visit[0] == 'B' ? 11 : visit[0] - '0');
     ++tally.visits[editor];
     if (visit[1] == 'r') ++tally.returned[editor];
     if (visit[2] == 'w') ++tally.wrote[editor];
@@ -461,9 +461,9 @@ int Soak(const Options& options) {
   for (int k = 0; k < kImageKinds; ++k)
     summary << " " << ImageKindName(static_cast<ImageKind>(k)) << " " << tally.images[k] << ";";
   summary << "\n  editor visits (returned to the menu, wrote):";
-  for (int e = 1; e <= 7; ++e)
-    summary << " " << e << ": " << tally.visits[e] << " (" << tally.returned[e] << ", "
-            << tally.wrote[e] << ");";
+  for (const int e : {1, 2, 3, 4, 5, 6, 7, 11})
+    summary << " " << EditorKey(static_cast<Editor>(e)) << ": " << tally.visits[e] << " ("
+            << tally.returned[e] << ", " << tally.wrote[e] << ");";
   summary << "\n  findings: " << tally.lines.size();
   for (const auto& [finding, count] : tally.findings)
     summary << "; " << FindingName(finding) << " " << count;

@@ -322,6 +322,9 @@ class WatchedHost : public ScriptedHost {
       if (c >= '1' && c <= '7') {
         in_menu_ = false;
         on_editor(static_cast<Editor>(c - '0'));
+      } else if (c == 'B') {
+        in_menu_ = false;
+        on_editor(Editor::kWildMons);
       } else if (c == 'Q') {
         in_menu_ = false;
       }
@@ -407,6 +410,22 @@ struct Checker {
   }
 };
 
+// The wild Pokemon records at Gold's places in bank 0x0A (where the images
+// keep them and their code points): from each list's start, record by record
+// up to a record starting 0xFF or the bank's end. The closing 0xFF is no
+// record's byte.
+void AllowWildRecords(std::vector<bool>& mask, const Bytes& image) {
+  constexpr std::size_t kWildBankEnd = 0x2C000;
+  constexpr std::pair<std::size_t, std::size_t> kLists[] = {
+      {0x2AB35, 47}, {0x2B669, 9}, {0x2B7C0, 47}, {0x2BD43, 9}, {0x2BE1C, 47}, {0x2BED9, 9}};
+  for (const auto& [first, size] : kLists) {
+    for (std::size_t at = first; at + size <= kWildBankEnd && at < image.size(); at += size) {
+      if (image[at] == 0xFF) break;
+      Allow(mask, at, at + size - 1);
+    }
+  }
+}
+
 const char* EditorName(Editor editor) {
   switch (editor) {
     case Editor::kNames:
@@ -423,6 +442,8 @@ const char* EditorName(Editor editor) {
       return "town map";
     case Editor::kEvolution:
       return "evolutions";
+    case Editor::kWildMons:
+      return "wild Pokemon";
   }
   return "?";
 }
@@ -479,8 +500,16 @@ std::vector<bool> EditorMask(Editor editor, const std::vector<std::uint8_t>& ima
         AllowWalk(mask, image, kEvolutionLists, true);
       }
       break;
+    case Editor::kWildMons:
+      AllowWildRecords(mask, image);
+      break;
   }
   return mask;
+}
+
+char EditorKey(Editor editor) {
+  const int n = static_cast<int>(editor);
+  return static_cast<char>(n <= 9 ? '0' + n : 'A' + n - 10);
 }
 
 RunReport RunChecked(const std::vector<std::uint8_t>& image, const std::vector<std::string>& keys,
@@ -771,6 +800,25 @@ class ScriptMaker {
     Key(keys::kEsc);
   }
 
+  void WildMons() {
+    const std::vector<std::string> moves{keys::kUp,   keys::kDown,  keys::kDown, keys::kDown,
+                                         keys::kLeft, keys::kRight, keys::kRight};
+    for (int round = Int(1, 3); round > 0; --round) {
+      Arrows(20, moves);
+      if (Chance(0.5)) {
+        Key(keys::kEnter);
+        Line(Chance(0.7) ? Number(0, 255)
+                         : Pick(std::vector<std::string>{"ROUTE_29", "3 44", "x"}));
+      }
+      Noise(1);
+    }
+    if (Chance(0.3)) {
+      Keys({"Q", "Y"});  // without changes Q leaves at once: the menu passes over Y
+    } else {
+      Key(keys::kEsc);
+    }
+  }
+
   void Evolution() {
     const std::vector<std::string> turns{keys::kRight, keys::kRight, keys::kLeft};
     const std::vector<std::string> choices{keys::kLeft, keys::kRight, keys::kRight};
@@ -795,8 +843,8 @@ class ScriptMaker {
     Key(keys::kSpace);  // its "press any key"
     for (int visits = Int(1, 4); visits > 0; --visits) {
       if (Chance(0.1)) Noise(2);
-      const int editor = Int(1, 7);
-      Key(std::to_string(editor));
+      const int editor = Int(1, 8);
+      Key(editor == 8 ? "B" : std::to_string(editor));
       switch (editor) {
         case 1:
           Names();
@@ -819,6 +867,9 @@ class ScriptMaker {
         case 7:
           Evolution();
           break;
+        case 8:
+          WildMons();
+          break;
       }
       if (Chance(0.1)) Noise(4);
     }
@@ -837,9 +888,9 @@ void Damage(Bytes& image, std::mt19937_64& rng) {
   };
   // Regions the editors walk, where damage hurts most.
   const std::vector<std::pair<std::size_t, std::size_t>> regions{
-      {0x429B3, 0x43E57},   {0x1B0000, 0x1B0955}, {0x1B0B74, 0x1B1541},
-      {0x1B1574, 0x1B1EE1}, {0x1A0000, 0x1AFFFF}, {0xF8C94, 0xF8FC3},
-      {0x91F52, 0x92224},   {0x134, 0x13F},       {0x1800F6, 0x180174}};
+      {0x429B3, 0x43E57},   {0x1B0000, 0x1B0955}, {0x1B0B74, 0x1B1541}, {0x1B1574, 0x1B1EE1},
+      {0x1A0000, 0x1AFFFF}, {0xF8C94, 0xF8FC3},   {0x91F52, 0x92224},   {0x134, 0x13F},
+      {0x1800F6, 0x180174}, {0x2AB35, 0x2BEE2}};
   for (int hits = static_cast<int>(pick(1, 6)); hits > 0; --hits) {
     const auto& region = regions[pick(0, regions.size() - 1)];
     const std::size_t first = pick(region.first, region.second);
@@ -862,7 +913,7 @@ std::string Describe(const RunReport& report) {
   for (const std::string& failure : report.failures) out += "  " + failure + "\n";
   out += "  visits:";
   for (const VisitRecord& visit : report.visits) {
-    out += " " + std::to_string(static_cast<int>(visit.editor)) + (visit.returned ? "" : "(open)") +
+    out += " " + std::string(1, EditorKey(visit.editor)) + (visit.returned ? "" : "(open)") +
            (visit.answered_no ? "(N)" : "");
   }
   out += "\n  polls: " + std::to_string(report.polls) + ", status " + std::to_string(report.status);

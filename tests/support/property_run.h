@@ -11,8 +11,20 @@
 
 namespace gsedit::testing {
 
-// Main menu keys of the seven editors.
-enum class Editor { kNames = 1, kPokedex, kItems, kStarters, kLearnset, kTownMap, kEvolution };
+// Main menu keys of the editors (B: 11, as a hexadecimal digit).
+enum class Editor {
+  kNames = 1,
+  kPokedex,
+  kItems,
+  kStarters,
+  kLearnset,
+  kTownMap,
+  kEvolution,
+  kWildMons = 0xB,
+};
+
+// The menu key of an editor: '1' to '9', then 'A' on.
+char EditorKey(Editor editor);
 
 // Offsets (0-based) one editor may change on this image: a mask as long as
 // the image, or as the games' 2 MiB for an image cut short.
