@@ -158,6 +158,22 @@ void TownMapRedraw(const OpInput& in, const KeepRunning& more) {
   RunScreen(rig, {}, more, {"x"}, {keys::kEsc}, [&] { TownMapEditor(rig.session); });
 }
 
+// The wild Pokemon editor opened (its six lists and the Pokemon names
+// read), then left.
+void WildMonsOpen(const OpInput& in, const KeepRunning& more) {
+  Rig rig(in);
+  while (more()) {
+    rig.host.Play({keys::kEsc});
+    WildMonsEditor(rig.session);
+  }
+}
+
+// A key that means nothing to the wild Pokemon editor redraws its record.
+void WildMonsRedraw(const OpInput& in, const KeepRunning& more) {
+  Rig rig(in);
+  RunScreen(rig, {}, more, {"x"}, {keys::kEsc}, [&] { WildMonsEditor(rig.session); });
+}
+
 std::string Screen(const Console& console) {
   std::string out;
   for (int row = 1; row <= kTextRows; ++row) out += console.RowText(row) + "\n";
@@ -277,6 +293,8 @@ const std::vector<RomOp>& RomOps() {
       {"main-menu entry (reset, patch, sync)", true, true, false, true, MenuEntry},
       {"of which: one write and fsync", true, false, false, false, SyncAfterWrite},
       {"town map full redraw", true, true, false, false, TownMapRedraw},
+      {"wild Pok\u00e9mon editor opened and left", true, true, false, false, WildMonsOpen},
+      {"wild Pok\u00e9mon editor redraw", true, true, false, false, WildMonsRedraw},
       {"whole run, seven editors (9 syncs)", true, true, true, true, WholeRun},
       {"--diff, a change every 4 KiB", true, true, false, false, DiffEdited, 50e-3},
       {"--diff, two images of random bytes", true, true, false, false, DiffRandom, 50e-3},
