@@ -48,6 +48,7 @@ constexpr MenuEntry kFirstColumn[] = {
 const std::vector<MenuEntry>& SecondColumn() {
   static const std::vector<MenuEntry> entries{
       {'B', "Wild Pokemon", WildMonsEditor},
+      {'C', "Trainers", TrainerEditor},
   };
   return entries;
 }

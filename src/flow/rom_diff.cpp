@@ -20,6 +20,7 @@
 #include "rom/tables/pokemon_names.h"
 #include "rom/tables/starters.h"
 #include "rom/tables/town_map.h"
+#include "rom/tables/trainer_parties.h"
 #include "rom/tables/wild_mons.h"
 #include "text/encode.h"
 
@@ -54,6 +55,7 @@ class Differ {
     DiffEvosAttacksPointers(a_, b_, report_);
     DiffTownMaps(a_, b_, report_);
     DiffCopyright(a_, b_, report_);
+    DiffTrainerParties(a_, b_, report_);
     Checksums();
     OtherBytes();
     return report_.TakeLines();

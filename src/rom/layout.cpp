@@ -12,6 +12,7 @@
 #include "rom/tables/move_names.h"
 #include "rom/tables/pokemon_names.h"
 #include "rom/tables/town_map.h"
+#include "rom/tables/trainer_parties.h"
 #include "rom/tables/wild_mons.h"
 #include "text/code_table.h"
 
@@ -59,6 +60,10 @@ const Signature kTownMapGfxCode{{0x21, kLo, kHi, 0x11, 0x00, 0x90, 0x01, 0x30, k
 // N is the count of tiles: 30 in Gold and Silver, 29 in Crystal; the games
 // load other tiles into the same place with the same bytes and other counts.
 const Signature kCopyrightCode{{0x11, kLo, kHi, 0x21, 0x00, 0x96, 0x01, kCount, kBank, 0xCD}};
+// dec a; ld c, a; ld b, 0; ld hl, TrainerGroups; add hl, bc (x2); ld a, [hli];
+// ld h, [hl]; ld l, a; ld a, [...]
+const Signature kTrainerGroupsCode{
+    {0x3D, 0x4F, 0x06, 0x00, 0x21, kLo, kHi, 0x09, 0x09, 0x2A, 0x66, 0x6F, 0xFA}};
 // ld hl, SwarmGrassWildMons; ld bc, 47; call LookUpWildmonsForMapDE; ret c;
 // ld hl, JohtoGrassWildMons; ld de, KantoGrassWildMons; call ...; ld bc, 47.
 // The water lists' code is the same with 9 for 47. The Kanto address is
@@ -456,6 +461,19 @@ void Starters(std::span<const std::uint8_t> image, GameVersion, RomLayout& layou
   Use(layout[Table::kStarters], balls.front().gift);
 }
 
+void TrainerGroups(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout) {
+  constexpr int kClassNamesEntry = 6;
+  if (const auto names = NamesTable(image)) {
+    layout.trainer_class_names = Banked(At(image, *names + 3 * kClassNamesEntry),
+                                        Word(image, *names + 3 * kClassNamesEntry + 1))
+                                     .value_or(-1);
+  }
+  const auto table = OneTarget(FindAll(image, kTrainerGroupsCode),
+                               [](const Match& m) { return Banked(BankOf(m.at), m.address); });
+  if (table && ParseTrainerGroups(image, *table, TrainerClassCount(version)))
+    Use(layout[Table::kTrainerGroups], table);
+}
+
 void WildMons(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
   const auto place = [&](const Signature& code, std::array<Table, 3> tables) {
     const std::vector<Match> matches = FindAll(image, code);
@@ -544,6 +562,11 @@ std::vector<Span> TableSpans(Table table, std::span<const std::uint8_t> image,
       }
       return bytes;
     }
+    case Table::kTrainerGroups: {
+      const auto parties = ParseTrainerGroups(image, at, TrainerClassCount(version));
+      if (!parties) return {{at, at + 2LL * TrainerClassCount(version)}};
+      return {{at, at + 2LL * TrainerClassCount(version)}, {parties->first, parties->end}};
+    }
     case Table::kJohtoGrassWildMons:
     case Table::kJohtoWaterWildMons:
     case Table::kKantoGrassWildMons:
@@ -593,6 +616,8 @@ bool LooksRightAt(Table table, std::span<const std::uint8_t> image, long long at
         return At(image, gift - 1) == kGiftCommand && species >= 1 && species <= kPokemonCount;
       });
     }
+    case Table::kTrainerGroups:
+      return ParseTrainerGroups(image, at, TrainerClassCount(version)).has_value();
     case Table::kJohtoGrassWildMons:
     case Table::kJohtoWaterWildMons:
     case Table::kKantoGrassWildMons:

@@ -32,6 +32,7 @@ void TownMapGfx(std::span<const std::uint8_t> image, GameVersion version, RomLay
 void TownMaps(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Copyright(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Starters(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
+void TrainerGroups(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void WildMons(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 }  // namespace locators
 
@@ -76,6 +77,8 @@ inline constexpr TableRow kTableRows[] = {
      locators::Copyright},
     // The first ball's givepoke species (the three are in VersionData): 60:40F6, 1E:4CA3
     {Table::kStarters, "StarterGifts", 0x1800F6, 0x78CA3, locators::Starters},
+    // 0E:593E, 0E:5999
+    {Table::kTrainerGroups, "TrainerGroups", 0x3993E, 0x39999, locators::TrainerGroups},
     // The wild Pokemon lists, bank 0x0A. Grass: 0A:6B35, 0A:65E9
     {Table::kJohtoGrassWildMons, "JohtoGrassWildMons", 0x2AB35, 0x2A5E9, locators::WildMons},
     // Water: 0A:7669, 0A:711D

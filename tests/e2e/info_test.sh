@@ -28,6 +28,7 @@ Tables:
   KantoMap                 0x92168   found through the code
   CopyrightGFX             0xE4000   found through the code
   StarterGifts             0x78CA3   found through the code
+  TrainerGroups            0x39999   found through the code
   JohtoGrassWildMons       0x2A5E9   found through the code
   JohtoWaterWildMons       0x2B11D   found through the code
   KantoGrassWildMons       0x2B274   found through the code
@@ -36,11 +37,12 @@ Tables:
   SwarmWaterWildMons       0x2B92F   found through the code
   Pokedex entry banks:      0x60 0x6E 0x73 0x74
   Starter gift bytes:       0x78CA3 0x78CE5 0x78D21
+  Trainer parties:         0x39A1F to 0x3A5AE, 67 classes, 128 trainers, free space 6738 bytes
   Wild Pokemon records:     61 38 30 24 2 0 (grass and water of Johto, Kanto, swarms)
   Wild Pokemon bank 0x0A:   790 bytes free at its end
 Checksums:
   header (0x14D):           0x24 holds
-  global (0x14E):           0x1F60 holds
+  global (0x14E):           0xB8AD holds
   Stadium block (0x1FFDF8): holds
 EXPECTED
 cmp -s "$WORK/crystal.gbc" "$WORK/before.gbc" || fail "--info changed the file"

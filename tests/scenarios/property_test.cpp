@@ -99,9 +99,9 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
 #endif
 
   std::array<int, kImageKinds> images{};
-  std::array<int, 12> visits{};  // by menu key, B (11) the wild Pokemon
-  std::array<int, 12> returned{};
-  std::array<int, 12> wrote{};
+  std::array<int, 10> visits{};  // by Editor: 8 the trainers, 9 the wild Pokemon
+  std::array<int, 10> returned{};
+  std::array<int, 10> wrote{};
   int keys = 0;
   int failed = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -146,7 +146,7 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
   for (int k = 0; k < kImageKinds; ++k)
     std::printf(" %s %d;", ImageKindName(static_cast<ImageKind>(k)), images[k]);
   std::printf("\neditor visits (returned to the menu, wrote):");
-  for (const int e : {1, 2, 3, 4, 5, 6, 7, 11})
+  for (int e = 1; e <= 9; ++e)
     std::printf(" %c: %d (%d, %d);", EditorKey(static_cast<Editor>(e)), visits[e], returned[e],
                 wrote[e]);
   std::printf("\n");

@@ -12,19 +12,13 @@
 
 namespace gsedit::testing {
 
-// A menu row's first column: the text left of the second column's entries.
-inline std::string FirstMenuColumn(const Snapshot& s, int row) {
-  std::string text = s.Row(row).substr(0, 40);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-// True when the snapshot shows the main menu.
+// True when the snapshot shows the main menu (its first column: the second
+// one stands beside its rows).
 inline bool ShowsMainMenu(const Snapshot& s) {
+  const auto first = [&s](int row) { return s.Trimmed(row, 1, 40); };
   return s.Trimmed(1) == "gsedit 0.1.0" && s.Trimmed(5) == "What would you like to edit?" &&
-         FirstMenuColumn(s, 6) == "1) Pokemon Name" &&
-         FirstMenuColumn(s, 9) == "4) Starting Pokemon" && s.Trimmed(13) == "Q) Quit" &&
-         s.Trimmed(15) == "Please make a selection";
+         first(6) == "1) Pokemon Name" && first(9) == "4) Starting Pokemon" &&
+         s.Trimmed(13) == "Q) Quit" && s.Trimmed(15) == "Please make a selection";
 }
 
 // Appends "Q" at the menu and runs the program. True when it ended by Quit

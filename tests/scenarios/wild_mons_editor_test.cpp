@@ -46,8 +46,9 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
 // The first screen, in Gold's and in Crystal's map numbers.
 TEST(WildMonsEditor, ShowsARecordWithItsRatesAndSlots) {
   Scenario s(fixture::BuildSyntheticRom());
-  s.host.Key("B").Mark("grass").Key(keys::kRight).Mark("water").Key("q");
+  s.host.Mark("menu").Key("B").Mark("grass").Key(keys::kRight).Mark("water").Key("q");
   ASSERT_TRUE(RunToQuit(s));
+  EXPECT_EQ(s.host.At("menu").Trimmed(6, 41, 80), "B) Wild Pokemon");
   const Snapshot& grass = s.host.At("grass");
   EXPECT_EQ(Rows(grass, 1, 14),
             (std::vector<std::string>{

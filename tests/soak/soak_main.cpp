@@ -246,7 +246,7 @@ struct Running {
 struct Tally {
   long sessions = 0;
   std::array<long, kImageKinds> images{};
-  std::array<long, 12> visits{}, returned{}, wrote{};  // by menu key, B the wild Pokemon
+  std::array<long, 10> visits{}, returned{}, wrote{};  // by Editor: 8 trainers, 9 wild
   long keys = 0;
   double slowest = 0;
   int slowest_run = -1;
@@ -261,9 +261,12 @@ void Count(Tally& tally, const std::string& log) {
   long keys = 0;
   stats >> keys;
   tally.keys += keys;
-  for (std::string visit; stats >> visit && visit.size() == 3 &&
-                          ((visit[0] >= '1' && visit[0] <= '7') || visit[0] == 'B');) {
-    const auto editor = static_cast<std::size_t>(visit[0] == 'B' ? 11 : visit[0] - '0');
+  for (std::string visit;
+       stats >> visit && visit.size() == 3 &&
+       ((visit[0] >= '1' && visit[0] <= '7') || visit[0] == 'C' || visit[0] == 'B');) {
+    const auto editor = static_cast<std::size_t>(visit[0] == 'C'   ? 8
+                                                 : visit[0] == 'B' ? 9
+                                                                   : visit[0] - '0');
     ++tally.visits[editor];
     if (visit[1] == 'r') ++tally.returned[editor];
     if (visit[2] == 'w') ++tally.wrote[editor];
@@ -461,7 +464,7 @@ int Soak(const Options& options) {
   for (int k = 0; k < kImageKinds; ++k)
     summary << " " << ImageKindName(static_cast<ImageKind>(k)) << " " << tally.images[k] << ";";
   summary << "\n  editor visits (returned to the menu, wrote):";
-  for (const int e : {1, 2, 3, 4, 5, 6, 7, 11})
+  for (int e = 1; e <= 9; ++e)
     summary << " " << EditorKey(static_cast<Editor>(e)) << ": " << tally.visits[e] << " ("
             << tally.returned[e] << ", " << tally.wrote[e] << ");";
   summary << "\n  findings: " << tally.lines.size();

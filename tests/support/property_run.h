@@ -11,7 +11,8 @@
 
 namespace gsedit::testing {
 
-// Main menu keys of the editors (B: 11, as a hexadecimal digit).
+// The editors: the menu's keys 1 to 7, then the trainers (key C) and the wild
+// Pokemon (key B).
 enum class Editor {
   kNames = 1,
   kPokedex,
@@ -20,10 +21,11 @@ enum class Editor {
   kLearnset,
   kTownMap,
   kEvolution,
-  kWildMons = 0xB,
+  kTrainers,
+  kWildMons,
 };
 
-// The menu key of an editor: '1' to '9', then 'A' on.
+// The menu key of an editor: '1' to '7', 'C', 'B'.
 char EditorKey(Editor editor);
 
 // Offsets (0-based) one editor may change on this image: a mask as long as

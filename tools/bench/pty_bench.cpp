@@ -210,6 +210,8 @@ const std::vector<ScreenCase>& ScreenCases() {
       {"level-up editor", true, {"5"}, kDown, Graphics::kHalfBlocks, 25, 80},
       {"level-up editor, next Pok\u00e9mon", true, {"5"}, kRight, Graphics::kHalfBlocks, 25, 80},
       {"number prompt (name editor)", true, {"1"}, "1", Graphics::kHalfBlocks, 25, 80},
+      {"trainer editor, a party", true, {"C", "\r", "\r"}, kDown, Graphics::kHalfBlocks, 25, 80},
+      {"trainer editor, classes", true, {"C"}, kDown, Graphics::kHalfBlocks, 25, 80},
       {"wild Pok\u00e9mon editor", true, {"B"}, kDown, Graphics::kHalfBlocks, 25, 80},
       {"wild Pok\u00e9mon editor, next record",
        true,
