@@ -68,8 +68,15 @@ enum class Table {
   kTypeNames,      // 28 near pointers to the types' names
   kTmHmMoves,      // the attack of each TM, HM (and Crystal's tutor), then 0x00
   kMoves,          // 7-byte records, attack 1 first
+  // The wild Pokemon of each map, in bank 0x0A (rom/tables/wild_mons.h).
+  kJohtoGrassWildMons,
+  kJohtoWaterWildMons,
+  kKantoGrassWildMons,
+  kKantoWaterWildMons,
+  kSwarmGrassWildMons,
+  kSwarmWaterWildMons,
 };
-inline constexpr int kTableCount = static_cast<int>(Table::kMoves) + 1;  // the last table
+inline constexpr int kTableCount = static_cast<int>(Table::kSwarmWaterWildMons) + 1;  // the last
 
 // The disassembly's name of a table.
 std::string_view TableName(Table table);

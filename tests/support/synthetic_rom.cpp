@@ -7,6 +7,7 @@
 
 #include "support/synthetic_moves.h"
 #include "support/synthetic_trainers.h"
+#include "support/synthetic_wild.h"
 
 namespace gsedit::fixture {
 namespace {
@@ -1202,6 +1203,7 @@ Built Build(Layout layout) {
   f.names_pointers = p.names_pointers;
   WritePointingCode(b, layout, p);
   WriteSyntheticMoves(rom, layout, b.code);
+  WriteSyntheticWildMons(b.image, layout, b.code);
 
   Put(rom, kTitleOffset, Header(layout));
   WriteSums(rom);
