@@ -30,6 +30,7 @@
 #include "rom/tables/town_map.h"
 #include "rom/tables/trainer_parties.h"
 #include "rom/tables/type_names.h"
+#include "rom/tables/wild_mons.h"
 
 namespace gsedit {
 namespace {
@@ -38,7 +39,7 @@ namespace {
 // module's TableText.
 constexpr TableTextMaker kTextTables[] = {
     PokemonNamesText, ItemNamesText, MoveNamesText, TypeNamesText, PokedexEntriesText, StartersText,
-    EvosAttacksText,  MovesText,     TmHmListText,  TownMapText,   TrainerPartiesText,
+    EvosAttacksText,  MovesText,     TmHmListText,  TownMapText,   TrainerPartiesText, WildMonsText,
 };
 
 using Tables = std::vector<std::unique_ptr<TableText>>;

@@ -209,6 +209,8 @@ constexpr const char* kTextKeys[] = {
     "attack 2 effect: ",
     "TM01: ",
     "MT01: ",
+    "wild johto grass 1 day 2: ",
+    "wild kanto water 1 rate: ",
     "",
 };
 

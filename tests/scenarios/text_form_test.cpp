@@ -62,7 +62,9 @@ TEST(TextFormTest, TheDumpOfTheSyntheticImagesReadsAsWrittenOut) {
            "place MoveNames: 0x1B1574 found\n",
            "place CopyrightGFX: 0xE4000 found\nplace StarterGifts: 0x1800F6 found\n"
            "place TrainerGroups: 0x3993E found\nplace TypeNames: 0x509AE found\n"
-           "place TMHMMoves: 0x11A66 found\nplace Moves: 0x41AFE found\n\n"
+           "place TMHMMoves: 0x11A66 found\nplace Moves: 0x41AFE found\n"
+           "place JohtoGrassWildMons: 0x2AB35 found\n",
+           "place SwarmWaterWildMons: 0x2BED9 found\n\n"
            "pokemon 1 name: \"BRAMBLIN\"\npokemon 2 name: \"CINBLIN\"\n",
            "\npokemon 25 name: \"FENDER\"\n",
            "\nitem 1 name: \"MARBLE\"\n",
@@ -89,6 +91,9 @@ TEST(TextFormTest, TheDumpOfTheSyntheticImagesReadsAsWrittenOut) {
            "attack 1 type: 0 \"NORMAL\"\nattack 1 accuracy: 255\nattack 1 PP: 35\n"
            "attack 1 effect chance: 0\n",
            "\nattack 33 accuracy: 242\n",
+           "\n# wild johto grass 1: map 24 3\nwild johto grass 1 rate morning: 0\n"
+           "wild johto grass 1 rate day: 255\nwild johto grass 1 rate night: 20\n"
+           "wild johto grass 1 morning 1: level 1 -> 1 \"BRAMBLIN\"\n",
            "\nTM01: 13 \"DOUBLE JAB\"\n",
            "\nHM07: 154 \"WAVE DANCE\"\n\ntownmap johto row 0:",
            "\n# class 1: \"LEADER\"\ntrainer 1 1 name: \"FALKNER\"\ntrainer 1 1 type: level, "
@@ -373,6 +378,10 @@ TEST(TextFormTest, EveryLineThatCannotBeAppliedIsToldWithItsLineAndColumn) {
        {"1:18: expected a number or one of the 157 names of the effect"}},
       {"TM02: 13\n", {"1:7: That attack is in the list already: the game finds only the first."}},
       {"MT01: 1\n", {"1:1: unknown key 'MT01'"}},
+      {"wild johto grass 1 noon 1: level 5 -> 1\n",
+       {"1:1: unknown key 'wild johto grass 1 noon 1'"}},
+      {"wild johto grass 1 day 8: level 5 -> 1\n", {"1:24: 8 is out of range (1 to 7)"}},
+      {"wild johto water 1 rate: 256\n", {"1:26: 256 is out of range for the rate (0 to 255)"}},
       {"trainer 1 1 pokemon 1 item: 255\n", {"1:29: 255 is out of range for the item (0 to 254)"}},
       {"trainer 1 1 pokemon 1 item: 5\n",
        {"1:29: a party of type 'level, species' holds no items"}},

@@ -182,3 +182,105 @@ void DiffWildMons(const DiffSide& old_side, const DiffSide& new_side, DiffReport
 }
 
 }  // namespace gsedit
+
+namespace gsedit {
+namespace {
+
+constexpr Field kTextWildSpecies{.name = "species",
+                                 .min = kWildSpeciesField.min,
+                                 .max = kWildSpeciesField.max,
+                                 .refers = Refers::kPokemon};
+
+// "wild johto grass": the key of a list.
+std::string WildKey(Table table) {
+  std::string key = "wild " + WildListTitle(table);
+  for (char& c : key) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return key;
+}
+
+// A time of a grass record, or the water's one slot row.
+std::string TimeWord(const WildRecord& record, int t) {
+  return record.kind() == WildKind::kGrass ? kTimeOfDayNames[static_cast<std::size_t>(t)] : "slot";
+}
+
+class WildMonsTable final : public TableText {
+ public:
+  explicit WildMonsTable(const TextSource& source) {
+    for (const Table table : kWildTables)
+      loaded_.push_back(ReadWildList(source.rom, source.layout, table));
+    lists_ = loaded_;
+  }
+
+  void Dump(const TextNames& names, TextDump& out) const override {
+    for (const WildList& list : lists_) {
+      const std::string key = WildKey(list.table);
+      for (std::size_t r = 0; r < list.records.size(); ++r) {
+        const WildRecord& record = list.records[r];
+        const std::string at = key + " " + std::to_string(r + 1);
+        out.Comment(at + ": map " + std::to_string(record.group()) + " " +
+                    std::to_string(record.map()));
+        for (int t = 0; t < record.Times(); ++t) {
+          out.Line(
+              at + " rate" + (record.kind() == WildKind::kGrass ? " " + TimeWord(record, t) : ""),
+              std::to_string(record.Rate(t)));
+        }
+        for (int t = 0; t < record.Times(); ++t) {
+          for (int slot = 0; slot < record.Slots(); ++slot) {
+            out.Line(at + " " + TimeWord(record, t) + " " + std::to_string(slot + 1),
+                     "level " + std::to_string(record.Level(t, slot)) + " -> " +
+                         FieldValueText(kTextWildSpecies, record.Species(t, slot), names));
+          }
+        }
+      }
+    }
+  }
+
+  bool Take(const TextLine& line, const TextNames& names) override {
+    if (line.key().size() < 5 || line.key()[0] != "wild") return false;
+    for (std::size_t l = 0; l < lists_.size(); ++l) {
+      const std::string key = WildKey(lists_[l].table);
+      const bool grass = WildKindOf(lists_[l].table) == WildKind::kGrass;
+      for (int t = 0; t < (grass ? kGrassTimes : 1); ++t) {
+        const std::string time = grass ? kTimeOfDayNames[static_cast<std::size_t>(t)] : "slot";
+        const bool rate = line.Match(key + " # rate" + (grass ? " " + time : "")).has_value();
+        const bool slot = line.Match(key + " # " + time + " #").has_value();
+        if (!rate && !slot) continue;
+        if (loaded_[l].records.empty()) {
+          line.FailKey(std::string(TableName(lists_[l].table)) +
+                       " was not found in this image, or holds no records");
+        }
+        line.CheckKeyNumber(3, 1, static_cast<int>(lists_[l].records.size()));
+        const auto r = static_cast<std::size_t>(std::stoi(line.key()[3]) - 1);
+        WildRecord& record = lists_[l].records[r];
+        const WildRecord& was = loaded_[l].records[r];
+        ValueReader value(line);
+        if (rate) {
+          record.SetRate(t, value.Number(kWildRateField, was.Rate(t)));
+        } else {
+          line.CheckKeyNumber(5, 1, record.Slots());
+          const int k = std::stoi(line.key()[5]) - 1;
+          value.Expect("level");
+          record.SetLevel(t, k, value.Number(kWildLevelField, was.Level(t, k)));
+          value.Expect("->");
+          record.SetSpecies(t, k, value.Value(kTextWildSpecies, was.Species(t, k), names));
+        }
+        value.End();
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void Write(RomFile& rom) const override { WriteChangedWildLists(rom, loaded_, lists_); }
+
+ private:
+  std::vector<WildList> loaded_, lists_;
+};
+
+}  // namespace
+
+std::unique_ptr<TableText> WildMonsText(const TextSource& source) {
+  return std::make_unique<WildMonsTable>(source);
+}
+
+}  // namespace gsedit

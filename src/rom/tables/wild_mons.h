@@ -23,6 +23,7 @@
 #include "rom/tables/diff.h"
 #include "rom/tables/fields.h"
 #include "rom/tables/owned_bytes.h"
+#include "rom/tables/text_form.h"
 
 namespace gsedit {
 
@@ -110,6 +111,13 @@ WildList ReadWildList(const RomFile& rom, const RomLayout& layout, Table table);
 // Nothing when nothing differs.
 void WriteChangedWildLists(RomFile& rom, const std::vector<WildList>& loaded,
                            const std::vector<WildList>& edited);
+
+// The text form, record R (from 1) of a list (johto grass, kanto water,
+// swarm grass ...): wild johto grass R rate morning: N (day, night; water:
+// wild johto water R rate: N), wild johto grass R morning K: level L ->
+// SPECIES (water: wild johto water R slot K: ...); a comment before each
+// record gives its map.
+std::unique_ptr<TableText> WildMonsText(const TextSource& source);
 
 // The zero bytes that reach the end of bank 0x0A.
 long long WildBankFreeSpace(std::span<const std::uint8_t> image);
