@@ -64,8 +64,9 @@ enum class Table {
   kKantoMap,
   kCopyrightGFX,  // the lettering tiles of the boot copyright screen
   kStarters,      // the first ball's gift species byte
+  kBaseData,      // 32-byte records, Pokemon 1 first
 };
-inline constexpr int kTableCount = static_cast<int>(Table::kStarters) + 1;  // the last table
+inline constexpr int kTableCount = static_cast<int>(Table::kBaseData) + 1;  // the last table
 
 // The disassembly's name of a table.
 std::string_view TableName(Table table);

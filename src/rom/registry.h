@@ -32,6 +32,7 @@ void TownMapGfx(std::span<const std::uint8_t> image, GameVersion version, RomLay
 void TownMaps(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Copyright(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Starters(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
+void BaseData(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 }  // namespace locators
 
 struct TableRow {
@@ -75,6 +76,8 @@ inline constexpr TableRow kTableRows[] = {
      locators::Copyright},
     // The first ball's givepoke species (the three are in VersionData): 60:40F6, 1E:4CA3
     {Table::kStarters, "StarterGifts", 0x1800F6, 0x78CA3, locators::Starters},
+    // 14:5B0B, 14:5424
+    {Table::kBaseData, "BaseData", 0x51B0B, 0x51424, locators::BaseData},
 };
 
 static_assert(std::size(kTableRows) == kTableCount, "one row per table");

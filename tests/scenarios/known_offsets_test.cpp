@@ -140,6 +140,7 @@ TEST(KnownOffsets, InfoSaysWhichTablesAreNotFound) {
                 "  KantoMap                 none      not found",
                 "  CopyrightGFX             none      no credit: not the game's tiles",
                 "  StarterGifts             none      not found",
+                "  BaseData                 none      not found",
                 "  Pokedex entries:          counted from 0x1A0000",
             }));
 }
