@@ -20,6 +20,7 @@
 #include "rom/tables/pokedex_entries.h"
 #include "rom/tables/pokemon_names.h"
 #include "rom/tables/starters.h"
+#include "rom/tables/tm_hm_list.h"
 #include "rom/tables/town_map.h"
 #include "text/encode.h"
 
@@ -53,6 +54,7 @@ class Differ {
     DiffEvosAttacksPointers(a_, b_, report_);
     DiffTownMaps(a_, b_, report_);
     DiffCopyright(a_, b_, report_);
+    DiffTmHmList(a_, b_, report_);
     DiffBaseData(a_, b_, report_);
     Checksums();
     OtherBytes();

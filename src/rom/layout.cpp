@@ -12,7 +12,9 @@
 #include "rom/tables/item_names.h"
 #include "rom/tables/move_names.h"
 #include "rom/tables/pokemon_names.h"
+#include "rom/tables/tm_hm_list.h"
 #include "rom/tables/town_map.h"
+#include "rom/tables/type_names.h"
 #include "text/code_table.h"
 
 namespace gsedit {
@@ -59,6 +61,14 @@ const Signature kTownMapGfxCode{{0x21, kLo, kHi, 0x11, 0x00, 0x90, 0x01, 0x30, k
 // N is the count of tiles: 30 in Gold and Silver, 29 in Crystal; the games
 // load other tiles into the same place with the same bytes and other counts.
 const Signature kCopyrightCode{{0x11, kLo, kHi, 0x21, 0x00, 0x96, 0x01, kCount, kBank, 0xCD}};
+// ld hl, TypeNames; ld e, a; ld d, 0; add hl, de (x2); ld a, [hli]; ld h, [hl];
+// ld l, a; ld de, ...
+const Signature kTypeNamesCode{
+    {0x21, kLo, kHi, 0x5F, 0x16, 0x00, 0x19, 0x19, 0x2A, 0x66, 0x6F, 0x11}};
+// ld hl, TMHMMoves; .loop: ld a, [hli]; and a; jr z, .end; cp b; jr z, .found;
+// inc c; jr .loop
+const Signature kTmHmMovesCode{
+    {0x21, kLo, kHi, 0x2A, 0xA7, 0x28, 0x13, 0xB8, 0x28, 0x03, 0x0C, 0x18}};
 // GetBaseData, in bank 0: cp EGG; jr z, .egg; dec a; ld bc, BASE_DATA_SIZE;
 // ld hl, BaseData; call AddNTimes. The bank is switched to a few bytes
 // before: ld a, BANK(BaseData); rst Bankswitch.
@@ -308,6 +318,36 @@ bool TownMapBlockLooksRight(std::span<const std::uint8_t> image, long long offse
   return At(image, offset + header + kTownMapTileCount * kTownMapTileBytes) == kTownMapBlockEnd;
 }
 
+// One past a type's name from `at`: name bytes, then 0x50, inside the bank.
+std::optional<long long> TypeNameEnd(std::span<const std::uint8_t> image, long long at) {
+  for (long long i = 0; i <= kLongestTypeName && at + i < BankEnd(at); ++i) {
+    const int b = At(image, at + i);
+    if (b == kCodeEnd) return i == 0 ? std::nullopt : std::optional<long long>(at + i + 1);
+    if (!NameByte(b)) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// 28 addresses of the table's bank, each leading to a name.
+bool TypeNamesLookRight(std::span<const std::uint8_t> image, long long table) {
+  for (int t = 0; t < kTypeCount; ++t) {
+    const int address = Word(image, table + 2 * t);
+    if (address < 0x4000 || address > 0x7FFF) return false;
+    if (!TypeNameEnd(image, BankedOffset(BankOf(table), address))) return false;
+  }
+  return true;
+}
+
+// An attack number 1 to 251 for each entry, then 0x00.
+bool TmHmListLooksRight(std::span<const std::uint8_t> image, long long at, GameVersion version) {
+  const int count = TmHmCount(version);
+  for (int e = 0; e < count; ++e) {
+    const int attack = At(image, at + e);
+    if (attack < 1 || attack > kMoveCount) return false;
+  }
+  return At(image, at + count) == kTmHmEnd;
+}
+
 void Use(TablePlace& place, std::optional<long long> offset) {
   if (offset) place = {.offset = *offset, .found = true, .missing = {}};
 }
@@ -454,6 +494,19 @@ void Starters(std::span<const std::uint8_t> image, GameVersion, RomLayout& layou
   Use(layout[Table::kStarters], balls.front().gift);
 }
 
+void TypeNames(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
+  const auto table = OneTarget(FindAll(image, kTypeNamesCode),
+                               [](const Match& m) { return Banked(BankOf(m.at), m.address); });
+  if (table && TypeNamesLookRight(image, *table)) Use(layout[Table::kTypeNames], table);
+}
+
+void TmHmMoves(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout) {
+  const auto list = OneTarget(FindAll(image, kTmHmMovesCode),
+                              [](const Match& m) { return Banked(BankOf(m.at), m.address); });
+  if (list && TmHmListLooksRight(image, *list, version)) Use(layout[Table::kTmHmMoves], list);
+  if (version == GameVersion::kCrystal) layout.tutor_code = FindTutorCode(image).value_or(-1);
+}
+
 void BaseData(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
   // The routine is in bank 0; the same bytes elsewhere are not it.
   std::vector<Match> loads = FindAll(image, kBaseDataCode);
@@ -537,6 +590,18 @@ std::vector<Span> TableSpans(Table table, std::span<const std::uint8_t> image,
       }
       return bytes;
     }
+    case Table::kTypeNames: {
+      std::vector<Span> bytes{{at, at + 2LL * kTypeCount}};
+      for (int t = 0; t < kTypeCount; ++t) {
+        const int address = Word(image, at + 2 * t);
+        if (address < 0x4000 || address > 0x7FFF) continue;
+        const long long name = BankedOffset(BankOf(at), address);
+        if (const auto end = TypeNameEnd(image, name)) bytes.push_back({name, *end});
+      }
+      return bytes;
+    }
+    case Table::kTmHmMoves:
+      return {{at, at + TmHmCount(version) + 1LL}};
     case Table::kBaseData:
       return {{at, at + kBaseDataBytes}};
   }
@@ -581,6 +646,10 @@ bool LooksRightAt(Table table, std::span<const std::uint8_t> image, long long at
         return At(image, gift - 1) == kGiftCommand && species >= 1 && species <= kPokemonCount;
       });
     }
+    case Table::kTypeNames:
+      return TypeNamesLookRight(image, at);
+    case Table::kTmHmMoves:
+      return TmHmListLooksRight(image, at, version);
     case Table::kBaseData:
       return BaseDataLooksRight(image, at);
   }

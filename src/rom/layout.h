@@ -64,6 +64,8 @@ enum class Table {
   kKantoMap,
   kCopyrightGFX,  // the lettering tiles of the boot copyright screen
   kStarters,      // the first ball's gift species byte
+  kTypeNames,     // 28 near pointers to the types' names
+  kTmHmMoves,     // the attack of each TM, HM (and Crystal's tutor), then 0x00
   kBaseData,      // 32-byte records, Pokemon 1 first
 };
 inline constexpr int kTableCount = static_cast<int>(Table::kBaseData) + 1;  // the last table
@@ -101,6 +103,9 @@ struct RomLayout {
   // The bank of Pokedex entries 1-64, 65-128, 129-192 and 193-251.
   std::array<int, 4> pokedex_banks{};
   std::array<StarterBall, kStarterCount> starters{};
+  // Crystal's move tutor code, which names its three attacks (rom/tables/
+  // tm_hm_list.h); -1 where it was not found.
+  long long tutor_code = -1;
 
   const TablePlace& operator[](Table table) const {
     return places[static_cast<std::size_t>(table)];

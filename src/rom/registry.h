@@ -32,6 +32,8 @@ void TownMapGfx(std::span<const std::uint8_t> image, GameVersion version, RomLay
 void TownMaps(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Copyright(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Starters(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
+void TypeNames(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
+void TmHmMoves(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void BaseData(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 }  // namespace locators
 
@@ -76,6 +78,10 @@ inline constexpr TableRow kTableRows[] = {
      locators::Copyright},
     // The first ball's givepoke species (the three are in VersionData): 60:40F6, 1E:4CA3
     {Table::kStarters, "StarterGifts", 0x1800F6, 0x78CA3, locators::Starters},
+    // 14:49AE, 14:497B
+    {Table::kTypeNames, "TypeNames", 0x509AE, 0x5097B, locators::TypeNames},
+    // 04:5A66, 04:567A
+    {Table::kTmHmMoves, "TMHMMoves", 0x11A66, 0x1167A, locators::TmHmMoves},
     // 14:5B0B, 14:5424
     {Table::kBaseData, "BaseData", 0x51B0B, 0x51424, locators::BaseData},
 };

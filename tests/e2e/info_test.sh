@@ -28,12 +28,15 @@ Tables:
   KantoMap                 0x92168   found through the code
   CopyrightGFX             0xE4000   found through the code
   StarterGifts             0x78CA3   found through the code
+  TypeNames                0x5097B   found through the code
+  TMHMMoves                0x1167A   found through the code
   BaseData                 0x51424   found through the code
   Pokedex entry banks:      0x60 0x6E 0x73 0x74
   Starter gift bytes:       0x78CA3 0x78CE5 0x78D21
+  Move tutor code:          0x492A8
 Checksums:
   header (0x14D):           0x24 holds
-  global (0x14E):           0x1E42 holds
+  global (0x14E):           0xBAA1 holds
   Stadium block (0x1FFDF8): holds
 EXPECTED
 cmp -s "$WORK/crystal.gbc" "$WORK/before.gbc" || fail "--info changed the file"
@@ -44,6 +47,8 @@ grep -qx "Game: Pokémon Gold" "$WORK/out" || fail "the hack is not Gold"
 grep -qx "  PokemonNames             0x1B0B75  found through the code" "$WORK/out" || fail "hack names"
 grep -qx "  MoveNames                0x1B1575  found through the code" "$WORK/out" || fail "hack attacks"
 grep -qx "  JohtoMap                 0x91F55   found through the code" "$WORK/out" || fail "hack map"
+grep -qx "  TypeNames                0x509B4   found through the code" "$WORK/out" || fail "hack types"
+grep -qx "  TMHMMoves                0x11A68   found through the code" "$WORK/out" || fail "hack TMs"
 
 # A German Gold: unknown, its letter named, the code still followed.
 cp "$WORK/shifted.gbc" "$WORK/german.gbc"

@@ -140,6 +140,8 @@ TEST(KnownOffsets, InfoSaysWhichTablesAreNotFound) {
                 "  KantoMap                 none      not found",
                 "  CopyrightGFX             none      no credit: not the game's tiles",
                 "  StarterGifts             none      not found",
+                "  TypeNames                none      not found",
+                "  TMHMMoves                none      not found",
                 "  BaseData                 none      not found",
                 "  Pokedex entries:          counted from 0x1A0000",
             }));

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "support/synthetic_base_data.h"
+#include "support/synthetic_moves.h"
 
 namespace gsedit::fixture {
 namespace {
@@ -1199,6 +1200,7 @@ Built Build(Layout layout) {
   WriteCopyrightDecoys(b, layout);
   f.names_pointers = p.names_pointers;
   WritePointingCode(b, layout, p);
+  WriteSyntheticMoves(rom, layout, b.code);
   WriteSyntheticBaseData(b.image, layout, b.code);
 
   Put(rom, kTitleOffset, Header(layout));
