@@ -46,7 +46,9 @@ constexpr MenuEntry kFirstColumn[] = {
 // The editors of the second column, beside the first column's rows from the
 // top, so that the first column's rows keep their text.
 const std::vector<MenuEntry>& SecondColumn() {
-  static const std::vector<MenuEntry> entries{};
+  static const std::vector<MenuEntry> entries{
+      {'8', "Base Stats", BaseStatsEditor},
+  };
   return entries;
 }
 

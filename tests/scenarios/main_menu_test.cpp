@@ -37,7 +37,8 @@ std::vector<std::string> MenuRows(const std::string& version_text, const std::st
       "This rom has been detected as " + version_text,
       "",
       "What would you like to edit?",
-      "1) Pokemon Name",
+      // The second column from column 41.
+      "1) Pokemon Name                         8) Base Stats",
       "2) Pokedex Entry",
       "3) Items",
       "4) Starting Pokemon",

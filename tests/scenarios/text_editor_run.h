@@ -14,8 +14,13 @@ namespace gsedit::testing {
 
 // True when the snapshot shows the main menu.
 inline bool ShowsMainMenu(const Snapshot& s) {
+  // The first column's part of a row: the second column begins at column 41.
+  const auto left = [&](int row) {
+    std::string text = s.Row(row).substr(0, 40);
+    return text.erase(text.find_last_not_of(' ') + 1);
+  };
   return s.Trimmed(1) == "gsedit 0.1.0" && s.Trimmed(5) == "What would you like to edit?" &&
-         s.Trimmed(6) == "1) Pokemon Name" && s.Trimmed(9) == "4) Starting Pokemon" &&
+         left(6) == "1) Pokemon Name" && left(9) == "4) Starting Pokemon" &&
          s.Trimmed(13) == "Q) Quit" && s.Trimmed(15) == "Please make a selection";
 }
 
