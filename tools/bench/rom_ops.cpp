@@ -17,6 +17,7 @@
 #include "flow/main_menu.h"
 #include "flow/program.h"
 #include "flow/rom_diff.h"
+#include "rom/registry.h"
 #include "rom/rom_file.h"
 
 namespace gsedit::bench {
@@ -261,6 +262,15 @@ void DiffOf(const OpInput& in, const KeepRunning& more, bool random) {
   }
 }
 
+// The base data's locator alone: the scan for the code, the check of the records.
+void LocateBaseData(const OpInput& in, const KeepRunning& more) {
+  while (more()) {
+    RomLayout layout = KnownLayout(GameVersion::kGold);
+    locators::BaseData(*in.image, GameVersion::kGold, layout);
+    if (!layout[Table::kBaseData].found) throw std::runtime_error("the base data was not found");
+  }
+}
+
 void DiffEdited(const OpInput& in, const KeepRunning& more) { DiffOf(in, more, false); }
 void DiffRandom(const OpInput& in, const KeepRunning& more) { DiffOf(in, more, true); }
 
@@ -278,6 +288,7 @@ const std::vector<RomOp>& RomOps() {
       {"of which: one write and fsync", true, false, false, false, SyncAfterWrite},
       {"town map full redraw", true, true, false, false, TownMapRedraw},
       {"whole run, seven editors (9 syncs)", true, true, true, true, WholeRun},
+      {"base data located through its code", true, true, false, false, LocateBaseData},
       {"--diff, a change every 4 KiB", true, true, false, false, DiffEdited, 50e-3},
       {"--diff, two images of random bytes", true, true, false, false, DiffRandom, 50e-3},
       {"file selector: listing and draw", false, true, false, false, SelectorListing},
