@@ -48,6 +48,8 @@ constexpr MenuEntry kFirstColumn[] = {
 const std::vector<MenuEntry>& SecondColumn() {
   static const std::vector<MenuEntry> entries{
       {'8', "Base Stats", BaseStatsEditor},
+      {'9', "Attack Data", MoveDataEditor},
+      {'A', "TMs and HMs", TmHmEditor},
   };
   return entries;
 }

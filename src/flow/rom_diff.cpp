@@ -16,6 +16,7 @@
 #include "rom/tables/diff.h"
 #include "rom/tables/evos_attacks.h"
 #include "rom/tables/item_names.h"
+#include "rom/tables/move_data.h"
 #include "rom/tables/move_names.h"
 #include "rom/tables/pokedex_entries.h"
 #include "rom/tables/pokemon_names.h"
@@ -55,6 +56,7 @@ class Differ {
     DiffTownMaps(a_, b_, report_);
     DiffCopyright(a_, b_, report_);
     DiffTmHmList(a_, b_, report_);
+    DiffMoves(a_, b_, report_);
     DiffBaseData(a_, b_, report_);
     Checksums();
     OtherBytes();

@@ -10,6 +10,7 @@
 #include "rom/tables/base_data.h"
 #include "rom/tables/copyright_gfx.h"
 #include "rom/tables/item_names.h"
+#include "rom/tables/move_data.h"
 #include "rom/tables/move_names.h"
 #include "rom/tables/pokemon_names.h"
 #include "rom/tables/tm_hm_list.h"
@@ -69,6 +70,10 @@ const Signature kTypeNamesCode{
 // inc c; jr .loop
 const Signature kTmHmMovesCode{
     {0x21, kLo, kHi, 0x2A, 0xA7, 0x28, 0x13, 0xB8, 0x28, 0x03, 0x0C, 0x18}};
+// pop bc; ret; ld hl, Moves; ld bc, MOVE_LENGTH; call AddNTimes;
+// ld a, BANK(Moves); jp FarCopyBytes
+const Signature kMovesCode{
+    {0xC1, 0xC9, 0x21, kLo, kHi, 0x01, 0x07, 0x00, 0xCD, kAny, kAny, 0x3E, kBank, 0xC3}};
 // GetBaseData, in bank 0: cp EGG; jr z, .egg; dec a; ld bc, BASE_DATA_SIZE;
 // ld hl, BaseData; call AddNTimes. The bank is switched to a few bytes
 // before: ld a, BANK(BaseData); rst Bankswitch.
@@ -348,6 +353,20 @@ bool TmHmListLooksRight(std::span<const std::uint8_t> image, long long at, GameV
   return At(image, at + count) == kTmHmEnd;
 }
 
+// 251 records, each with PP 1 to 40 and a type the type names name, inside
+// the bank.
+bool MovesLookRight(std::span<const std::uint8_t> image, long long at) {
+  const long long size = 1LL * kMoveRecordLength * kMoveCount;
+  if (at + size > BankEnd(at)) return false;
+  for (int n = 0; n < kMoveCount; ++n) {
+    const long long record = at + 1LL * kMoveRecordLength * n;
+    const int pp = At(image, record + static_cast<int>(MoveField::kPP));
+    const int type = At(image, record + static_cast<int>(MoveField::kType));
+    if (pp < 1 || pp > kHighestPP || type < 0 || type >= kTypeCount) return false;
+  }
+  return true;
+}
+
 void Use(TablePlace& place, std::optional<long long> offset) {
   if (offset) place = {.offset = *offset, .found = true, .missing = {}};
 }
@@ -507,6 +526,12 @@ void TmHmMoves(std::span<const std::uint8_t> image, GameVersion version, RomLayo
   if (version == GameVersion::kCrystal) layout.tutor_code = FindTutorCode(image).value_or(-1);
 }
 
+void Moves(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
+  const auto moves = OneTarget(FindAll(image, kMovesCode),
+                               [](const Match& m) { return Banked(m.bank, m.address); });
+  if (moves && MovesLookRight(image, *moves)) Use(layout[Table::kMoves], moves);
+}
+
 void BaseData(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
   // The routine is in bank 0; the same bytes elsewhere are not it.
   std::vector<Match> loads = FindAll(image, kBaseDataCode);
@@ -602,6 +627,8 @@ std::vector<Span> TableSpans(Table table, std::span<const std::uint8_t> image,
     }
     case Table::kTmHmMoves:
       return {{at, at + TmHmCount(version) + 1LL}};
+    case Table::kMoves:
+      return {{at, at + 1LL * kMoveRecordLength * kMoveCount}};
     case Table::kBaseData:
       return {{at, at + kBaseDataBytes}};
   }
@@ -650,6 +677,8 @@ bool LooksRightAt(Table table, std::span<const std::uint8_t> image, long long at
       return TypeNamesLookRight(image, at);
     case Table::kTmHmMoves:
       return TmHmListLooksRight(image, at, version);
+    case Table::kMoves:
+      return MovesLookRight(image, at);
     case Table::kBaseData:
       return BaseDataLooksRight(image, at);
   }

@@ -66,6 +66,7 @@ enum class Table {
   kStarters,      // the first ball's gift species byte
   kTypeNames,     // 28 near pointers to the types' names
   kTmHmMoves,     // the attack of each TM, HM (and Crystal's tutor), then 0x00
+  kMoves,         // 7-byte records, attack 1 first
   kBaseData,      // 32-byte records, Pokemon 1 first
 };
 inline constexpr int kTableCount = static_cast<int>(Table::kBaseData) + 1;  // the last table

@@ -34,6 +34,7 @@ void Copyright(std::span<const std::uint8_t> image, GameVersion version, RomLayo
 void Starters(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void TypeNames(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void TmHmMoves(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
+void Moves(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void BaseData(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 }  // namespace locators
 
@@ -82,6 +83,8 @@ inline constexpr TableRow kTableRows[] = {
     {Table::kTypeNames, "TypeNames", 0x509AE, 0x5097B, locators::TypeNames},
     // 04:5A66, 04:567A
     {Table::kTmHmMoves, "TMHMMoves", 0x11A66, 0x1167A, locators::TmHmMoves},
+    // 10:5AFE, 10:5AFB
+    {Table::kMoves, "Moves", 0x41AFE, 0x41AFB, locators::Moves},
     // 14:5B0B, 14:5424
     {Table::kBaseData, "BaseData", 0x51B0B, 0x51424, locators::BaseData},
 };

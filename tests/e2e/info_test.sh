@@ -30,6 +30,7 @@ Tables:
   StarterGifts             0x78CA3   found through the code
   TypeNames                0x5097B   found through the code
   TMHMMoves                0x1167A   found through the code
+  Moves                    0x41AFB   found through the code
   BaseData                 0x51424   found through the code
   Pokedex entry banks:      0x60 0x6E 0x73 0x74
   Starter gift bytes:       0x78CA3 0x78CE5 0x78D21
@@ -49,6 +50,7 @@ grep -qx "  MoveNames                0x1B1575  found through the code" "$WORK/ou
 grep -qx "  JohtoMap                 0x91F55   found through the code" "$WORK/out" || fail "hack map"
 grep -qx "  TypeNames                0x509B4   found through the code" "$WORK/out" || fail "hack types"
 grep -qx "  TMHMMoves                0x11A68   found through the code" "$WORK/out" || fail "hack TMs"
+grep -qx "  Moves                    0x41B00   found through the code" "$WORK/out" || fail "hack attacks' data"
 
 # A German Gold: unknown, its letter named, the code still followed.
 cp "$WORK/shifted.gbc" "$WORK/german.gbc"

@@ -7,7 +7,8 @@
 // Input layout:
 //   byte 0   base image (bits 0-1: synthetic, all 0x00, all 0x50, all 0xFF),
 //            bit 2: cut the image to the length in bytes 3 to 5
-//   byte 1   the editor (1 + byte % 7) and a variant of its keys (byte / 7)
+//   byte 1   the editor (1 + byte % 9: 8 and 9 stand for the menu keys 9 and A)
+//            and a variant of its keys (byte / 9)
 //   byte 2   a number the keys use (a Pokemon, an entry, a count)
 //   bytes 3-5 the length, big-endian, modulo 2 MiB + 1
 //   then patches: region, offset (two bytes, little-endian), length, bytes
@@ -47,6 +48,9 @@ constexpr Region kRegions[] = {
     {gsedit::fixture::kTownMapTilesOffset, 0x330},  // town map tiles
     {gsedit::fixture::kFirstMapOffset, 0x2D3},      // the two town maps
     {0x180000, 0x200},                              // the starter script
+    {0x41AFE, 0x6DD},                               // attack data
+    {0x11A66, 0x3A},                                // the TM/HM list
+    {0x509AE, 0xD2},                                // the type names
 };
 
 const Bytes& Synthetic() {
@@ -79,7 +83,8 @@ Bytes BuildImage(const std::uint8_t* data, std::size_t size) {
 
 std::vector<std::string> Script(int editor, int variant, int number) {
   // Past the unknown-title warning (at the menu both keys do nothing).
-  std::vector<std::string> keys{"Y", kSpace, std::to_string(editor)};
+  std::vector<std::string> keys{"Y", kSpace,
+                                editor == 9 ? "A" : std::to_string(editor == 8 ? 9 : editor)};
   const std::string pokemon = std::to_string(1 + number % 251);
   const bool yes = variant % 2 == 0;
   switch (editor) {
@@ -120,6 +125,20 @@ std::vector<std::string> Script(int editor, int variant, int number) {
       keys.insert(keys.end(),
                   {kEnter, "1", kEnter, kRight, kEnter, kRight, kEnter, "5", kEnter, "2", kEsc});
       break;
+    case 8:
+      // An attack and a field, a step, a typed value; saved or left.
+      keys.insert(keys.end(), static_cast<std::size_t>(number % 8), kLeft);
+      keys.insert(keys.end(), static_cast<std::size_t>(1 + number % 7), kDown);
+      keys = Join({keys, {kRight, kPageUp, kEnter}, Typed(pokemon), {kEnter}});
+      keys.insert(keys.end(),
+                  yes ? std::vector<std::string>{kEsc} : std::vector<std::string>{"Q", "Y"});
+      break;
+    case 9:
+      keys.insert(keys.end(), static_cast<std::size_t>(number % 61), kDown);
+      keys = Join({keys, {kRight, kEnter}, Typed(pokemon), {kEnter, kPageDown}});
+      keys.insert(keys.end(),
+                  yes ? std::vector<std::string>{kEsc} : std::vector<std::string>{"Q", "Y"});
+      break;
   }
   keys.push_back("Q");
   return keys;
@@ -130,8 +149,8 @@ std::vector<std::string> Script(int editor, int variant, int number) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 6) return 0;
   const Bytes image = BuildImage(data, size);
-  const int editor = 1 + data[1] % 7;
-  const std::vector<std::string> keys = Script(editor, data[1] / 7, data[2]);
+  const int editor = 1 + data[1] % 9;
+  const std::vector<std::string> keys = Script(editor, data[1] / 9, data[2]);
   gsedit::testing::RunReport report = gsedit::testing::RunChecked(image, keys, 200'000);
   gsedit::testing::DropKnownFailures(report, std::getenv("GSEDIT_FUZZ_IGNORE"));
   if (!report.failures.empty()) {

@@ -142,6 +142,7 @@ TEST(KnownOffsets, InfoSaysWhichTablesAreNotFound) {
                 "  StarterGifts             none      not found",
                 "  TypeNames                none      not found",
                 "  TMHMMoves                none      not found",
+                "  Moves                    none      not found",
                 "  BaseData                 none      not found",
                 "  Pokedex entries:          counted from 0x1A0000",
             }));

@@ -39,8 +39,8 @@ std::vector<std::string> MenuRows(const std::string& version_text, const std::st
       "What would you like to edit?",
       // The second column from column 41.
       "1) Pokemon Name                         8) Base Stats",
-      "2) Pokedex Entry",
-      "3) Items",
+      "2) Pokedex Entry                        9) Attack Data",
+      "3) Items                                A) TMs and HMs",
       "4) Starting Pokemon",
       "5) Levels Pokemon Learn Attacks",
       "6) Town Map Editor",

@@ -11,8 +11,18 @@
 
 namespace gsedit::testing {
 
-// Main menu keys of the seven editors.
-enum class Editor { kNames = 1, kPokedex, kItems, kStarters, kLearnset, kTownMap, kEvolution };
+// The editors by their main menu keys: 1 to 7, then 9 and A as 9 and 10.
+enum class Editor {
+  kNames = 1,
+  kPokedex,
+  kItems,
+  kStarters,
+  kLearnset,
+  kTownMap,
+  kEvolution,
+  kAttackData = 9,
+  kTmHm = 10,
+};
 
 // Offsets (0-based) one editor may change on this image: a mask as long as
 // the image, or as the games' 2 MiB for an image cut short.

@@ -94,7 +94,7 @@ std::string_view TmHmRefusalText(TmHmRefusal refusal) {
     case TmHmRefusal::kOutOfRange:
       return "Attacks are 1 to 251: 0 would end the list.";
     case TmHmRefusal::kTwice:
-      return "That attack is in the list already: the game would find only the first.";
+      return "That attack is in the list already: the game finds only the first.";
     case TmHmRefusal::kNoTutorCode:
       return "The move tutor's code was not found: its attacks cannot change.";
   }
