@@ -45,6 +45,7 @@ constexpr std::size_t kMoves = 0x41AFE;         // 251 attack records of 7 bytes
 constexpr std::size_t kMovesLast = 0x421DA;     // the last record's last byte
 constexpr std::size_t kTmHmList = 0x11A66;      // TM01 to HM07
 constexpr std::size_t kTmHmListLast = 0x11A9E;  // HM07
+constexpr std::size_t kBaseData = 0x51B0B;      // 251 base data records of 32 bytes
 
 void Allow(std::vector<bool>& mask, std::size_t first, std::size_t last) {
   for (std::size_t i = first; i <= last && i < mask.size(); ++i) mask[i] = true;
@@ -323,7 +324,7 @@ class WatchedHost : public ScriptedHost {
     if (key.empty()) return key;
     if (in_menu_) {
       const char c = key.size() == 1 ? static_cast<char>(std::toupper(key[0])) : '\0';
-      if ((c >= '1' && c <= '7') || c == '9' || c == 'A') {
+      if ((c >= '1' && c <= '9') || c == 'A') {
         in_menu_ = false;
         on_editor(static_cast<Editor>(c == 'A' ? 10 : c - '0'));
       } else if (c == 'Q') {
@@ -427,6 +428,8 @@ const char* EditorName(Editor editor) {
       return "town map";
     case Editor::kEvolution:
       return "evolutions";
+    case Editor::kBaseStats:
+      return "base stats";
     case Editor::kAttackData:
       return "attack data";
     case Editor::kTmHm:
@@ -492,6 +495,15 @@ std::vector<bool> EditorMask(Editor editor, const std::vector<std::uint8_t>& ima
       break;
     case Editor::kTmHm:
       Allow(mask, kTmHmList, kTmHmListLast);
+      break;
+    case Editor::kBaseStats:
+      // Every record's fields and TM/HM bits: never its species byte, bytes
+      // 14 and 16, the picture size or the unused bytes 18 to 21.
+      for (std::size_t record = kBaseData; record < kBaseData + 251 * 32; record += 32) {
+        Allow(mask, record + 1, record + 13);
+        Allow(mask, record + 15, record + 15);
+        Allow(mask, record + 22, record + 31);
+      }
       break;
   }
   return mask;
@@ -831,14 +843,29 @@ class ScriptMaker {
     Key(keys::kEsc);
   }
 
+  void BaseStats() {
+    const std::vector<std::string> moves{keys::kUp,    keys::kDown,  keys::kDown,   keys::kLeft,
+                                         keys::kRight, keys::kRight, keys::kPageUp, keys::kPageDown,
+                                         keys::kTab,   keys::kSpace, keys::kEnter};
+    static const std::vector<std::string> kNames{"fire", "marble", "slow", "dragon", "x", ""};
+    Key(keys::kDown);  // off the Pokemon's number, onto the first field
+    for (int round = Int(1, 3); round > 0; --round) {
+      Arrows(14, moves);
+      if (keys_.back() == keys::kEnter) Line(Chance(0.5) ? Number(0, 300) : Pick(kNames));
+    }
+    Noise(2);
+    if (Chance(0.3)) Keys({"q", YesNo(0.5)});
+    Key(keys::kEsc);
+  }
+
   std::vector<std::string> Make() {
     Key("Y");           // continue past the unknown-title warning
     Key(keys::kSpace);  // its "press any key"
     for (int visits = Int(1, 4); visits > 0; --visits) {
       if (Chance(0.1)) Noise(2);
-      // 8 and 9 stand for the keys 9 and A.
-      const int editor = Int(1, 9);
-      Key(editor == 9 ? "A" : std::to_string(editor == 8 ? 9 : editor));
+      // 8 and 9 stand for the keys 9 and A, 10 for the key 8.
+      const int editor = Int(1, 10);
+      Key(editor == 10 ? "8" : editor == 9 ? "A" : std::to_string(editor == 8 ? 9 : editor));
       switch (editor) {
         case 1:
           Names();
@@ -867,6 +894,9 @@ class ScriptMaker {
         case 9:
           TmHm();
           break;
+        case 10:
+          BaseStats();
+          break;
       }
       if (Chance(0.1)) Noise(4);
     }
@@ -887,7 +917,8 @@ void Damage(Bytes& image, std::mt19937_64& rng) {
   const std::vector<std::pair<std::size_t, std::size_t>> regions{
       {0x429B3, 0x43E57},   {0x1B0000, 0x1B0955}, {0x1B0B74, 0x1B1541}, {0x1B1574, 0x1B1EE1},
       {0x1A0000, 0x1AFFFF}, {0xF8C94, 0xF8FC3},   {0x91F52, 0x92224},   {0x134, 0x13F},
-      {0x1800F6, 0x180174}, {0x41AFE, 0x421DA},   {0x11A66, 0x11AA0},   {0x509AE, 0x50A80}};
+      {0x1800F6, 0x180174}, {0x41AFE, 0x421DA},   {0x11A66, 0x11AA0},   {0x509AE, 0x50A80},
+      {0x51B0B, 0x53A6A}};
   for (int hits = static_cast<int>(pick(1, 6)); hits > 0; --hits) {
     const auto& region = regions[pick(0, regions.size() - 1)];
     const std::size_t first = pick(region.first, region.second);
@@ -959,9 +990,10 @@ std::vector<std::uint8_t> MakeImage(ImageKind kind, std::mt19937_64& rng) {
     case ImageKind::kTruncated: {
       Bytes image = fixture::BuildSyntheticRom();
       // Half of the cuts fall near the places where the data lies.
-      static constexpr std::size_t kEdges[] = {
-          0,       0x134,    0x140,    0x429B5,  0x43000,  0x91F52,  0x920BB,  0xE4000,  0xE41CB,
-          0xF8C94, 0x1800F6, 0x1A0000, 0x1A4000, 0x1B0000, 0x1B0B74, 0x1B1000, 0x1B1574, 0x1FFFFF};
+      static constexpr std::size_t kEdges[] = {0,        0x134,    0x140,    0x429B5,  0x43000,
+                                               0x91F52,  0x920BB,  0xE4000,  0xE41CB,  0xF8C94,
+                                               0x1800F6, 0x1A0000, 0x1A4000, 0x1B0000, 0x1B0B74,
+                                               0x1B1000, 0x1B1574, 0x1FFFFF, 0x51B0B,  0x53A6B};
       std::size_t cut = std::uniform_int_distribution<std::size_t>(0, kImageSize)(rng);
       if (std::bernoulli_distribution(0.5)(rng)) {
         cut = kEdges[std::uniform_int_distribution<std::size_t>(0, std::size(kEdges) - 1)(rng)] +

@@ -20,7 +20,8 @@ enum class Editor {
   kLearnset,
   kTownMap,
   kEvolution,
-  kAttackData = 9,
+  kBaseStats,
+  kAttackData,
   kTmHm = 10,
 };
 
