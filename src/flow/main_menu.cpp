@@ -50,6 +50,7 @@ const std::vector<MenuEntry>& SecondColumn() {
       {'8', "Base Stats", BaseStatsEditor},
       {'9', "Attack Data", MoveDataEditor},
       {'A', "TMs and HMs", TmHmEditor},
+      {'C', "Trainers", TrainerEditor},
   };
   return entries;
 }

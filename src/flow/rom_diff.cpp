@@ -23,6 +23,7 @@
 #include "rom/tables/starters.h"
 #include "rom/tables/tm_hm_list.h"
 #include "rom/tables/town_map.h"
+#include "rom/tables/trainer_parties.h"
 #include "text/encode.h"
 
 namespace gsedit {
@@ -55,6 +56,7 @@ class Differ {
     DiffEvosAttacksPointers(a_, b_, report_);
     DiffTownMaps(a_, b_, report_);
     DiffCopyright(a_, b_, report_);
+    DiffTrainerParties(a_, b_, report_);
     DiffTmHmList(a_, b_, report_);
     DiffMoves(a_, b_, report_);
     DiffBaseData(a_, b_, report_);

@@ -15,6 +15,7 @@
 #include "rom/tables/pokemon_names.h"
 #include "rom/tables/tm_hm_list.h"
 #include "rom/tables/town_map.h"
+#include "rom/tables/trainer_parties.h"
 #include "rom/tables/type_names.h"
 #include "text/code_table.h"
 
@@ -62,6 +63,10 @@ const Signature kTownMapGfxCode{{0x21, kLo, kHi, 0x11, 0x00, 0x90, 0x01, 0x30, k
 // N is the count of tiles: 30 in Gold and Silver, 29 in Crystal; the games
 // load other tiles into the same place with the same bytes and other counts.
 const Signature kCopyrightCode{{0x11, kLo, kHi, 0x21, 0x00, 0x96, 0x01, kCount, kBank, 0xCD}};
+// dec a; ld c, a; ld b, 0; ld hl, TrainerGroups; add hl, bc (x2); ld a, [hli];
+// ld h, [hl]; ld l, a; ld a, [...]
+const Signature kTrainerGroupsCode{
+    {0x3D, 0x4F, 0x06, 0x00, 0x21, kLo, kHi, 0x09, 0x09, 0x2A, 0x66, 0x6F, 0xFA}};
 // ld hl, TypeNames; ld e, a; ld d, 0; add hl, de (x2); ld a, [hli]; ld h, [hl];
 // ld l, a; ld de, ...
 const Signature kTypeNamesCode{
@@ -513,6 +518,19 @@ void Starters(std::span<const std::uint8_t> image, GameVersion, RomLayout& layou
   Use(layout[Table::kStarters], balls.front().gift);
 }
 
+void TrainerGroups(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout) {
+  constexpr int kClassNamesEntry = 6;
+  if (const auto names = NamesTable(image)) {
+    layout.trainer_class_names = Banked(At(image, *names + 3 * kClassNamesEntry),
+                                        Word(image, *names + 3 * kClassNamesEntry + 1))
+                                     .value_or(-1);
+  }
+  const auto table = OneTarget(FindAll(image, kTrainerGroupsCode),
+                               [](const Match& m) { return Banked(BankOf(m.at), m.address); });
+  if (table && ParseTrainerGroups(image, *table, TrainerClassCount(version)))
+    Use(layout[Table::kTrainerGroups], table);
+}
+
 void TypeNames(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
   const auto table = OneTarget(FindAll(image, kTypeNamesCode),
                                [](const Match& m) { return Banked(BankOf(m.at), m.address); });
@@ -615,6 +633,11 @@ std::vector<Span> TableSpans(Table table, std::span<const std::uint8_t> image,
       }
       return bytes;
     }
+    case Table::kTrainerGroups: {
+      const auto parties = ParseTrainerGroups(image, at, TrainerClassCount(version));
+      if (!parties) return {{at, at + 2LL * TrainerClassCount(version)}};
+      return {{at, at + 2LL * TrainerClassCount(version)}, {parties->first, parties->end}};
+    }
     case Table::kTypeNames: {
       std::vector<Span> bytes{{at, at + 2LL * kTypeCount}};
       for (int t = 0; t < kTypeCount; ++t) {
@@ -673,6 +696,8 @@ bool LooksRightAt(Table table, std::span<const std::uint8_t> image, long long at
         return At(image, gift - 1) == kGiftCommand && species >= 1 && species <= kPokemonCount;
       });
     }
+    case Table::kTrainerGroups:
+      return ParseTrainerGroups(image, at, TrainerClassCount(version)).has_value();
     case Table::kTypeNames:
       return TypeNamesLookRight(image, at);
     case Table::kTmHmMoves:

@@ -62,12 +62,13 @@ enum class Table {
   kTownMapGFX,               // the compressed block of the town map tiles
   kJohtoMap,                 // a tile number per cell, then 0xFF
   kKantoMap,
-  kCopyrightGFX,  // the lettering tiles of the boot copyright screen
-  kStarters,      // the first ball's gift species byte
-  kTypeNames,     // 28 near pointers to the types' names
-  kTmHmMoves,     // the attack of each TM, HM (and Crystal's tutor), then 0x00
-  kMoves,         // 7-byte records, attack 1 first
-  kBaseData,      // 32-byte records, Pokemon 1 first
+  kCopyrightGFX,   // the lettering tiles of the boot copyright screen
+  kStarters,       // the first ball's gift species byte
+  kTrainerGroups,  // a near pointer per trainer class to its parties, in bank 0x0E
+  kTypeNames,      // 28 near pointers to the types' names
+  kTmHmMoves,      // the attack of each TM, HM (and Crystal's tutor), then 0x00
+  kMoves,          // 7-byte records, attack 1 first
+  kBaseData,       // 32-byte records, Pokemon 1 first
 };
 inline constexpr int kTableCount = static_cast<int>(Table::kBaseData) + 1;  // the last table
 
@@ -104,6 +105,9 @@ struct RomLayout {
   // The bank of Pokedex entries 1-64, 65-128, 129-192 and 193-251.
   std::array<int, 4> pokedex_banks{};
   std::array<StarterBall, kStarterCount> starters{};
+  // The trainer class names (the names pointers' entry 6); -1 where the code
+  // that reads the names table was not found.
+  long long trainer_class_names = -1;
   // Crystal's move tutor code, which names its three attacks (rom/tables/
   // tm_hm_list.h); -1 where it was not found.
   long long tutor_code = -1;

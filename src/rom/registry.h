@@ -32,6 +32,7 @@ void TownMapGfx(std::span<const std::uint8_t> image, GameVersion version, RomLay
 void TownMaps(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Copyright(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Starters(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
+void TrainerGroups(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void TypeNames(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void TmHmMoves(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Moves(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
@@ -79,6 +80,8 @@ inline constexpr TableRow kTableRows[] = {
      locators::Copyright},
     // The first ball's givepoke species (the three are in VersionData): 60:40F6, 1E:4CA3
     {Table::kStarters, "StarterGifts", 0x1800F6, 0x78CA3, locators::Starters},
+    // 0E:593E, 0E:5999
+    {Table::kTrainerGroups, "TrainerGroups", 0x3993E, 0x39999, locators::TrainerGroups},
     // 14:49AE, 14:497B
     {Table::kTypeNames, "TypeNames", 0x509AE, 0x5097B, locators::TypeNames},
     // 04:5A66, 04:567A

@@ -7,8 +7,8 @@
 // Input layout:
 //   byte 0   base image (bits 0-1: synthetic, all 0x00, all 0x50, all 0xFF),
 //            bit 2: cut the image to the length in bytes 3 to 5
-//   byte 1   the editor (1 + byte % 10: 8, 9 and 10 stand for the menu keys 9, A
-//            and 8) and a variant of its keys (byte / 10)
+//   byte 1   the editor (1 + byte % 11: 8 to 11 stand for the menu keys 9, A, 8 and C)
+//            and a variant of its keys (byte / 11)
 //   byte 2   a number the keys use (a Pokemon, an entry, a count)
 //   bytes 3-5 the length, big-endian, modulo 2 MiB + 1
 //   then patches: region, offset (two bytes, little-endian), length, bytes
@@ -52,6 +52,7 @@ constexpr Region kRegions[] = {
     {0x11A66, 0x3A},                                // the TM/HM list
     {0x509AE, 0xD2},                                // the type names
     {0x51B0B, 0x1F60},                              // base data
+    {0x3993E, 0xC20},                               // the class pointers and the parties
 };
 
 const Bytes& Synthetic() {
@@ -84,10 +85,7 @@ Bytes BuildImage(const std::uint8_t* data, std::size_t size) {
 
 std::vector<std::string> Script(int editor, int variant, int number) {
   // Past the unknown-title warning (at the menu both keys do nothing).
-  std::vector<std::string> keys{"Y", kSpace,
-                                editor == 10  ? "8"
-                                : editor == 9 ? "A"
-                                              : std::to_string(editor == 8 ? 9 : editor)};
+  std::vector<std::string> keys{"Y", kSpace, std::string(1, "12345679A8C"[editor - 1])};
   const std::string pokemon = std::to_string(1 + number % 251);
   const bool yes = variant % 2 == 0;
   switch (editor) {
@@ -152,6 +150,13 @@ std::vector<std::string> Script(int editor, int variant, int number) {
       keys.insert(keys.end(),
                   yes ? std::vector<std::string>{kEsc} : std::vector<std::string>{"Q", "Y"});
       break;
+    case 11:
+      // A class, a trainer, a level stepped, a Pokemon put in or taken out,
+      // the type changed, saved.
+      keys.insert(keys.end(), static_cast<std::size_t>(number % 20), kDown);
+      keys.insert(keys.end(), {kEnter, kEnter, kDown, kDown, kRight, yes ? kInsert : kDelete, kUp,
+                               kRight, kEsc, kEsc, kEsc});
+      break;
   }
   keys.push_back("Q");
   return keys;
@@ -162,8 +167,8 @@ std::vector<std::string> Script(int editor, int variant, int number) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 6) return 0;
   const Bytes image = BuildImage(data, size);
-  const int editor = 1 + data[1] % 10;
-  const std::vector<std::string> keys = Script(editor, data[1] / 10, data[2]);
+  const int editor = 1 + data[1] % 11;
+  const std::vector<std::string> keys = Script(editor, data[1] / 11, data[2]);
   gsedit::testing::RunReport report = gsedit::testing::RunChecked(image, keys, 200'000);
   gsedit::testing::DropKnownFailures(report, std::getenv("GSEDIT_FUZZ_IGNORE"));
   if (!report.failures.empty()) {

@@ -140,6 +140,7 @@ TEST(KnownOffsets, InfoSaysWhichTablesAreNotFound) {
                 "  KantoMap                 none      not found",
                 "  CopyrightGFX             none      no credit: not the game's tiles",
                 "  StarterGifts             none      not found",
+                "  TrainerGroups            none      not found",
                 "  TypeNames                none      not found",
                 "  TMHMMoves                none      not found",
                 "  Moves                    none      not found",

@@ -37,10 +37,9 @@ std::vector<std::string> MenuRows(const std::string& version_text, const std::st
       "This rom has been detected as " + version_text,
       "",
       "What would you like to edit?",
-      // The second column from column 41.
-      "1) Pokemon Name                         8) Base Stats",
-      "2) Pokedex Entry                        9) Attack Data",
-      "3) Items                                A) TMs and HMs",
+      "1) Pokemon Name",
+      "2) Pokedex Entry",
+      "3) Items",
       "4) Starting Pokemon",
       "5) Levels Pokemon Learn Attacks",
       "6) Town Map Editor",
@@ -53,8 +52,19 @@ std::vector<std::string> MenuRows(const std::string& version_text, const std::st
 
 void ExpectMenu(const Snapshot& s, const std::string& version_text, const std::string& file_row) {
   const std::vector<std::string> rows = MenuRows(version_text, file_row);
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    EXPECT_EQ(s.Trimmed(static_cast<int>(i) + 1), rows[i]) << "row " << i + 1;
+  // The entries' rows in the first column: the second one stands beside them.
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    EXPECT_EQ(row >= 6 && row <= 12 ? s.Trimmed(row, 1, 40) : s.Trimmed(row), rows[i])
+        << "row " << row;
+  }
+  // The second column from column 41, from the top.
+  const std::vector<std::string> second = {"8) Base Stats", "9) Attack Data", "A) TMs and HMs",
+                                           "C) Trainers"};
+  for (std::size_t i = 0; i < second.size(); ++i) {
+    const int row = 6 + static_cast<int>(i);
+    EXPECT_EQ(s.Trimmed(row, 41, 80), second[i]) << "row " << row;
+  }
   for (int row = 16; row <= 25; ++row) EXPECT_EQ(s.Trimmed(row), "") << "row " << row;
   EXPECT_EQ(s.mode, ScreenMode::kText);
 }

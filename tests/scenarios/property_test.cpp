@@ -100,10 +100,10 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
 #endif
 
   std::array<int, kImageKinds> images{};
-  // By the editor's number (Editor), 1 to 10.
-  std::array<int, 11> visits{};
-  std::array<int, 11> returned{};
-  std::array<int, 11> wrote{};
+  // By the editor's number (Editor), 1 to 11.
+  std::array<int, 12> visits{};
+  std::array<int, 12> returned{};
+  std::array<int, 12> wrote{};
   int keys = 0;
   int failed = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -148,9 +148,8 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
   for (int k = 0; k < kImageKinds; ++k)
     std::printf(" %s %d;", ImageKindName(static_cast<ImageKind>(k)), images[k]);
   std::printf("\neditor visits (returned to the menu, wrote):");
-  for (int e = 1; e <= 10; ++e) {
+  for (int e = 1; e <= 11; ++e)
     std::printf(" %d: %d (%d, %d);", e, visits[e], returned[e], wrote[e]);
-  }
   std::printf("\n");
 }
 

@@ -12,15 +12,12 @@
 
 namespace gsedit::testing {
 
-// True when the snapshot shows the main menu.
+// True when the snapshot shows the main menu (its first column: the second
+// one stands beside its rows).
 inline bool ShowsMainMenu(const Snapshot& s) {
-  // The first column's part of a row: the second column begins at column 41.
-  const auto left = [&](int row) {
-    std::string text = s.Row(row).substr(0, 40);
-    return text.erase(text.find_last_not_of(' ') + 1);
-  };
+  const auto first = [&s](int row) { return s.Trimmed(row, 1, 40); };
   return s.Trimmed(1) == "gsedit 0.1.0" && s.Trimmed(5) == "What would you like to edit?" &&
-         left(6) == "1) Pokemon Name" && left(9) == "4) Starting Pokemon" &&
+         first(6) == "1) Pokemon Name" && first(9) == "4) Starting Pokemon" &&
          s.Trimmed(13) == "Q) Quit" && s.Trimmed(15) == "Please make a selection";
 }
 

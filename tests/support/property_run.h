@@ -11,7 +11,7 @@
 
 namespace gsedit::testing {
 
-// The editors by their main menu keys: 1 to 7, then 9 and A as 9 and 10.
+// The editors: the menu's keys 1 to 9 and A, then the trainers (key C).
 enum class Editor {
   kNames = 1,
   kPokedex,
@@ -22,7 +22,8 @@ enum class Editor {
   kEvolution,
   kBaseStats,
   kAttackData,
-  kTmHm = 10,
+  kTmHm,
+  kTrainers,
 };
 
 // Offsets (0-based) one editor may change on this image: a mask as long as

@@ -213,6 +213,8 @@ const std::vector<ScreenCase>& ScreenCases() {
       {"base stats editor", true, {"8"}, kDown, Graphics::kHalfBlocks, 25, 80},
       {"base stats editor, next Pok\u00e9mon", true, {"8"}, kRight, Graphics::kHalfBlocks, 25, 80},
       {"base stats TM/HM grid", true, {"8", "\t"}, kDown, Graphics::kHalfBlocks, 25, 80},
+      {"trainer editor, a party", true, {"C", "\r", "\r"}, kDown, Graphics::kHalfBlocks, 25, 80},
+      {"trainer editor, classes", true, {"C"}, kDown, Graphics::kHalfBlocks, 25, 80},
       {"town map, half blocks 320x100", false, {"6"}, kRight, Graphics::kHalfBlocks, 100, 320},
       {"town map, reduced 80x25", false, {"6"}, kRight, Graphics::kHalfBlocks, 25, 80},
       {"town map, sixel", false, {"6"}, kRight, Graphics::kSixel, 25, 80},

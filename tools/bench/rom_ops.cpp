@@ -19,6 +19,7 @@
 #include "flow/rom_diff.h"
 #include "rom/registry.h"
 #include "rom/rom_file.h"
+#include "rom/tables/trainer_parties.h"
 
 namespace gsedit::bench {
 namespace {
@@ -262,6 +263,24 @@ void DiffOf(const OpInput& in, const KeepRunning& more, bool random) {
   }
 }
 
+// Every party of bank 0x0E written again with the class pointers, one
+// Pokemon more in the first party and back, one repack per operation.
+void TrainerRepack(const OpInput& in, const KeepRunning& more) {
+  Rig rig(in);
+  const TrainerParties as_built = ReadTrainerParties(rig.rom, rig.layout, GameVersion::kGold);
+  if (as_built.classes.empty()) throw std::runtime_error("no trainer parties");
+  std::vector<TrainerClass> grown = as_built.classes;
+  grown[0].trainers[0].party.push_back(grown[0].trainers[0].party[0]);
+  if (WriteTrainerParties(rig.rom, as_built, grown) != PartiesWrite::kDone)
+    throw std::runtime_error("the parties were not written");
+  const TrainerParties after = ReadTrainerParties(rig.rom, rig.layout, GameVersion::kGold);
+  for (bool back = true; more(); back = !back) {
+    const PartiesWrite written = back ? WriteTrainerParties(rig.rom, after, as_built.classes)
+                                      : WriteTrainerParties(rig.rom, as_built, grown);
+    if (written != PartiesWrite::kDone) throw std::runtime_error("the parties were not written");
+  }
+}
+
 // The base data's locator alone: the scan for the code, the check of the records.
 void LocateBaseData(const OpInput& in, const KeepRunning& more) {
   while (more()) {
@@ -287,6 +306,7 @@ const std::vector<RomOp>& RomOps() {
       {"main-menu entry (reset, patch, sync)", true, true, false, true, MenuEntry},
       {"of which: one write and fsync", true, false, false, false, SyncAfterWrite},
       {"town map full redraw", true, true, false, false, TownMapRedraw},
+      {"trainer parties repacked (bank 0x0E)", true, true, false, false, TrainerRepack, 1e-3},
       {"whole run, seven editors (9 syncs)", true, true, true, true, WholeRun},
       {"base data located through its code", true, true, false, false, LocateBaseData},
       {"--diff, a change every 4 KiB", true, true, false, false, DiffEdited, 50e-3},
