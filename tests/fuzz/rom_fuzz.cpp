@@ -131,14 +131,14 @@ std::vector<std::string> Script(int editor, int variant, int number) {
       keys.insert(keys.end(), static_cast<std::size_t>(number % 8), kLeft);
       keys.insert(keys.end(), static_cast<std::size_t>(1 + number % 7), kDown);
       keys = Join({keys, {kRight, kPageUp, kEnter}, Typed(pokemon), {kEnter}});
-      keys.insert(keys.end(),
-                  yes ? std::vector<std::string>{kEsc} : std::vector<std::string>{"Q", "Y"});
+      keys =
+          Join({keys, yes ? std::vector<std::string>{kEsc} : std::vector<std::string>{"Q", "Y"}});
       break;
     case 9:
       keys.insert(keys.end(), static_cast<std::size_t>(number % 61), kDown);
       keys = Join({keys, {kRight, kEnter}, Typed(pokemon), {kEnter, kPageDown}});
-      keys.insert(keys.end(),
-                  yes ? std::vector<std::string>{kEsc} : std::vector<std::string>{"Q", "Y"});
+      keys =
+          Join({keys, yes ? std::vector<std::string>{kEsc} : std::vector<std::string>{"Q", "Y"}});
       break;
     case 10:
       // A Pokemon and a field, a step and a typed value, then a TM/HM bit.
@@ -147,8 +147,8 @@ std::vector<std::string> Script(int editor, int variant, int number) {
       keys = Join({keys, {kRight, kPageUp, kEnter}, Typed(pokemon), {kEnter, kTab}});
       keys.insert(keys.end(), static_cast<std::size_t>(1 + number % 60), kDown);
       keys.push_back(kSpace);
-      keys.insert(keys.end(),
-                  yes ? std::vector<std::string>{kEsc} : std::vector<std::string>{"Q", "Y"});
+      keys =
+          Join({keys, yes ? std::vector<std::string>{kEsc} : std::vector<std::string>{"Q", "Y"}});
       break;
     case 11:
       // A class, a trainer, a level stepped, a Pokemon put in or taken out,
