@@ -24,6 +24,7 @@
 #include "rom/tables/tm_hm_list.h"
 #include "rom/tables/town_map.h"
 #include "rom/tables/trainer_parties.h"
+#include "rom/tables/type_names.h"
 #include "text/encode.h"
 
 namespace gsedit {
@@ -57,6 +58,7 @@ class Differ {
     DiffTownMaps(a_, b_, report_);
     DiffCopyright(a_, b_, report_);
     DiffTrainerParties(a_, b_, report_);
+    DiffTypeNames(a_, b_, report_);
     DiffTmHmList(a_, b_, report_);
     DiffMoves(a_, b_, report_);
     DiffBaseData(a_, b_, report_);

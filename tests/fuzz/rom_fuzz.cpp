@@ -7,8 +7,8 @@
 // Input layout:
 //   byte 0   base image (bits 0-1: synthetic, all 0x00, all 0x50, all 0xFF),
 //            bit 2: cut the image to the length in bytes 3 to 5
-//   byte 1   the editor (1 + byte % 11: 8 to 11 stand for the menu keys 9, A, 8 and C)
-//            and a variant of its keys (byte / 11)
+//   byte 1   the editor (1 + byte % 11: 8 the trainers, 9 the attack data, 10
+//            the TM/HM list, 11 the base stats) and a variant of its keys (byte / 11)
 //   byte 2   a number the keys use (a Pokemon, an entry, a count)
 //   bytes 3-5 the length, big-endian, modulo 2 MiB + 1
 //   then patches: region, offset (two bytes, little-endian), length, bytes
@@ -48,11 +48,11 @@ constexpr Region kRegions[] = {
     {gsedit::fixture::kTownMapTilesOffset, 0x330},  // town map tiles
     {gsedit::fixture::kFirstMapOffset, 0x2D3},      // the two town maps
     {0x180000, 0x200},                              // the starter script
+    {0x3993E, 0xC20},                               // the class pointers and the parties
     {0x41AFE, 0x6DD},                               // attack data
     {0x11A66, 0x3A},                                // the TM/HM list
     {0x509AE, 0xD2},                                // the type names
     {0x51B0B, 0x1F60},                              // base data
-    {0x3993E, 0xC20},                               // the class pointers and the parties
 };
 
 const Bytes& Synthetic() {
@@ -85,7 +85,7 @@ Bytes BuildImage(const std::uint8_t* data, std::size_t size) {
 
 std::vector<std::string> Script(int editor, int variant, int number) {
   // Past the unknown-title warning (at the menu both keys do nothing).
-  std::vector<std::string> keys{"Y", kSpace, std::string(1, "12345679A8C"[editor - 1])};
+  std::vector<std::string> keys{"Y", kSpace, std::string(1, "1234567C9A8"[editor - 1])};
   const std::string pokemon = std::to_string(1 + number % 251);
   const bool yes = variant % 2 == 0;
   switch (editor) {
@@ -127,35 +127,44 @@ std::vector<std::string> Script(int editor, int variant, int number) {
                   {kEnter, "1", kEnter, kRight, kEnter, kRight, kEnter, "5", kEnter, "2", kEsc});
       break;
     case 8:
+      // A class, a trainer, a level stepped, a Pokemon put in or taken out,
+      // the type changed, saved.
+      keys.insert(keys.end(), static_cast<std::size_t>(number % 20), kDown);
+      keys.insert(keys.end(), {kEnter, kEnter, kDown, kDown, kRight, yes ? kInsert : kDelete, kUp,
+                               kRight, kEsc, kEsc, kEsc});
+      break;
+    case 9:
       // An attack and a field, a step, a typed value; saved or left.
       keys.insert(keys.end(), static_cast<std::size_t>(number % 8), kLeft);
       keys.insert(keys.end(), static_cast<std::size_t>(1 + number % 7), kDown);
       keys = Join({keys, {kRight, kPageUp, kEnter}, Typed(pokemon), {kEnter}});
-      keys =
-          Join({keys, yes ? std::vector<std::string>{kEsc} : std::vector<std::string>{"Q", "Y"}});
-      break;
-    case 9:
-      keys.insert(keys.end(), static_cast<std::size_t>(number % 61), kDown);
-      keys = Join({keys, {kRight, kEnter}, Typed(pokemon), {kEnter, kPageDown}});
-      keys =
-          Join({keys, yes ? std::vector<std::string>{kEsc} : std::vector<std::string>{"Q", "Y"}});
+      if (yes) {
+        keys.push_back(kEsc);
+      } else {
+        keys.insert(keys.end(), {"Q", "Y"});
+      }
       break;
     case 10:
+      keys.insert(keys.end(), static_cast<std::size_t>(number % 61), kDown);
+      keys = Join({keys, {kRight, kEnter}, Typed(pokemon), {kEnter, kPageDown}});
+      if (yes) {
+        keys.push_back(kEsc);
+      } else {
+        keys.insert(keys.end(), {"Q", "Y"});
+      }
+      break;
+    case 11:
       // A Pokemon and a field, a step and a typed value, then a TM/HM bit.
       keys.insert(keys.end(), static_cast<std::size_t>(number % 8), kLeft);
       keys.insert(keys.end(), static_cast<std::size_t>(1 + number % 17), kDown);
       keys = Join({keys, {kRight, kPageUp, kEnter}, Typed(pokemon), {kEnter, kTab}});
       keys.insert(keys.end(), static_cast<std::size_t>(1 + number % 60), kDown);
       keys.push_back(kSpace);
-      keys =
-          Join({keys, yes ? std::vector<std::string>{kEsc} : std::vector<std::string>{"Q", "Y"}});
-      break;
-    case 11:
-      // A class, a trainer, a level stepped, a Pokemon put in or taken out,
-      // the type changed, saved.
-      keys.insert(keys.end(), static_cast<std::size_t>(number % 20), kDown);
-      keys.insert(keys.end(), {kEnter, kEnter, kDown, kDown, kRight, yes ? kInsert : kDelete, kUp,
-                               kRight, kEsc, kEsc, kEsc});
+      if (yes) {
+        keys.push_back(kEsc);
+      } else {
+        keys.insert(keys.end(), {"Q", "Y"});
+      }
       break;
   }
   keys.push_back("Q");

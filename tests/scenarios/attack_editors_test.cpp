@@ -36,6 +36,18 @@ void Down(ScriptedHost& host, int times) {
   for (int i = 0; i < times; ++i) host.Key(keys::kDown);
 }
 
+TEST(AttackEditorsMenu, TheSecondColumnNamesBothAndOpensThem) {
+  Scenario s(fixture::BuildSyntheticRom());
+  s.host.Mark("menu").Key("9").Mark("attack").Key(keys::kEsc).Key("a").Mark("tm");
+  s.host.Key(keys::kEsc);
+  ASSERT_TRUE(RunToQuit(s));
+  EXPECT_EQ(s.host.At("menu").Trimmed(7, 41, 80), "9) Attack Data");
+  EXPECT_EQ(s.host.At("menu").Trimmed(8, 41, 80), "A) TMs and HMs");
+  EXPECT_EQ(s.host.At("attack").Trimmed(1), "Attack Data Editor");
+  EXPECT_EQ(s.host.At("tm").Trimmed(1), "TM/HM Editor");
+  EXPECT_EQ(s.UnexpectedChanges(), std::vector<std::size_t>{}) << "Esc with nothing changed wrote";
+}
+
 TEST(AttackDataEditor, EachFieldsStepLandsOnItsByteAndNothingElse) {
   // TACKLE: 21 00 23 00 F2 23 00; each field one up.
   const Bytes after{0x22, 0x01, 0x24, 0x01, 0xF3, 0x24, 0x01};

@@ -148,8 +148,9 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
   for (int k = 0; k < kImageKinds; ++k)
     std::printf(" %s %d;", ImageKindName(static_cast<ImageKind>(k)), images[k]);
   std::printf("\neditor visits (returned to the menu, wrote):");
-  for (int e = 1; e <= 11; ++e)
+  for (int e = 1; e <= 11; ++e) {
     std::printf(" %d: %d (%d, %d);", e, visits[e], returned[e], wrote[e]);
+  }
   std::printf("\n");
 }
 

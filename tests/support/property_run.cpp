@@ -328,7 +328,10 @@ class WatchedHost : public ScriptedHost {
       const char c = key.size() == 1 ? static_cast<char>(std::toupper(key[0])) : '\0';
       if ((c >= '1' && c <= '9') || c == 'A') {
         in_menu_ = false;
-        on_editor(static_cast<Editor>(c == 'A' ? 10 : c - '0'));
+        on_editor(c == '8'   ? Editor::kBaseStats
+                  : c == '9' ? Editor::kAttackData
+                  : c == 'A' ? Editor::kTmHm
+                             : static_cast<Editor>(c - '0'));
       } else if (c == 'C') {
         in_menu_ = false;
         on_editor(Editor::kTrainers);
@@ -435,12 +438,12 @@ const char* EditorName(Editor editor) {
       return "evolutions";
     case Editor::kBaseStats:
       return "base stats";
+    case Editor::kTrainers:
+      return "trainers";
     case Editor::kAttackData:
       return "attack data";
     case Editor::kTmHm:
       return "TMs and HMs";
-    case Editor::kTrainers:
-      return "trainers";
   }
   return "?";
 }
@@ -497,6 +500,10 @@ std::vector<bool> EditorMask(Editor editor, const std::vector<std::uint8_t>& ima
         AllowWalk(mask, image, kEvolutionLists, true);
       }
       break;
+    case Editor::kTrainers:
+      // The class pointers and the parties, to the end of their bank.
+      Allow(mask, kTrainerPointers, kTrainerBankEnd - 1);
+      break;
     case Editor::kAttackData:
       Allow(mask, kMoves, kMovesLast);
       break;
@@ -511,10 +518,6 @@ std::vector<bool> EditorMask(Editor editor, const std::vector<std::uint8_t>& ima
         Allow(mask, record + 15, record + 15);
         Allow(mask, record + 22, record + 31);
       }
-      break;
-    case Editor::kTrainers:
-      // The class pointers and the parties, to the end of their bank.
-      Allow(mask, kTrainerPointers, kTrainerBankEnd - 1);
       break;
   }
   return mask;
@@ -887,9 +890,9 @@ class ScriptMaker {
     Key(keys::kSpace);  // its "press any key"
     for (int visits = Int(1, 4); visits > 0; --visits) {
       if (Chance(0.1)) Noise(2);
-      // The script's editors 8 to 11 are the menu keys 9, A, 8 and C.
+      // 8, 9, 10 and 11 stand for the keys C, 9, A and 8.
       const int editor = Int(1, 11);
-      Key(std::string(1, "12345679A8C"[editor - 1]));
+      Key(std::string(1, "1234567C9A8"[editor - 1]));
       switch (editor) {
         case 1:
           Names();
@@ -913,16 +916,16 @@ class ScriptMaker {
           Evolution();
           break;
         case 8:
-          AttackData();
+          Trainers();
           break;
         case 9:
-          TmHm();
+          AttackData();
           break;
         case 10:
-          BaseStats();
+          TmHm();
           break;
         case 11:
-          Trainers();
+          BaseStats();
           break;
       }
       if (Chance(0.1)) Noise(4);
@@ -944,8 +947,8 @@ void Damage(Bytes& image, std::mt19937_64& rng) {
   const std::vector<std::pair<std::size_t, std::size_t>> regions{
       {0x429B3, 0x43E57},   {0x1B0000, 0x1B0955}, {0x1B0B74, 0x1B1541}, {0x1B1574, 0x1B1EE1},
       {0x1A0000, 0x1AFFFF}, {0xF8C94, 0xF8FC3},   {0x91F52, 0x92224},   {0x134, 0x13F},
-      {0x1800F6, 0x180174}, {0x41AFE, 0x421DA},   {0x11A66, 0x11AA0},   {0x509AE, 0x50A80},
-      {0x51B0B, 0x53A6A},   {0x3993E, 0x3A55C}};
+      {0x1800F6, 0x180174}, {0x3993E, 0x3A55C},   {0x41AFE, 0x421DA},   {0x11A66, 0x11AA0},
+      {0x509AE, 0x50A80},   {0x51B0B, 0x53A6A}};
   for (int hits = static_cast<int>(pick(1, 6)); hits > 0; --hits) {
     const auto& region = regions[pick(0, regions.size() - 1)];
     const std::size_t first = pick(region.first, region.second);

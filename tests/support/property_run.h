@@ -11,7 +11,8 @@
 
 namespace gsedit::testing {
 
-// The editors: the menu's keys 1 to 9 and A, then the trainers (key C).
+// The editors: the menu's keys 1 to 7, then the trainers (key C), the attack
+// data (key 9), the TM/HM list (key A) and the base stats (key 8).
 enum class Editor {
   kNames = 1,
   kPokedex,
@@ -20,10 +21,10 @@ enum class Editor {
   kLearnset,
   kTownMap,
   kEvolution,
-  kBaseStats,
+  kTrainers,
   kAttackData,
   kTmHm,
-  kTrainers,
+  kBaseStats,
 };
 
 // Offsets (0-based) one editor may change on this image: a mask as long as

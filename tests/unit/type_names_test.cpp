@@ -113,6 +113,24 @@ TEST(TypeNames, OwnedBytesAreThePointersAndEachNameOnce) {
   EXPECT_EQ(runs[11].offset, 0x509E6);  // type 0x0A shares it
 }
 
+TEST(TypeNames, DiffTellsANameThatReadsOtherwise) {
+  Bytes image = fixture::BuildSyntheticRom();
+  TempDir dir;
+  WriteFileBytes(dir.File("old.gbc"), image);
+  Put(image, 0x509FD, {0x95, 0x84, 0x8D, 0x8E, 0x8C, 0x50});  // POISON (type 3): VENOM
+  WriteFileBytes(dir.File("new.gbc"), image);
+  RomFile old_rom, new_rom;
+  old_rom.Open(dir.File("old.gbc"), RomAccess::kReadOnly);
+  new_rom.Open(dir.File("new.gbc"), RomAccess::kReadOnly);
+  const DiffSide old_side(old_rom, GameVersion::kGold);
+  const DiffSide new_side(new_rom, GameVersion::kGold);
+  DiffReport report(image.size());
+  DiffTypeNames(old_side, new_side, report);
+  EXPECT_EQ(report.TakeLines(), std::vector<std::string>{"type 3 name: POISON -> VENOM"});
+  EXPECT_TRUE(report.Claimed(0x509AE));
+  EXPECT_TRUE(report.Claimed(0x50A03));  // the old name's 0x50
+}
+
 TEST(TypeCategory, FollowsFromTheType) {
   struct Case {
     int type;

@@ -68,4 +68,21 @@ OwnedBytes TypeNameBytes(const RomFile& rom, const RomLayout& layout) {
   return runs;
 }
 
+void DiffTypeNames(const DiffSide& old_side, const DiffSide& new_side, DiffReport& report) {
+  report.Claim(TypeNameBytes(old_side.rom(), old_side.layout()));
+  report.Claim(TypeNameBytes(new_side.rom(), new_side.layout()));
+  const std::vector<EndedText> old_names = ReadTypeNames(old_side.rom(), old_side.layout());
+  const std::vector<EndedText> new_names = ReadTypeNames(new_side.rom(), new_side.layout());
+  if (old_names.empty() || new_names.empty()) return;
+  const TypeNames old_shown(old_side);
+  const TypeNames new_shown(new_side);
+  for (int t = 0; t < kTypeCount; ++t) {
+    const auto i = static_cast<std::size_t>(t);
+    if (old_names[i].bytes == new_names[i].bytes && old_names[i].ended == new_names[i].ended)
+      continue;
+    report.Line("type " + std::to_string(t) + " name: " + old_shown.TypeName(t) + " -> " +
+                new_shown.TypeName(t));
+  }
+}
+
 }  // namespace gsedit

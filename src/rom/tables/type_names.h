@@ -52,5 +52,7 @@ class TypeNames {
 
 // The pointers and every name they lead to.
 OwnedBytes TypeNameBytes(const RomFile& rom, const RomLayout& layout);
+// "type 3 name: POISON -> VENOM" for each type whose name reads otherwise.
+void DiffTypeNames(const DiffSide& old_side, const DiffSide& new_side, DiffReport& report);
 
 }  // namespace gsedit
