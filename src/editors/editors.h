@@ -34,6 +34,7 @@ void EvolutionEditor(Session& session);  // 7) Evolution Editor
 void BaseStatsEditor(Session& session);  // 8) Base Stats
 void MoveDataEditor(Session& session);   // 9) Attack Data
 void TmHmEditor(Session& session);       // A) TMs and HMs
+void WildMonsEditor(Session& session);   // B) Wild Pokemon
 void TrainerEditor(Session& session);    // C) Trainers
 
 }  // namespace gsedit

@@ -17,6 +17,7 @@
 #include "rom/tables/town_map.h"
 #include "rom/tables/trainer_parties.h"
 #include "rom/tables/type_names.h"
+#include "rom/tables/wild_mons.h"
 #include "text/code_table.h"
 
 namespace gsedit {
@@ -79,6 +80,15 @@ const Signature kTmHmMovesCode{
 // ld a, BANK(Moves); jp FarCopyBytes
 const Signature kMovesCode{
     {0xC1, 0xC9, 0x21, kLo, kHi, 0x01, 0x07, 0x00, 0xCD, kAny, kAny, 0x3E, kBank, 0xC3}};
+// ld hl, SwarmGrassWildMons; ld bc, 47; call LookUpWildmonsForMapDE; ret c;
+// ld hl, JohtoGrassWildMons; ld de, KantoGrassWildMons; call ...; ld bc, 47.
+// The water lists' code is the same with 9 for 47. The Kanto address is
+// read at kWildKantoByte.
+const Signature kWildGrassCode{{0x21, kLo,  kHi,  0x01, 0x2F, 0x00, 0xCD, kAny, kAny, 0xD8, 0x21,
+                                kLo2, kHi2, 0x11, kAny, kAny, 0xCD, kAny, kAny, 0x01, 0x2F, 0x00}};
+const Signature kWildWaterCode{{0x21, kLo,  kHi,  0x01, 0x09, 0x00, 0xCD, kAny, kAny, 0xD8, 0x21,
+                                kLo2, kHi2, 0x11, kAny, kAny, 0xCD, kAny, kAny, 0x01, 0x09, 0x00}};
+constexpr long long kWildKantoByte = 14;
 // GetBaseData, in bank 0: cp EGG; jr z, .egg; dec a; ld bc, BASE_DATA_SIZE;
 // ld hl, BaseData; call AddNTimes. The bank is switched to a few bytes
 // before: ld a, BANK(BaseData); rst Bankswitch.
@@ -550,6 +560,26 @@ void Moves(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) 
   if (moves && MovesLookRight(image, *moves)) Use(layout[Table::kMoves], moves);
 }
 
+void WildMons(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
+  const auto place = [&](const Signature& code, std::array<Table, 3> tables) {
+    const std::vector<Match> matches = FindAll(image, code);
+    const std::array<std::optional<long long>, 3> lists{
+        OneTarget(matches, [](const Match& m) { return Banked(BankOf(m.at), m.address); }),
+        OneTarget(matches, [](const Match& m) { return Banked(BankOf(m.at), m.address2); }),
+        OneTarget(matches, [&](const Match& m) {
+          return Banked(BankOf(m.at), Word(image, m.at + kWildKantoByte));
+        })};
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+      if (lists[i] && WildListEnd(image, *lists[i], WildKindOf(tables[i])))
+        Use(layout[tables[i]], lists[i]);
+    }
+  };
+  place(kWildGrassCode,
+        {Table::kSwarmGrassWildMons, Table::kJohtoGrassWildMons, Table::kKantoGrassWildMons});
+  place(kWildWaterCode,
+        {Table::kSwarmWaterWildMons, Table::kJohtoWaterWildMons, Table::kKantoWaterWildMons});
+}
+
 void BaseData(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
   // The routine is in bank 0; the same bytes elsewhere are not it.
   std::vector<Match> loads = FindAll(image, kBaseDataCode);
@@ -652,6 +682,13 @@ std::vector<Span> TableSpans(Table table, std::span<const std::uint8_t> image,
       return {{at, at + TmHmCount(version) + 1LL}};
     case Table::kMoves:
       return {{at, at + 1LL * kMoveRecordLength * kMoveCount}};
+    case Table::kJohtoGrassWildMons:
+    case Table::kJohtoWaterWildMons:
+    case Table::kKantoGrassWildMons:
+    case Table::kKantoWaterWildMons:
+    case Table::kSwarmGrassWildMons:
+    case Table::kSwarmWaterWildMons:
+      return {{at, WildListEnd(image, at, WildKindOf(table)).value_or(at)}};
     case Table::kBaseData:
       return {{at, at + kBaseDataBytes}};
   }
@@ -704,6 +741,13 @@ bool LooksRightAt(Table table, std::span<const std::uint8_t> image, long long at
       return TmHmListLooksRight(image, at, version);
     case Table::kMoves:
       return MovesLookRight(image, at);
+    case Table::kJohtoGrassWildMons:
+    case Table::kJohtoWaterWildMons:
+    case Table::kKantoGrassWildMons:
+    case Table::kKantoWaterWildMons:
+    case Table::kSwarmGrassWildMons:
+    case Table::kSwarmWaterWildMons:
+      return WildListEnd(image, at, WildKindOf(table)).has_value();
     case Table::kBaseData:
       return BaseDataLooksRight(image, at);
   }

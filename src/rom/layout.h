@@ -68,7 +68,14 @@ enum class Table {
   kTypeNames,      // 28 near pointers to the types' names
   kTmHmMoves,      // the attack of each TM, HM (and Crystal's tutor), then 0x00
   kMoves,          // 7-byte records, attack 1 first
-  kBaseData,       // 32-byte records, Pokemon 1 first
+  // The wild Pokemon of each map, in bank 0x0A (rom/tables/wild_mons.h).
+  kJohtoGrassWildMons,
+  kJohtoWaterWildMons,
+  kKantoGrassWildMons,
+  kKantoWaterWildMons,
+  kSwarmGrassWildMons,
+  kSwarmWaterWildMons,
+  kBaseData,  // 32-byte records, Pokemon 1 first
 };
 inline constexpr int kTableCount = static_cast<int>(Table::kBaseData) + 1;  // the last table
 

@@ -36,6 +36,7 @@ void TrainerGroups(std::span<const std::uint8_t> image, GameVersion version, Rom
 void TypeNames(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void TmHmMoves(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Moves(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
+void WildMons(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void BaseData(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 }  // namespace locators
 
@@ -88,6 +89,18 @@ inline constexpr TableRow kTableRows[] = {
     {Table::kTmHmMoves, "TMHMMoves", 0x11A66, 0x1167A, locators::TmHmMoves},
     // 10:5AFE, 10:5AFB
     {Table::kMoves, "Moves", 0x41AFE, 0x41AFB, locators::Moves},
+    // The wild Pokemon lists, bank 0x0A. Grass: 0A:6B35, 0A:65E9
+    {Table::kJohtoGrassWildMons, "JohtoGrassWildMons", 0x2AB35, 0x2A5E9, locators::WildMons},
+    // Water: 0A:7669, 0A:711D
+    {Table::kJohtoWaterWildMons, "JohtoWaterWildMons", 0x2B669, 0x2B11D, locators::WildMons},
+    // 0A:77C0, 0A:7274
+    {Table::kKantoGrassWildMons, "KantoGrassWildMons", 0x2B7C0, 0x2B274, locators::WildMons},
+    // 0A:7D43, 0A:77F7
+    {Table::kKantoWaterWildMons, "KantoWaterWildMons", 0x2BD43, 0x2B7F7, locators::WildMons},
+    // 0A:7E1C, 0A:78D0
+    {Table::kSwarmGrassWildMons, "SwarmGrassWildMons", 0x2BE1C, 0x2B8D0, locators::WildMons},
+    // 0A:7ED9, 0A:792F
+    {Table::kSwarmWaterWildMons, "SwarmWaterWildMons", 0x2BED9, 0x2B92F, locators::WildMons},
     // 14:5B0B, 14:5424
     {Table::kBaseData, "BaseData", 0x51B0B, 0x51424, locators::BaseData},
 };

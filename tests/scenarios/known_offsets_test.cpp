@@ -144,8 +144,16 @@ TEST(KnownOffsets, InfoSaysWhichTablesAreNotFound) {
                 "  TypeNames                none      not found",
                 "  TMHMMoves                none      not found",
                 "  Moves                    none      not found",
+                "  JohtoGrassWildMons       none      not found",
+                "  JohtoWaterWildMons       none      not found",
+                "  KantoGrassWildMons       none      not found",
+                "  KantoWaterWildMons       none      not found",
+                "  SwarmGrassWildMons       none      not found",
+                "  SwarmWaterWildMons       none      not found",
                 "  BaseData                 none      not found",
                 "  Pokedex entries:          counted from 0x1A0000",
+                "  Wild Pokemon records:     - - - - - - (grass and water of Johto, Kanto, swarms)",
+                "  Wild Pokemon bank 0x0A:   0 bytes free at its end",
             }));
 }
 

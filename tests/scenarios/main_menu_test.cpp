@@ -60,7 +60,7 @@ void ExpectMenu(const Snapshot& s, const std::string& version_text, const std::s
   }
   // The second column from column 41, from the top.
   const std::vector<std::string> second = {"8) Base Stats", "9) Attack Data", "A) TMs and HMs",
-                                           "C) Trainers"};
+                                           "B) Wild Pokemon", "C) Trainers"};
   for (std::size_t i = 0; i < second.size(); ++i) {
     const int row = 6 + static_cast<int>(i);
     EXPECT_EQ(s.Trimmed(row, 41, 80), second[i]) << "row " << row;

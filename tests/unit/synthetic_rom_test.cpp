@@ -528,7 +528,7 @@ TEST(SyntheticRomLayouts, EachSignatureOccursOnce) {
       if (!moves_code && !routine) differ += bare[i] != Image(layout)[i];
     }
     EXPECT_GT(differ, 60u);
-    EXPECT_LT(differ, 150u);
+    EXPECT_LT(differ, 200u);  // with the wild Pokemon lists' two pieces of code
     EXPECT_EQ(bare[0x14E] << 8 | bare[0x14F], GlobalChecksum(bare));
   }
 }

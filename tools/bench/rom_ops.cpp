@@ -161,6 +161,22 @@ void TownMapRedraw(const OpInput& in, const KeepRunning& more) {
   RunScreen(rig, {}, more, {"x"}, {keys::kEsc}, [&] { TownMapEditor(rig.session); });
 }
 
+// The wild Pokemon editor opened (its six lists and the Pokemon names
+// read), then left.
+void WildMonsOpen(const OpInput& in, const KeepRunning& more) {
+  Rig rig(in);
+  while (more()) {
+    rig.host.Play({keys::kEsc});
+    WildMonsEditor(rig.session);
+  }
+}
+
+// A key that means nothing to the wild Pokemon editor redraws its record.
+void WildMonsRedraw(const OpInput& in, const KeepRunning& more) {
+  Rig rig(in);
+  RunScreen(rig, {}, more, {"x"}, {keys::kEsc}, [&] { WildMonsEditor(rig.session); });
+}
+
 std::string Screen(const Console& console) {
   std::string out;
   for (int row = 1; row <= kTextRows; ++row) out += console.RowText(row) + "\n";
@@ -316,6 +332,8 @@ const std::vector<RomOp>& RomOps() {
       {"of which: one write and fsync", true, false, false, false, SyncAfterWrite},
       {"town map full redraw", true, true, false, false, TownMapRedraw},
       {"trainer parties repacked (bank 0x0E)", true, true, false, false, TrainerRepack, 1e-3},
+      {"wild Pok\u00e9mon editor opened and left", true, true, false, false, WildMonsOpen},
+      {"wild Pok\u00e9mon editor redraw", true, true, false, false, WildMonsRedraw},
       {"whole run, seven editors (9 syncs)", true, true, true, true, WholeRun},
       {"base data located through its code", true, true, false, false, LocateBaseData},
       {"locating every table (opening)", true, true, false, false, Locate},
