@@ -11,6 +11,7 @@
 #include "rom/checksum.h"
 #include "rom/identify.h"
 #include "rom/layout.h"
+#include "rom/tables/base_data.h"
 #include "rom/tables/copyright_gfx.h"
 #include "rom/tables/diff.h"
 #include "rom/tables/evos_attacks.h"
@@ -62,6 +63,7 @@ class Differ {
     DiffTypeNames(a_, b_, report_);
     DiffTmHmList(a_, b_, report_);
     DiffMoves(a_, b_, report_);
+    DiffBaseData(a_, b_, report_);
     Checksums();
     OtherBytes();
     return report_.TakeLines();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rom/registry.h"
+#include "rom/tables/base_data.h"
 #include "rom/tables/copyright_gfx.h"
 #include "rom/tables/item_names.h"
 #include "rom/tables/move_data.h"
@@ -88,6 +89,13 @@ const Signature kWildGrassCode{{0x21, kLo,  kHi,  0x01, 0x2F, 0x00, 0xCD, kAny, 
 const Signature kWildWaterCode{{0x21, kLo,  kHi,  0x01, 0x09, 0x00, 0xCD, kAny, kAny, 0xD8, 0x21,
                                 kLo2, kHi2, 0x11, kAny, kAny, 0xCD, kAny, kAny, 0x01, 0x09, 0x00}};
 constexpr long long kWildKantoByte = 14;
+// GetBaseData, in bank 0: cp EGG; jr z, .egg; dec a; ld bc, BASE_DATA_SIZE;
+// ld hl, BaseData; call AddNTimes. The bank is switched to a few bytes
+// before: ld a, BANK(BaseData); rst Bankswitch.
+const Signature kBaseDataCode{
+    {0xFE, 0xFD, 0x28, 0x15, 0x3D, 0x01, 0x20, 0x00, 0x21, kLo, kHi, 0xCD}};
+const Signature kBaseDataBankCode{{0x3E, kBank, 0xD7}};
+constexpr std::size_t kBaseDataBankWithin = 8;  // bytes before the signature
 
 struct Match {
   long long at = 0;  // the first byte of the signature
@@ -572,6 +580,21 @@ void WildMons(std::span<const std::uint8_t> image, GameVersion, RomLayout& layou
         {Table::kSwarmWaterWildMons, Table::kJohtoWaterWildMons, Table::kKantoWaterWildMons});
 }
 
+void BaseData(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
+  // The routine is in bank 0; the same bytes elsewhere are not it.
+  std::vector<Match> loads = FindAll(image, kBaseDataCode);
+  std::erase_if(loads, [](const Match& m) { return m.at >= kBankSize; });
+  const auto table = OneTarget(loads, [&](const Match& m) -> std::optional<long long> {
+    const auto at = static_cast<std::size_t>(m.at);
+    for (std::size_t back = 3; back <= kBaseDataBankWithin && back <= at; ++back) {
+      Match bank;
+      if (MatchesAt(image, at - back, kBaseDataBankCode, bank)) return Banked(bank.bank, m.address);
+    }
+    return std::nullopt;
+  });
+  if (table && BaseDataLooksRight(image, *table)) Use(layout[Table::kBaseData], table);
+}
+
 }  // namespace locators
 
 namespace {
@@ -666,6 +689,8 @@ std::vector<Span> TableSpans(Table table, std::span<const std::uint8_t> image,
     case Table::kSwarmGrassWildMons:
     case Table::kSwarmWaterWildMons:
       return {{at, WildListEnd(image, at, WildKindOf(table)).value_or(at)}};
+    case Table::kBaseData:
+      return {{at, at + kBaseDataBytes}};
   }
   return {};
 }
@@ -723,6 +748,8 @@ bool LooksRightAt(Table table, std::span<const std::uint8_t> image, long long at
     case Table::kSwarmGrassWildMons:
     case Table::kSwarmWaterWildMons:
       return WildListEnd(image, at, WildKindOf(table)).has_value();
+    case Table::kBaseData:
+      return BaseDataLooksRight(image, at);
   }
   return false;
 }

@@ -75,8 +75,9 @@ enum class Table {
   kKantoWaterWildMons,
   kSwarmGrassWildMons,
   kSwarmWaterWildMons,
+  kBaseData,  // 32-byte records, Pokemon 1 first
 };
-inline constexpr int kTableCount = static_cast<int>(Table::kSwarmWaterWildMons) + 1;  // the last
+inline constexpr int kTableCount = static_cast<int>(Table::kBaseData) + 1;  // the last table
 
 // The disassembly's name of a table.
 std::string_view TableName(Table table);

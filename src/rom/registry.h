@@ -37,6 +37,7 @@ void TypeNames(std::span<const std::uint8_t> image, GameVersion version, RomLayo
 void TmHmMoves(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Moves(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void WildMons(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
+void BaseData(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 }  // namespace locators
 
 struct TableRow {
@@ -100,6 +101,8 @@ inline constexpr TableRow kTableRows[] = {
     {Table::kSwarmGrassWildMons, "SwarmGrassWildMons", 0x2BE1C, 0x2B8D0, locators::WildMons},
     // 0A:7ED9, 0A:792F
     {Table::kSwarmWaterWildMons, "SwarmWaterWildMons", 0x2BED9, 0x2B92F, locators::WildMons},
+    // 14:5B0B, 14:5424
+    {Table::kBaseData, "BaseData", 0x51B0B, 0x51424, locators::BaseData},
 };
 
 static_assert(std::size(kTableRows) == kTableCount, "one row per table");

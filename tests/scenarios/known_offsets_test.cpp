@@ -150,6 +150,7 @@ TEST(KnownOffsets, InfoSaysWhichTablesAreNotFound) {
                 "  KantoWaterWildMons       none      not found",
                 "  SwarmGrassWildMons       none      not found",
                 "  SwarmWaterWildMons       none      not found",
+                "  BaseData                 none      not found",
                 "  Pokedex entries:          counted from 0x1A0000",
                 "  Wild Pokemon records:     - - - - - - (grass and water of Johto, Kanto, swarms)",
                 "  Wild Pokemon bank 0x0A:   0 bytes free at its end",

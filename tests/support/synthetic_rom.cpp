@@ -5,6 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "support/synthetic_base_data.h"
 #include "support/synthetic_moves.h"
 #include "support/synthetic_trainers.h"
 #include "support/synthetic_wild.h"
@@ -1204,6 +1205,7 @@ Built Build(Layout layout) {
   WritePointingCode(b, layout, p);
   WriteSyntheticMoves(rom, layout, b.code);
   WriteSyntheticWildMons(b.image, layout, b.code);
+  WriteSyntheticBaseData(b.image, layout, b.code);
 
   Put(rom, kTitleOffset, Header(layout));
   WriteSums(rom);

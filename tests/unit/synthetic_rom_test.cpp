@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 
+#include "support/synthetic_base_data.h"
 #include "support/synthetic_moves.h"
 
 namespace gsedit::fixture {
@@ -516,12 +517,15 @@ TEST(SyntheticRomLayouts, EachSignatureOccursOnce) {
     // Only the code differs, and the sums are valid again.
     // (The attack tables' code lies at 0x10100, 0x34100 and 0x50100.)
     std::size_t differ = 0;
+    // The base data's routine and the attack tables' code apart (their own tests count them).
+    const BaseDataFacts& base = SyntheticBaseDataFacts(layout);
     for (std::size_t i = 0; i < kStadiumOffset; ++i) {
       constexpr std::array<std::size_t, 3> kMovesCode{0x10100, 0x34100, 0x50100};
       const bool moves_code =
           std::any_of(kMovesCode.begin(), kMovesCode.end(),
                       [&](std::size_t at) { return i >= at && i < at + 0x100; });
-      if (!moves_code) differ += bare[i] != Image(layout)[i];
+      const bool routine = i >= base.routine && i < base.routine + base.routine_length;
+      if (!moves_code && !routine) differ += bare[i] != Image(layout)[i];
     }
     EXPECT_GT(differ, 60u);
     EXPECT_LT(differ, 200u);  // with the wild Pokemon lists' two pieces of code
