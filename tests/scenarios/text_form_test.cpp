@@ -64,7 +64,7 @@ TEST(TextFormTest, TheDumpOfTheSyntheticImagesReadsAsWrittenOut) {
            "place TrainerGroups: 0x3993E found\nplace TypeNames: 0x509AE found\n"
            "place TMHMMoves: 0x11A66 found\nplace Moves: 0x41AFE found\n"
            "place JohtoGrassWildMons: 0x2AB35 found\n",
-           "place SwarmWaterWildMons: 0x2BED9 found\n\n"
+           "place SwarmWaterWildMons: 0x2BED9 found\nplace BaseData: 0x51B0B found\n\n"
            "pokemon 1 name: \"BRAMBLIN\"\npokemon 2 name: \"CINBLIN\"\n",
            "\npokemon 25 name: \"FENDER\"\n",
            "\nitem 1 name: \"MARBLE\"\n",
