@@ -62,10 +62,15 @@ enum class Table {
   kTownMapGFX,               // the compressed block of the town map tiles
   kJohtoMap,                 // a tile number per cell, then 0xFF
   kKantoMap,
-  kCopyrightGFX,  // the lettering tiles of the boot copyright screen
-  kStarters,      // the first ball's gift species byte
+  kCopyrightGFX,        // the lettering tiles of the boot copyright screen
+  kStarters,            // the first ball's gift species byte
+  kPokemonPicPointers,  // 6 bytes a species: front and back pictures' bank and address
+  kUnownPicPointers,    // the same for each letter of Unown
+  kPicBankTable,        // Gold and Silver: (stored bank, real bank) pairs, then 0xFF
+  kEggPic,              // Gold and Silver: the egg's compressed picture, loaded by the code
+  kPokemonPalettes,     // 8 bytes a species from species 0: normal and shiny colours
 };
-inline constexpr int kTableCount = static_cast<int>(Table::kStarters) + 1;  // the last table
+inline constexpr int kTableCount = static_cast<int>(Table::kPokemonPalettes) + 1;  // the last
 
 // The disassembly's name of a table.
 std::string_view TableName(Table table);

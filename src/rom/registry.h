@@ -32,6 +32,8 @@ void TownMapGfx(std::span<const std::uint8_t> image, GameVersion version, RomLay
 void TownMaps(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Copyright(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Starters(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
+void Pictures(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
+void Palettes(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 }  // namespace locators
 
 struct TableRow {
@@ -75,6 +77,17 @@ inline constexpr TableRow kTableRows[] = {
      locators::Copyright},
     // The first ball's givepoke species (the three are in VersionData): 60:40F6, 1E:4CA3
     {Table::kStarters, "StarterGifts", 0x1800F6, 0x78CA3, locators::Starters},
+    // 12:4000, 48:4000
+    {Table::kPokemonPicPointers, "PokemonPicPointers", 0x48000, 0x120000, locators::Pictures},
+    // 1F:4000, 49:4000
+    {Table::kUnownPicPointers, "UnownPicPointers", 0x7C000, 0x124000, locators::Pictures},
+    // FixPicBank's pairs, 14:5878; Crystal adds 0x36 to every stored bank instead
+    {Table::kPicBankTable, "FixPicBankTable", 0x51878, -1, locators::Pictures},
+    // Gold and Silver: where the code's ld hl, EggPic leads; Crystal's is PokemonPicPointers's
+    // entry 253
+    {Table::kEggPic, "EggPic", -1, -1, locators::Pictures},
+    // 02:6D3D, 02:68CE
+    {Table::kPokemonPalettes, "PokemonPalettes", 0xAD3D, 0xA8CE, locators::Palettes},
 };
 
 static_assert(std::size(kTableRows) == kTableCount, "one row per table");

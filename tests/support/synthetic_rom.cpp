@@ -5,6 +5,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "support/synthetic_pictures.h"
+
 namespace gsedit::fixture {
 namespace {
 
@@ -1197,6 +1199,7 @@ Built Build(Layout layout) {
   WriteCopyrightDecoys(b, layout);
   f.names_pointers = p.names_pointers;
   WritePointingCode(b, layout, p);
+  WriteSyntheticPictures(b.image, layout, b.code);
 
   Put(rom, kTitleOffset, Header(layout));
   WriteSums(rom);
