@@ -364,13 +364,15 @@ bool EggPicLooksRight(std::span<const std::uint8_t> image, long long at) {
          egg.bytes.size() >= 1u * kEggPictureTiles * kEggPictureTiles * kPictureTileBytes;
 }
 
-// RGB555 words, the top bit clear, for species 0 to 253.
+// RGB555 words, the top bit clear, for species 0 to 253, not all black.
 bool PalettesLookRight(std::span<const std::uint8_t> image, long long at) {
+  bool colour = false;
   for (int i = 0; i < kPaletteRecords * kPaletteRecordBytes / 2; ++i) {
     const int word = Word(image, at + 2LL * i);
     if (word < 0 || word >= 0x8000) return false;
+    colour = colour || word != 0;
   }
-  return true;
+  return colour;
 }
 
 void Use(TablePlace& place, std::optional<long long> offset) {
@@ -537,6 +539,11 @@ void Pictures(std::span<const std::uint8_t> image, GameVersion, RomLayout& layou
   } else if (crystal.size() == 1 && gold.empty()) {
     pictures = Banked(crystal.front().bank, 0x4000);
     unown = Banked(crystal.front().bank2, 0x4000);
+    // The egg is the table's entry 253, its bank through the rule.
+    if (pictures) {
+      const long long entry = *pictures + 1LL * kPicEntryBytes * (kEggSpecies - 1);
+      egg = Banked(At(image, entry) + kCrystalPicBankShift, Word(image, entry + 1));
+    }
   }
   if (pictures && PicPointersLookRight(image, *pictures, kPokemonCount))
     Use(layout[Table::kPokemonPicPointers], pictures);

@@ -28,11 +28,16 @@ Tables:
   KantoMap                 0x92168   found through the code
   CopyrightGFX             0xE4000   found through the code
   StarterGifts             0x78CA3   found through the code
+  PokemonPicPointers       0x120000  found through the code
+  UnownPicPointers         0x124000  found through the code
+  FixPicBankTable          none      no known offset
+  EggPic                   0x120E00  found through the code
+  PokemonPalettes          0xA8CE    found through the code
   Pokedex entry banks:      0x60 0x6E 0x73 0x74
   Starter gift bytes:       0x78CA3 0x78CE5 0x78D21
 Checksums:
   header (0x14D):           0x24 holds
-  global (0x14E):           0xB5CB holds
+  global (0x14E):           0x9903 holds
   Stadium block (0x1FFDF8): holds
 EXPECTED
 cmp -s "$WORK/crystal.gbc" "$WORK/before.gbc" || fail "--info changed the file"

@@ -140,6 +140,11 @@ TEST(KnownOffsets, InfoSaysWhichTablesAreNotFound) {
                 "  KantoMap                 none      not found",
                 "  CopyrightGFX             none      no credit: not the game's tiles",
                 "  StarterGifts             none      not found",
+                "  PokemonPicPointers       none      not found",
+                "  UnownPicPointers         none      not found",
+                "  FixPicBankTable          none      not found",
+                "  EggPic                   none      no known offset",
+                "  PokemonPalettes          none      not found",
                 "  Pokedex entries:          counted from 0x1A0000",
             }));
 }

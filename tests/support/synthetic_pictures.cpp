@@ -177,7 +177,8 @@ class Compressor {
 // of black (3), inside the upper half colour 1, the lower colour 2 (none with
 // `hollow`), white (0) outside. Left and right mirror each other (bit-reversed
 // copies), the halves mirror each other with colours 1 and 2 swapped
-// (backwards copies).
+// (backwards copies). A solid ball has an eye, a 4 x 4 black square left of
+// the middle, that only the right order of pixels puts there.
 std::vector<std::uint8_t> Ball(int w, int r, bool hollow) {
   const int side = 8 * w;
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side * side));
@@ -187,6 +188,8 @@ std::vector<std::uint8_t> Ball(int w, int r, bool hollow) {
       const int d2 = dx * dx + dy * dy;
       int v = 0;
       if (d2 <= 4 * r * r) v = d2 > 4 * (r - 2) * (r - 2) ? 3 : hollow ? 0 : dy < 0 ? 1 : 2;
+      const bool eye = x >= side / 4 && x < side / 4 + 4 && y >= side / 3 && y < side / 3 + 4;
+      if (eye && !hollow && v != 0) v = 3;
       pixels[static_cast<std::size_t>(y * side + x)] = static_cast<std::uint8_t>(v);
     }
   }

@@ -511,7 +511,7 @@ TEST(SyntheticRomLayouts, EachSignatureOccursOnce) {
     std::size_t differ = 0;
     for (std::size_t i = 0; i < kStadiumOffset; ++i) differ += bare[i] != Image(layout)[i];
     EXPECT_GT(differ, 60u);
-    EXPECT_LT(differ, 150u);
+    EXPECT_LT(differ, 150u + 78u);  // with the pictures' and palettes' code, at most 78 bytes
     EXPECT_EQ(bare[0x14E] << 8 | bare[0x14F], GlobalChecksum(bare));
   }
 }
