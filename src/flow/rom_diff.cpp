@@ -11,6 +11,7 @@
 #include "rom/checksum.h"
 #include "rom/identify.h"
 #include "rom/layout.h"
+#include "rom/tables/base_data.h"
 #include "rom/tables/copyright_gfx.h"
 #include "rom/tables/diff.h"
 #include "rom/tables/evos_attacks.h"
@@ -52,6 +53,7 @@ class Differ {
     DiffEvosAttacksPointers(a_, b_, report_);
     DiffTownMaps(a_, b_, report_);
     DiffCopyright(a_, b_, report_);
+    DiffBaseData(a_, b_, report_);
     Checksums();
     OtherBytes();
     return report_.TakeLines();

@@ -8,6 +8,7 @@
 
 #include "rom/lz.h"
 #include "rom/registry.h"
+#include "rom/tables/base_data.h"
 #include "rom/tables/copyright_gfx.h"
 #include "rom/tables/item_names.h"
 #include "rom/tables/move_names.h"
@@ -62,6 +63,13 @@ const Signature kTownMapGfxCode{{0x21, kLo, kHi, 0x11, 0x00, 0x90, 0x01, 0x30, k
 // N is the count of tiles: 30 in Gold and Silver, 29 in Crystal; the games
 // load other tiles into the same place with the same bytes and other counts.
 const Signature kCopyrightCode{{0x11, kLo, kHi, 0x21, 0x00, 0x96, 0x01, kCount, kBank, 0xCD}};
+// GetBaseData, in bank 0: cp EGG; jr z, .egg; dec a; ld bc, BASE_DATA_SIZE;
+// ld hl, BaseData; call AddNTimes. The bank is switched to a few bytes
+// before: ld a, BANK(BaseData); rst Bankswitch.
+const Signature kBaseDataCode{
+    {0xFE, 0xFD, 0x28, 0x15, 0x3D, 0x01, 0x20, 0x00, 0x21, kLo, kHi, 0xCD}};
+const Signature kBaseDataBankCode{{0x3E, kBank, 0xD7}};
+constexpr std::size_t kBaseDataBankWithin = 8;  // bytes before the signature
 // Gold and Silver: ld hl, PokemonPicPointers (4000); ld a, [wCurPartySpecies];
 // ld d, BANK(PokemonPicPointers); cp UNOWN; jr z, .unown; cp EGG
 const Signature kPicturesCodeGoldSilver{
@@ -521,6 +529,21 @@ void Starters(std::span<const std::uint8_t> image, GameVersion, RomLayout& layou
   Use(layout[Table::kStarters], balls.front().gift);
 }
 
+void BaseData(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
+  // The routine is in bank 0; the same bytes elsewhere are not it.
+  std::vector<Match> loads = FindAll(image, kBaseDataCode);
+  std::erase_if(loads, [](const Match& m) { return m.at >= kBankSize; });
+  const auto table = OneTarget(loads, [&](const Match& m) -> std::optional<long long> {
+    const auto at = static_cast<std::size_t>(m.at);
+    for (std::size_t back = 3; back <= kBaseDataBankWithin && back <= at; ++back) {
+      Match bank;
+      if (MatchesAt(image, at - back, kBaseDataBankCode, bank)) return Banked(bank.bank, m.address);
+    }
+    return std::nullopt;
+  });
+  if (table && BaseDataLooksRight(image, *table)) Use(layout[Table::kBaseData], table);
+}
+
 void Pictures(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
   const auto rule = OneTarget(FindAll(image, kPicBankCode),
                               [](const Match& m) { return Banked(BankOf(m.at), m.address); });
@@ -636,6 +659,8 @@ std::vector<Span> TableSpans(Table table, std::span<const std::uint8_t> image,
       }
       return bytes;
     }
+    case Table::kBaseData:
+      return {{at, at + kBaseDataBytes}};
   }
   return {};
 }
@@ -688,6 +713,8 @@ bool LooksRightAt(Table table, std::span<const std::uint8_t> image, long long at
         return At(image, gift - 1) == kGiftCommand && species >= 1 && species <= kPokemonCount;
       });
     }
+    case Table::kBaseData:
+      return BaseDataLooksRight(image, at);
   }
   return false;
 }

@@ -64,6 +64,7 @@ enum class Table {
   kKantoMap,
   kCopyrightGFX,        // the lettering tiles of the boot copyright screen
   kStarters,            // the first ball's gift species byte
+  kBaseData,            // 32-byte records, Pokemon 1 first
   kPokemonPicPointers,  // 6 bytes a species: front and back pictures' bank and address
   kUnownPicPointers,    // the same for each letter of Unown
   kPicBankTable,        // Gold and Silver: (stored bank, real bank) pairs, then 0xFF

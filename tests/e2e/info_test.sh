@@ -28,6 +28,7 @@ Tables:
   KantoMap                 0x92168   found through the code
   CopyrightGFX             0xE4000   found through the code
   StarterGifts             0x78CA3   found through the code
+  BaseData                 0x51424   found through the code
   PokemonPicPointers       0x120000  found through the code
   UnownPicPointers         0x124000  found through the code
   FixPicBankTable          none      no known offset
@@ -37,7 +38,7 @@ Tables:
   Starter gift bytes:       0x78CA3 0x78CE5 0x78D21
 Checksums:
   header (0x14D):           0x24 holds
-  global (0x14E):           0x9903 holds
+  global (0x14E):           0x02BF holds
   Stadium block (0x1FFDF8): holds
 EXPECTED
 cmp -s "$WORK/crystal.gbc" "$WORK/before.gbc" || fail "--info changed the file"

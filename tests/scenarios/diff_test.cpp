@@ -16,6 +16,7 @@
 #include "rom/checksum.h"
 #include "rom/tables/copyright_gfx.h"
 #include "support/scenario.h"
+#include "support/synthetic_base_data.h"
 #include "support/synthetic_rom.h"
 
 namespace gsedit::testing {
@@ -54,6 +55,9 @@ Bytes EditEveryTable(Layout layout, Bytes image) {
   image[facts.species[1].learnset] = 2;            // Pokemon 1's first level
   image[facts.species[1].evolution + 1] = 20;      // its first evolution's level
   image[facts.first_map_offset + 2 * 20 + 4] = 3;  // Johto (5, 3)
+  const std::size_t pikachu = fixture::SyntheticBaseDataFacts(layout).table + 32 * 24;
+  image[pikachu + 4] = 100;     // speed 90
+  image[pikachu + 26] |= 0x80;  // TM24
   image[0x1FF000] ^= 0xFF;
   image[0x1FF001] ^= 0xFF;
   for (const PatchByte& write :
@@ -80,15 +84,18 @@ TEST(RomDiff, OneLinePerChangeInTheGamesTerms) {
            "BRAMBLIN evolution 1: level 16 CINBLIN -> level 20 CINBLIN",
            "Johto map (5, 3): tile 17 -> 3",
            "copyright tiles: 272 bytes (the gsedit credit)",
-           "checksums: global 0x443E -> 0x0EC1",
-           "checksums: Stadium CRC 0xFF23 -> 0x3298",
+           "SPARKY speed: 90 -> 100",
+           "SPARKY learns TM24: no -> yes",
+           "checksums: global 0xA7E2 -> 0x72B1",
+           "checksums: Stadium CRC 0x6184 -> 0xA396",
            "checksums: Stadium half-bank 33 0x959C -> 0x95A1",
+           "checksums: Stadium half-bank 40 0x68E4 -> 0x696E",
            "checksums: Stadium half-bank 72 0x0CF3 -> 0x0CE5",
            "checksums: Stadium half-bank 114 0xAB7A -> 0x74E6",
            "checksums: Stadium half-bank 192 0x1914 -> 0x1892",
            "checksums: Stadium half-bank 208 0x9D58 -> 0x9D49",
            "checksums: Stadium half-bank 216 0xB311 -> 0xB1AF",
-           "checksums: Stadium half-bank 255 0xE2BB -> 0xE5EF",
+           "checksums: Stadium half-bank 255 0xE37C -> 0xE63B",
            "other bytes: 0x1FF000-0x1FF001 (2 bytes)",
        }},
       {Layout::kCrystal,
@@ -101,16 +108,19 @@ TEST(RomDiff, OneLinePerChangeInTheGamesTerms) {
            "BRAMBLIN evolution 1: level 16 CINBLIN -> level 20 CINBLIN",
            "Johto map (5, 3): tile 17 -> 3",
            "copyright tiles: 288 bytes (the gsedit credit)",
-           "checksums: global 0x9903 -> 0x54D6",
-           "checksums: Stadium CRC 0x3BE0 -> 0x44D8",
+           "SPARKY speed: 90 -> 100",
+           "SPARKY learns TM24: no -> yes",
+           "checksums: global 0x02BF -> 0xBD6A",
+           "checksums: Stadium CRC 0xA082 -> 0xEE6C",
            "checksums: Stadium half-bank 33 0x48CE -> 0x48D3",
-           "checksums: Stadium half-bank 41 0xBB2D -> 0xBB53",
+           "checksums: Stadium half-bank 40 0x6087 -> 0x6111",
+           "checksums: Stadium half-bank 41 0xAE9C -> 0xAEC2",
            "checksums: Stadium half-bank 60 0x191A -> 0x1898",
            "checksums: Stadium half-bank 73 0x1713 -> 0x1705",
            "checksums: Stadium half-bank 114 0xABF6 -> 0x6812",
            "checksums: Stadium half-bank 192 0xAFFB -> 0xAFEC",
            "checksums: Stadium half-bank 228 0x4AD0 -> 0x4948",
-           "checksums: Stadium half-bank 255 0xDE1F -> 0xDEF8",
+           "checksums: Stadium half-bank 255 0xDDD4 -> 0xDE38",
            "other bytes: 0x1FF000-0x1FF001 (2 bytes)",
        }},
   };

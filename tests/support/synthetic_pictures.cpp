@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "support/synthetic_base_data.h"
+
 namespace gsedit::fixture {
 namespace {
 
@@ -310,9 +312,10 @@ PictureFacts MakeFacts(Layout layout) {
   f.back = p.back;
   f.sizes.assign(kPokemonCount + 1, 0);
   // As the base data of the synthetic images give them.
-  for (int n = 1; n <= kPokemonCount; ++n)
-    f.sizes[static_cast<std::size_t>(n)] = std::array<int, 3>{0x55, 0x66, 0x77}[n % 3];
-  f.sizes[1] = 0x55;
+  for (int n = 1; n <= kPokemonCount; ++n) {
+    f.sizes[static_cast<std::size_t>(n)] =
+        SyntheticBaseDataFacts(layout).records[static_cast<std::size_t>(n)][17];
+  }
 
   const bool crystal = layout == Layout::kCrystal;
   std::array<bool, 8> kinds{};

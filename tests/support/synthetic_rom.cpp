@@ -5,6 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "support/synthetic_base_data.h"
 #include "support/synthetic_pictures.h"
 
 namespace gsedit::fixture {
@@ -1199,6 +1200,7 @@ Built Build(Layout layout) {
   WriteCopyrightDecoys(b, layout);
   f.names_pointers = p.names_pointers;
   WritePointingCode(b, layout, p);
+  WriteSyntheticBaseData(b.image, layout, b.code);
   WriteSyntheticPictures(b.image, layout, b.code);
 
   Put(rom, kTitleOffset, Header(layout));

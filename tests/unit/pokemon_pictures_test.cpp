@@ -31,12 +31,9 @@ struct OpenImage {
     layout = LocateLayout(rom.bytes(), version);
   }
   Picture Front(int species, int letter = 1) const {
-    return ReadPokemonPicture(rom, layout, version, species, PictureSide::kFront,
-                              fixture::SyntheticPictureFacts(Layout::kGold).sizes[species], letter);
+    return ReadFrontPicture(rom, layout, version, species, letter);
   }
-  Picture Back(int species) const {
-    return ReadPokemonPicture(rom, layout, version, species, PictureSide::kBack, 0);
-  }
+  Picture Back(int species) const { return ReadBackPicture(rom, layout, version, species); }
   GameVersion version;
   TempDir dir;
   std::string path = dir.File("rom.gbc");
@@ -266,7 +263,11 @@ TEST(PokemonPictures, FoundThroughTheCodeOrAtTheKnownOffsets) {
                 c.layout != Layout::kShiftedGold || tables[t] != Table::kPicBankTable);
       EXPECT_FALSE(bare.layout[tables[t]].found);
     }
-    EXPECT_EQ(bare.Front(1).error, "");
+    // The hack's base data moved too: no size for a front.
+    EXPECT_EQ(bare.Front(1).error, c.layout == Layout::kShiftedGold
+                                       ? "no picture: BaseData, which gives its size, was not found"
+                                       : "");
+    EXPECT_EQ(bare.Back(1).error, "");
   }
   const OpenImage bare(fixture::BuildSyntheticRom({.pointing_code = false}));
   EXPECT_EQ(ReadEggPicture(bare.rom, bare.layout, GameVersion::kGold).error,

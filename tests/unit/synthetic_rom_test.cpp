@@ -12,6 +12,8 @@
 #include <map>
 #include <set>
 
+#include "support/synthetic_base_data.h"
+
 namespace gsedit::fixture {
 namespace {
 
@@ -509,7 +511,12 @@ TEST(SyntheticRomLayouts, EachSignatureOccursOnce) {
     }
     // Only the code differs, and the sums are valid again.
     std::size_t differ = 0;
-    for (std::size_t i = 0; i < kStadiumOffset; ++i) differ += bare[i] != Image(layout)[i];
+    // The base data's routine apart (its own test counts it).
+    const BaseDataFacts& base = SyntheticBaseDataFacts(layout);
+    for (std::size_t i = 0; i < kStadiumOffset; ++i) {
+      const bool routine = i >= base.routine && i < base.routine + base.routine_length;
+      differ += !routine && bare[i] != Image(layout)[i];
+    }
     EXPECT_GT(differ, 60u);
     EXPECT_LT(differ, 150u + 78u);  // with the pictures' and palettes' code, at most 78 bytes
     EXPECT_EQ(bare[0x14E] << 8 | bare[0x14F], GlobalChecksum(bare));

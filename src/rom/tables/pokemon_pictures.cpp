@@ -4,6 +4,7 @@
 
 #include "rom/lz.h"
 #include "rom/registry.h"
+#include "rom/tables/base_data.h"
 
 namespace gsedit {
 namespace {
@@ -162,6 +163,24 @@ Picture ReadEggPicture(const RomFile& rom, const RomLayout& layout, GameVersion 
         layout.Offset(Table::kPokemonPicPointers) + 1LL * kPicEntryBytes * (kEggSpecies - 1));
   }
   return Decode(rom, offset, kEggPictureTiles);
+}
+
+int FrontPictureSize(const RomFile& rom, const RomLayout& layout, int species) {
+  if (!layout[Table::kBaseData].available() || species < 1 || species > kPokemonCount) return 0;
+  return rom.ByteAt(BaseDataOffset(layout, species) + kBasePictureSizeByte);
+}
+
+Picture ReadFrontPicture(const RomFile& rom, const RomLayout& layout, GameVersion version,
+                         int species, int unown_letter) {
+  if (!layout[Table::kBaseData].available())
+    return Failed(-1, "no picture: BaseData, which gives its size, was not found");
+  return ReadPokemonPicture(rom, layout, version, species, PictureSide::kFront,
+                            FrontPictureSize(rom, layout, species), unown_letter);
+}
+
+Picture ReadBackPicture(const RomFile& rom, const RomLayout& layout, GameVersion version,
+                        int species, int unown_letter) {
+  return ReadPokemonPicture(rom, layout, version, species, PictureSide::kBack, 0, unown_letter);
 }
 
 std::string PictureFolderName(int species, int unown_letter) {

@@ -63,6 +63,13 @@ std::vector<std::uint8_t> PicturePixels(std::span<const std::uint8_t> tiles, int
 Picture ReadPokemonPicture(const RomFile& rom, const RomLayout& layout, GameVersion version,
                            int species, PictureSide side, int size, int unown_letter = 1);
 Picture ReadEggPicture(const RomFile& rom, const RomLayout& layout, GameVersion version);
+// The front's size byte in the species' base data record (0 where the base
+// data is not there), and the front and back through it.
+int FrontPictureSize(const RomFile& rom, const RomLayout& layout, int species);
+Picture ReadFrontPicture(const RomFile& rom, const RomLayout& layout, GameVersion version,
+                         int species, int unown_letter = 1);
+Picture ReadBackPicture(const RomFile& rom, const RomLayout& layout, GameVersion version,
+                        int species, int unown_letter = 1);
 
 // The folder the disassembly keeps a species' pictures in ("bulbasaur",
 // "mr__mime"); Unown's letters "unown_a" to "unown_z"; "egg".
