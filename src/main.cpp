@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "core/exit.h"
 #include "flow/command_line.h"
+#include "flow/export_pictures.h"
 #include "flow/fix_checksums.h"
 #include "flow/program.h"
 #include "flow/rom_diff.h"
@@ -75,6 +76,9 @@ int main(int argc, char** argv) {
       // As diff does: trouble, not "the images differ".
       return EndOutput(gsedit::PrintRomDiff(command.diff_old, command.diff_new),
                        gsedit::kDiffTrouble);
+    case gsedit::CommandLine::Action::kExportPictures:
+      return EndOutput(gsedit::ExportPictures(command.diff_old, command.export_dir),
+                       gsedit::kExitFailure);
     case gsedit::CommandLine::Action::kRun:
       break;
   }

@@ -31,6 +31,9 @@ std::string Usage(const std::string& program) {
          program +
          " --diff OLD NEW\n"
          "       " +
+         program +
+         " --export-pictures FILE DIR\n"
+         "       " +
          program + " -h | --help | -V | --version\n";
 }
 
@@ -82,6 +85,11 @@ std::string Help(const std::string& program) {
          "                       lines, starters, level-up attacks, evolutions, map\n"
          "                       cells, copyright tiles, checksums, other bytes); exit 0\n"
          "                       when equal, 1 when they differ, 2 on trouble\n"
+         "  --export-pictures FILE DIR\n"
+         "                       write every Pokemon's front and back picture (Unown's\n"
+         "                       by letter, the egg's) as DIR/NAME/front.png and\n"
+         "                       back.png, named as the disassembly names them, 2 bits a\n"
+         "                       pixel in the normal colours; writes nothing into FILE\n"
          "  -h, --help           show this text and exit\n"
          "  -V, --version        show the version and exit\n"
          "\n"
@@ -106,6 +114,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   };
   bool info = false;
   bool diff = false;
+  bool export_pictures = false;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] == nullptr ? std::string_view{} : argv[i];
@@ -127,6 +136,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (!options_done && arg == "--diff") {
       diff = true;
+      continue;
+    }
+    if (!options_done && arg == "--export-pictures") {
+      export_pictures = true;
       continue;
     }
     if (!options_done && arg == "--fix-checksums") {
@@ -165,6 +178,17 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       return usage_error("unknown option '" + FileNameForMessage(arg) + "'");
     }
     files.emplace_back(arg);
+  }
+  if (export_pictures) {
+    if (diff || info || result.action != CommandLine::Action::kRun || result.options.backup ||
+        result.options.patch_path || result.options.read_only || result.options.no_credit) {
+      return usage_error("--export-pictures takes a file and a folder and no other option");
+    }
+    if (files.size() != 2) return usage_error("--export-pictures needs a FILE and a folder DIR");
+    result.action = CommandLine::Action::kExportPictures;
+    result.diff_old = files[0];
+    result.export_dir = files[1];
+    return result;
   }
   if (diff) {
     if (info || result.action != CommandLine::Action::kRun || result.options.backup ||

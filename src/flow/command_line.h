@@ -2,6 +2,7 @@
 // The command line: no argument runs the file selector; one file name skips
 // it; --info FILE reports on the image; --fix-checksums FILE mends the
 // checksums without the terminal; --diff OLD NEW compares two images;
+// --export-pictures FILE DIR writes the Pokemon's pictures as PNG files;
 // --help (-h) and --version (-V) answer and end; --read-only, --no-credit, --backup
 // and --patch OUT go with a run.
 
@@ -17,6 +18,7 @@ struct CommandLine {
     kInfo,
     kFixChecksums,
     kDiff,
+    kExportPictures,
     kHelp,
     kVersion,
     kUsageError
@@ -26,6 +28,7 @@ struct CommandLine {
   // usage to stderr); empty for kRun.
   std::string text;
   std::string diff_old{}, diff_new{};  // kDiff: the two images
+  std::string export_dir{};            // kExportPictures: the folder; the image in diff_old
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);
