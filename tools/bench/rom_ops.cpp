@@ -18,6 +18,7 @@
 #include "flow/program.h"
 #include "flow/rom_diff.h"
 #include "rom/rom_file.h"
+#include "rom/tables/pokemon_pictures.h"
 
 namespace gsedit::bench {
 namespace {
@@ -158,6 +159,18 @@ void TownMapRedraw(const OpInput& in, const KeepRunning& more) {
   RunScreen(rig, {}, more, {"x"}, {keys::kEsc}, [&] { TownMapEditor(rig.session); });
 }
 
+// Every front picture decoded into its pixels, through the pointers, the
+// bank rule and the base data's sizes.
+void FrontPictures(const OpInput& in, const KeepRunning& more) {
+  Rig rig(in);
+  while (more()) {
+    for (int species = 1; species <= kPokemonCount; ++species) {
+      if (!ReadFrontPicture(rig.rom, rig.layout, GameVersion::kGold, species).ok())
+        throw std::runtime_error("front picture " + std::to_string(species) + " not read");
+    }
+  }
+}
+
 std::string Screen(const Console& console) {
   std::string out;
   for (int row = 1; row <= kTextRows; ++row) out += console.RowText(row) + "\n";
@@ -277,6 +290,7 @@ const std::vector<RomOp>& RomOps() {
       {"main-menu entry (reset, patch, sync)", true, true, false, true, MenuEntry},
       {"of which: one write and fsync", true, false, false, false, SyncAfterWrite},
       {"town map full redraw", true, true, false, false, TownMapRedraw},
+      {"251 front pictures decoded", true, true, false, false, FrontPictures, 20e-3},
       {"whole run, seven editors (9 syncs)", true, true, true, true, WholeRun},
       {"--diff, a change every 4 KiB", true, true, false, false, DiffEdited, 50e-3},
       {"--diff, two images of random bytes", true, true, false, false, DiffRandom, 50e-3},
