@@ -320,6 +320,8 @@ void Console::DrawBlock(int x, int y, const BlockImage& image) { canvas_.Draw(x,
 
 void Console::RemapColor(int attribute, int colour) { canvas_.Remap(attribute, colour); }
 
+void Console::SetTrueColor(int attribute, int rgb) { canvas_.SetTrueColour(attribute, rgb); }
+
 // TextValue: leading blanks, tabs and line feeds are skipped; "&H" hex, "&O"
 // or "&" octal; otherwise sign, digits with a point, exponent E or D. Blanks,
 // tabs, line feeds and carriage returns inside a decimal number are passed

@@ -118,6 +118,9 @@ class Console {
   BlockImage CaptureBlock(int x1, int y1, int x2, int y2) const;
   void DrawBlock(int x, int y, const BlockImage& image);
   void RemapColor(int attribute, int colour);
+  // The exact colour (0xRRGGBB) of an attribute where the terminal can show
+  // it (see Canvas::SetTrueColour).
+  void SetTrueColor(int attribute, int rgb);
 
   // State, for frontends and tests.
   ScreenMode mode() const { return mode_; }

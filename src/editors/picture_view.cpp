@@ -30,7 +30,8 @@ constexpr std::array<Slot, 4> kSlots{{
 }};
 
 // Pixel value 0 (white) and 3 (black) are the same in every palette; 1 and
-// 2 take attributes of their own, remapped to the nearest of the 16 colours.
+// 2 take attributes of their own, each with the palette's colour as its true
+// colour and the nearest of the 16 colours as its palette colour.
 constexpr int kWhite = 15;
 constexpr int kBlack = 0;
 constexpr std::array<int, 2> kNormalAttributes{1, 2};
@@ -130,9 +131,14 @@ void View::Draw() {
   console_.ClearScreen();
   const PicturePalette normal = ReadPokemonPalette(rom, layout, species_, false);
   const PicturePalette shiny = ReadPokemonPalette(rom, layout, species_, true);
+  // The palette's own colours where the terminal shows them, else the
+  // nearest of the 16.
+  const auto rgb = [](Rgb8 c) { return c.r << 16 | c.g << 8 | c.b; };
   for (int i = 0; i < 2; ++i) {
     console_.RemapColor(kNormalAttributes[i], NearestPcColour(normal[i + 1]));
     console_.RemapColor(kShinyAttributes[i], NearestPcColour(shiny[i + 1]));
+    console_.SetTrueColor(kNormalAttributes[i], rgb(normal[i + 1]));
+    console_.SetTrueColor(kShinyAttributes[i], rgb(shiny[i + 1]));
   }
   std::vector<std::string> errors;
   const Picture front = ReadFrontPicture(rom, layout, session_.version, species_, letter_);

@@ -117,6 +117,12 @@ TEST(PictureView, TextAndColours) {
   EXPECT_EQ(c.ShownColour(240 + 8 + 20, 16 + 16 + 8), 11);        // shiny, upper half
   EXPECT_EQ(c.ShownColour(240 + 8 + 20, 16 + 16 + 30), 5);        // shiny, lower half
   EXPECT_EQ(c.ShownColour(8, 16), 15);
+  // Where the terminal shows them, the palette's own colours.
+  EXPECT_EQ(c.true_colours()[1], 0x081829);
+  EXPECT_EQ(c.true_colours()[2], 0x427394);
+  EXPECT_EQ(c.true_colours()[3], 0x7BCEFF);
+  EXPECT_EQ(c.true_colours()[4], 0xB52163);
+  EXPECT_EQ(c.true_colours()[15], -1);
 }
 
 TEST(PictureView, ArrowsStepAndEscReturnsToTheEditor) {
