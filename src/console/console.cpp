@@ -37,6 +37,16 @@ void Console::ClearTextScreen() {
   for (auto& row : text_) row.fill(blank);
 }
 
+void Console::RestoreTextScreen(const TextGrid& text, int row, int column, int foreground,
+                                int background) {
+  EnterTextMode();
+  text_ = text;
+  row_ = row;
+  column_ = column;
+  foreground_ = foreground;
+  background_ = background;
+}
+
 void Console::EnterTextMode() {
   if (mode_ == ScreenMode::kCanvas) {
     mode_ = ScreenMode::kText;

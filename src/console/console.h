@@ -92,6 +92,9 @@ class Console {
 
   // Text screen.
   void EnterTextMode();
+  // Puts a text screen back as it was (in text mode): its cells, the cursor
+  // and the colours, e.g. after a canvas screen shown over it.
+  void RestoreTextScreen(const TextGrid& text, int row, int column, int foreground, int background);
   void ClearScreen();
   void SetColor(int foreground);
   void SetColor(int foreground, int background);

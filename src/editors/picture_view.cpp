@@ -200,6 +200,9 @@ void View::DrawPicture(const Slot& slot, const Picture& picture, std::vector<std
 
 }  // namespace
 
-int PictureView(Session& session, int species) { return View(session, species).Run(); }
+int PictureView(Session& session, int species) {
+  if (species < 1 || species > kPokemonCount) species = 1;
+  return View(session, species).Run();
+}
 
 }  // namespace gsedit

@@ -158,6 +158,37 @@ TEST(PictureView, ArrowsStepAndEscReturnsToTheEditor) {
   EXPECT_TRUE(quit.UnexpectedChanges().empty());
 }
 
+// P at the name and starter editors' first question: the view, then the
+// screen as it was and the question still waiting.
+TEST(PictureView, FromTheNameAndStarterQuestions) {
+  PictureRun names;
+  names.host.Key("1").Line("5").Key("P");
+  EXPECT_EQ(names.Run(), -1);
+  EXPECT_EQ(CanvasRow(names.canvas(), 1).substr(0, 7), "No.005 ");
+  PictureRun back;
+  back.host.Key("1").Line("5");
+  EXPECT_EQ(back.Run(), -1);
+  const testing::Snapshot before = back.Screen();
+  PictureRun names_back;
+  names_back.host.Key("1").Line("5").Key("p").Key(keys::kRight).Key(keys::kEsc);
+  EXPECT_EQ(names_back.Run(), -1);
+  const testing::Snapshot after = names_back.Screen();
+  EXPECT_EQ(after.mode, ScreenMode::kText);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(after.Row(row), before.Row(row)) << row;
+  EXPECT_EQ(after.cursor_row, before.cursor_row);
+  EXPECT_EQ(after.cursor_column, before.cursor_column);
+
+  // The starters: the first ball's Pokemon (155), N then leaves as before.
+  PictureRun starters;
+  starters.host.Key("4").Key("p");
+  EXPECT_EQ(starters.Run(), -1);
+  EXPECT_EQ(CanvasRow(starters.canvas(), 1).substr(0, 7), "No.155 ");
+  PictureRun leave;
+  leave.host.Key("4").Key("P").Key(keys::kEsc).Key("N").Key("Q");
+  EXPECT_EQ(leave.Run(), kExitOk);
+  EXPECT_TRUE(leave.UnexpectedChanges().empty());
+}
+
 TEST(PictureView, APictureThatCannotBeReadIsNamed) {
   fixture::Bytes image = fixture::BuildSyntheticRom();
   // Pokemon 3's front: a stream that copies from before its start.
