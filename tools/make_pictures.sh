@@ -69,6 +69,23 @@ back_at_menu
 keys q
 wait_exit >/dev/null
 
+# The trainer editor: a gym leader's party with items and attacks.
+start "$DEMO" sample.gbc
+back_at_menu
+keys c
+wait_for "Trainer classes"
+keys Down Down Down Down Enter
+wait_for "Class 5:"
+keys Enter
+wait_for "Type: item, attacks"
+keys Down Down Down
+settle
+shoot trainer-editor
+keys Escape Escape Escape
+back_at_menu
+keys q
+wait_exit >/dev/null
+
 # The town map editor in a 320 x 100 window, where every half block is one
 # pixel of the canvas: a tile picked in Tools and placed on the map.
 start "$DEMO" sample.gbc

@@ -1,5 +1,5 @@
 #pragma once
-// The seven editors of the main menu and the run's state they share. Each
+// The editors of the main menu and the run's state they share. Each
 // editor runs to its end and returns.
 
 #include "console/console.h"
@@ -31,5 +31,6 @@ void StarterEditor(Session& session);    // 4) Starting Pokemon
 void LearnsetEditor(Session& session);   // 5) Levels Pokemon Learn Attacks
 void TownMapEditor(Session& session);    // 6) Town Map Editor
 void EvolutionEditor(Session& session);  // 7) Evolution Editor
+void TrainerEditor(Session& session);    // C) Trainers
 
 }  // namespace gsedit

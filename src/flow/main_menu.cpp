@@ -1,6 +1,8 @@
 #include "flow/main_menu.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "build_settings.h"
 #include "console/file_name_display.h"
@@ -23,6 +25,35 @@ std::string FileRow(const RomFile& rom) {
   return name + mark;
 }
 
+using Editor = void (*)(Session&);
+
+struct MenuEntry {
+  char key;
+  std::string_view label;
+  Editor editor;
+};
+
+constexpr MenuEntry kFirstColumn[] = {
+    {'1', "Pokemon Name", NameEditor},
+    {'2', "Pokedex Entry", PokedexEditor},
+    {'3', "Items", ItemEditor},
+    {'4', "Starting Pokemon", StarterEditor},
+    {'5', "Levels Pokemon Learn Attacks", LearnsetEditor},
+    {'6', "Town Map Editor", TownMapEditor},
+    {'7', "Evolution Editor", EvolutionEditor},
+};
+
+// The editors of the second column, beside the first column's rows from the
+// top, so that the first column's rows keep their text.
+const std::vector<MenuEntry>& SecondColumn() {
+  static const std::vector<MenuEntry> entries{
+      {'C', "Trainers", TrainerEditor},
+  };
+  return entries;
+}
+
+constexpr int kSecondColumnAt = 41;  // the column of its keys
+
 void DrawMenu(Session& session) {
   Console& console = session.console;
   console.PrintLine(std::string("gsedit ") + kVersion);
@@ -31,40 +62,32 @@ void DrawMenu(Session& session) {
   console.PrintLine(VersionText(session.version));
   console.PrintLine();
   console.PrintLine("What would you like to edit?");
-  console.PrintLine("1) Pokemon Name");
-  console.PrintLine("2) Pokedex Entry");
-  console.PrintLine("3) Items");
-  console.PrintLine("4) Starting Pokemon");
-  console.PrintLine("5) Levels Pokemon Learn Attacks");
-  console.PrintLine("6) Town Map Editor");
-  console.PrintLine("7) Evolution Editor");
+  const int first_row = console.cursor_row();
+  for (const MenuEntry& entry : kFirstColumn) {
+    console.PrintLine(std::string(1, entry.key) + ") " + std::string(entry.label));
+  }
   console.PrintLine("Q) Quit");
   console.PrintLine();
   console.PrintLine("Please make a selection");
+  const int row = console.cursor_row();
+  const int column = console.cursor_column();
+  int at = first_row;
+  for (const MenuEntry& entry : SecondColumn()) {
+    console.MoveCursor(at++, kSecondColumnAt);
+    console.PrintText(std::string(1, entry.key) + ") " + std::string(entry.label));
+  }
+  console.MoveCursor(row, column);
 }
-
-using Editor = void (*)(Session&);
 
 // The editor for a menu key, or nullptr.
 Editor EditorFor(char key) {
-  switch (key) {
-    case '1':
-      return NameEditor;
-    case '2':
-      return PokedexEditor;
-    case '3':
-      return ItemEditor;
-    case '4':
-      return StarterEditor;
-    case '5':
-      return LearnsetEditor;
-    case '6':
-      return TownMapEditor;
-    case '7':
-      return EvolutionEditor;
-    default:
-      return nullptr;
+  for (const MenuEntry& entry : kFirstColumn) {
+    if (entry.key == key) return entry.editor;
   }
+  for (const MenuEntry& entry : SecondColumn()) {
+    if (entry.key == key) return entry.editor;
+  }
+  return nullptr;
 }
 
 }  // namespace

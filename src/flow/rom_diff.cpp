@@ -21,6 +21,7 @@
 #include "rom/tables/pokemon_names.h"
 #include "rom/tables/starters.h"
 #include "rom/tables/town_map.h"
+#include "rom/tables/trainer_parties.h"
 #include "text/encode.h"
 
 namespace gsedit {
@@ -53,6 +54,7 @@ class Differ {
     DiffEvosAttacksPointers(a_, b_, report_);
     DiffTownMaps(a_, b_, report_);
     DiffCopyright(a_, b_, report_);
+    DiffTrainerParties(a_, b_, report_);
     DiffBaseData(a_, b_, report_);
     Checksums();
     OtherBytes();

@@ -12,6 +12,7 @@
 #include "rom/registry.h"
 #include "rom/rom_file.h"
 #include "rom/tables/pokedex_entries.h"
+#include "rom/tables/trainer_parties.h"
 
 namespace gsedit {
 namespace {
@@ -33,6 +34,28 @@ std::string Place(const TablePlace& place) {
   if (!place.available()) return Padded("none", 10) + place.missing;
   if (place.offset < 0) return Padded("none", 10) + "no known offset";
   return Padded(Hex(place.offset), 10) + (place.found ? "found through the code" : "known offset");
+}
+
+// The parties' extent and the room after them, as the trainer editor has it.
+std::string TrainerPartiesInfo(std::span<const std::uint8_t> image, const RomLayout& layout,
+                               const Identity& identity) {
+  const auto parties = ParseTrainerGroups(image, layout.Offset(Table::kTrainerGroups),
+                                          TrainerClassCount(identity.version));
+  if (!parties) return {};
+  int trainers = 0;
+  for (const TrainerClass& group : parties->classes)
+    trainers += static_cast<int>(group.trainers.size());
+  std::string text = "  Trainer parties:         " + Hex(parties->first) + " to " +
+                     Hex(parties->end) + ", " + std::to_string(parties->classes.size()) +
+                     " classes, " + std::to_string(trainers) + " trainers, free space ";
+  switch (parties->room) {
+    case PartiesRoom::kFree:
+      return text + std::to_string(parties->free) + " bytes\n";
+    case PartiesRoom::kOtherData:
+      return text + "0 bytes (other data follows the parties)\n";
+    default:
+      return text + "none (the parties are not laid out as the game lays them)\n";
+  }
 }
 
 }  // namespace
@@ -67,6 +90,8 @@ std::string RomInfoText(const std::string& name, std::span<const std::uint8_t> i
     for (const StarterBall& ball : layout.starters) text += " " + Hex(ball.gift);
     text += "\n";
   }
+  if (layout[Table::kTrainerGroups].available())
+    text += TrainerPartiesInfo(image, layout, identity);
   text += "Checksums:\n";
   if (image.size() < kHeaderEnd) {
     text += "  none: the image ends before its header\n";

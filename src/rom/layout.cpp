@@ -16,6 +16,7 @@
 #include "rom/tables/pokemon_palettes.h"
 #include "rom/tables/pokemon_pictures.h"
 #include "rom/tables/town_map.h"
+#include "rom/tables/trainer_parties.h"
 #include "text/code_table.h"
 
 namespace gsedit {
@@ -63,6 +64,10 @@ const Signature kTownMapGfxCode{{0x21, kLo, kHi, 0x11, 0x00, 0x90, 0x01, 0x30, k
 // N is the count of tiles: 30 in Gold and Silver, 29 in Crystal; the games
 // load other tiles into the same place with the same bytes and other counts.
 const Signature kCopyrightCode{{0x11, kLo, kHi, 0x21, 0x00, 0x96, 0x01, kCount, kBank, 0xCD}};
+// dec a; ld c, a; ld b, 0; ld hl, TrainerGroups; add hl, bc (x2); ld a, [hli];
+// ld h, [hl]; ld l, a; ld a, [...]
+const Signature kTrainerGroupsCode{
+    {0x3D, 0x4F, 0x06, 0x00, 0x21, kLo, kHi, 0x09, 0x09, 0x2A, 0x66, 0x6F, 0xFA}};
 // GetBaseData, in bank 0: cp EGG; jr z, .egg; dec a; ld bc, BASE_DATA_SIZE;
 // ld hl, BaseData; call AddNTimes. The bank is switched to a few bytes
 // before: ld a, BANK(BaseData); rst Bankswitch.
@@ -529,6 +534,19 @@ void Starters(std::span<const std::uint8_t> image, GameVersion, RomLayout& layou
   Use(layout[Table::kStarters], balls.front().gift);
 }
 
+void TrainerGroups(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout) {
+  constexpr int kClassNamesEntry = 6;
+  if (const auto names = NamesTable(image)) {
+    layout.trainer_class_names = Banked(At(image, *names + 3 * kClassNamesEntry),
+                                        Word(image, *names + 3 * kClassNamesEntry + 1))
+                                     .value_or(-1);
+  }
+  const auto table = OneTarget(FindAll(image, kTrainerGroupsCode),
+                               [](const Match& m) { return Banked(BankOf(m.at), m.address); });
+  if (table && ParseTrainerGroups(image, *table, TrainerClassCount(version)))
+    Use(layout[Table::kTrainerGroups], table);
+}
+
 void BaseData(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
   // The routine is in bank 0; the same bytes elsewhere are not it.
   std::vector<Match> loads = FindAll(image, kBaseDataCode);
@@ -659,6 +677,11 @@ std::vector<Span> TableSpans(Table table, std::span<const std::uint8_t> image,
       }
       return bytes;
     }
+    case Table::kTrainerGroups: {
+      const auto parties = ParseTrainerGroups(image, at, TrainerClassCount(version));
+      if (!parties) return {{at, at + 2LL * TrainerClassCount(version)}};
+      return {{at, at + 2LL * TrainerClassCount(version)}, {parties->first, parties->end}};
+    }
     case Table::kBaseData:
       return {{at, at + kBaseDataBytes}};
   }
@@ -713,6 +736,8 @@ bool LooksRightAt(Table table, std::span<const std::uint8_t> image, long long at
         return At(image, gift - 1) == kGiftCommand && species >= 1 && species <= kPokemonCount;
       });
     }
+    case Table::kTrainerGroups:
+      return ParseTrainerGroups(image, at, TrainerClassCount(version)).has_value();
     case Table::kBaseData:
       return BaseDataLooksRight(image, at);
   }

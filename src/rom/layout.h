@@ -64,6 +64,7 @@ enum class Table {
   kKantoMap,
   kCopyrightGFX,        // the lettering tiles of the boot copyright screen
   kStarters,            // the first ball's gift species byte
+  kTrainerGroups,       // a near pointer per trainer class to its parties, in bank 0x0E
   kBaseData,            // 32-byte records, Pokemon 1 first
   kPokemonPicPointers,  // 6 bytes a species: front and back pictures' bank and address
   kUnownPicPointers,    // the same for each letter of Unown
@@ -106,6 +107,9 @@ struct RomLayout {
   // The bank of Pokedex entries 1-64, 65-128, 129-192 and 193-251.
   std::array<int, 4> pokedex_banks{};
   std::array<StarterBall, kStarterCount> starters{};
+  // The trainer class names (the names pointers' entry 6); -1 where the code
+  // that reads the names table was not found.
+  long long trainer_class_names = -1;
 
   const TablePlace& operator[](Table table) const {
     return places[static_cast<std::size_t>(table)];

@@ -32,6 +32,7 @@ void TownMapGfx(std::span<const std::uint8_t> image, GameVersion version, RomLay
 void TownMaps(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Copyright(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Starters(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
+void TrainerGroups(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void BaseData(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Pictures(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Palettes(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
@@ -78,6 +79,8 @@ inline constexpr TableRow kTableRows[] = {
      locators::Copyright},
     // The first ball's givepoke species (the three are in VersionData): 60:40F6, 1E:4CA3
     {Table::kStarters, "StarterGifts", 0x1800F6, 0x78CA3, locators::Starters},
+    // 0E:593E, 0E:5999
+    {Table::kTrainerGroups, "TrainerGroups", 0x3993E, 0x39999, locators::TrainerGroups},
     // 14:5B0B, 14:5424
     {Table::kBaseData, "BaseData", 0x51B0B, 0x51424, locators::BaseData},
     // 12:4000, 48:4000

@@ -28,6 +28,7 @@ Tables:
   KantoMap                 0x92168   found through the code
   CopyrightGFX             0xE4000   found through the code
   StarterGifts             0x78CA3   found through the code
+  TrainerGroups            0x39999   found through the code
   BaseData                 0x51424   found through the code
   PokemonPicPointers       0x120000  found through the code
   UnownPicPointers         0x124000  found through the code
@@ -36,9 +37,10 @@ Tables:
   PokemonPalettes          0xA8CE    found through the code
   Pokedex entry banks:      0x60 0x6E 0x73 0x74
   Starter gift bytes:       0x78CA3 0x78CE5 0x78D21
+  Trainer parties:         0x39A1F to 0x3A5AE, 67 classes, 128 trainers, free space 6738 bytes
 Checksums:
   header (0x14D):           0x24 holds
-  global (0x14E):           0x02BF holds
+  global (0x14E):           0x9BE1 holds
   Stadium block (0x1FFDF8): holds
 EXPECTED
 cmp -s "$WORK/crystal.gbc" "$WORK/before.gbc" || fail "--info changed the file"

@@ -37,6 +37,6 @@ quit
 # bytes up, three 0x50 after it, and the list's end where it was.
 LIST_END=0x1B08DE
 expect_bytes $NAME "86 84 8c 50 81 8b 94 84 7f 92 93 8e 8d 84 50"
-expect_bytes $((LIST_END - 8)) "87 8c f6 fd 50 50 50 50 00"
+expect_bytes $((LIST_END - 8)) "87 8c f6 fd 50 50 50 50 8b"
 expect_changes_within "$ORIGINAL" "$ROM" $CREDIT_FIRST $CREDIT_LAST $NAME $((LIST_END - 1))
 echo "PASS"

@@ -7,7 +7,7 @@
 // Input layout:
 //   byte 0   base image (bits 0-1: synthetic, all 0x00, all 0x50, all 0xFF),
 //            bit 2: cut the image to the length in bytes 3 to 5
-//   byte 1   the editor (1 + byte % 7) and a variant of its keys (byte / 7)
+//   byte 1   the editor (1 + byte % 8, 8 the trainers) and a variant of its keys (byte / 8)
 //   byte 2   a number the keys use (a Pokemon, an entry, a count)
 //   bytes 3-5 the length, big-endian, modulo 2 MiB + 1
 //   then patches: region, offset (two bytes, little-endian), length, bytes
@@ -47,6 +47,7 @@ constexpr Region kRegions[] = {
     {gsedit::fixture::kTownMapTilesOffset, 0x330},  // town map tiles
     {gsedit::fixture::kFirstMapOffset, 0x2D3},      // the two town maps
     {0x180000, 0x200},                              // the starter script
+    {0x3993E, 0xC20},                               // the class pointers and the parties
 };
 
 const Bytes& Synthetic() {
@@ -79,7 +80,7 @@ Bytes BuildImage(const std::uint8_t* data, std::size_t size) {
 
 std::vector<std::string> Script(int editor, int variant, int number) {
   // Past the unknown-title warning (at the menu both keys do nothing).
-  std::vector<std::string> keys{"Y", kSpace, std::to_string(editor)};
+  std::vector<std::string> keys{"Y", kSpace, editor == 8 ? "C" : std::to_string(editor)};
   const std::string pokemon = std::to_string(1 + number % 251);
   const bool yes = variant % 2 == 0;
   switch (editor) {
@@ -120,6 +121,13 @@ std::vector<std::string> Script(int editor, int variant, int number) {
       keys.insert(keys.end(),
                   {kEnter, "1", kEnter, kRight, kEnter, kRight, kEnter, "5", kEnter, "2", kEsc});
       break;
+    case 8:
+      // A class, a trainer, a level stepped, a Pokemon put in or taken out,
+      // the type changed, saved.
+      keys.insert(keys.end(), static_cast<std::size_t>(number % 20), kDown);
+      keys.insert(keys.end(), {kEnter, kEnter, kDown, kDown, kRight, yes ? kInsert : kDelete, kUp,
+                               kRight, kEsc, kEsc, kEsc});
+      break;
   }
   keys.push_back("Q");
   return keys;
@@ -130,8 +138,8 @@ std::vector<std::string> Script(int editor, int variant, int number) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 6) return 0;
   const Bytes image = BuildImage(data, size);
-  const int editor = 1 + data[1] % 7;
-  const std::vector<std::string> keys = Script(editor, data[1] / 7, data[2]);
+  const int editor = 1 + data[1] % 8;
+  const std::vector<std::string> keys = Script(editor, data[1] / 8, data[2]);
   gsedit::testing::RunReport report = gsedit::testing::RunChecked(image, keys, 200'000);
   gsedit::testing::DropKnownFailures(report, std::getenv("GSEDIT_FUZZ_IGNORE"));
   if (!report.failures.empty()) {

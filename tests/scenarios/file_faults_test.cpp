@@ -200,6 +200,12 @@ const std::vector<SavePath>& SavePaths() {
       // The first Pokemon's evolution gets another target, at level 16.
       {"evolutions", 0x429B3, 0x43E57,
        Join({{"7", kEnter, kEnter, kLeft, kEnter}, Typed("16"), {kEnter, kEsc, "Q"}})},
+      // The first trainer's first Pokemon put in twice: every later party and
+      // class pointer move.
+      {"trainer parties moved",
+       0x3993E,
+       0x3BFFF,
+       {"C", kEnter, kEnter, kDown, kDown, kInsert, kEsc, kEsc, kEsc, "Q"}},
   };
   return paths;
 }
@@ -710,7 +716,8 @@ TEST_F(FileFaultsTest, TablesThatAnotherProgramMovedAtTheMenuAreFoundAgain) {
 TEST_F(FileFaultsTest, AFailureOrKillAtAnyWriteOfAChangeLeavesAllOfItOrNone) {
   // Whatever write of the change fails or is cut off by the end of the
   // process, the file holds the old bytes or the whole change.
-  for (const char* name : {"starters", "level-up attacks", "level-up lists moved", "evolutions"}) {
+  for (const char* name : {"starters", "level-up attacks", "level-up lists moved", "evolutions",
+                           "trainer parties moved"}) {
     const SavePath& path = Path(name);
     const auto region = [&](const std::vector<std::uint8_t>& bytes) {
       return std::vector<std::uint8_t>(bytes.begin() + path.first, bytes.begin() + path.last + 1);

@@ -140,6 +140,7 @@ TEST(KnownOffsets, InfoSaysWhichTablesAreNotFound) {
                 "  KantoMap                 none      not found",
                 "  CopyrightGFX             none      no credit: not the game's tiles",
                 "  StarterGifts             none      not found",
+                "  TrainerGroups            none      not found",
                 "  BaseData                 none      not found",
                 "  PokemonPicPointers       none      not found",
                 "  UnownPicPointers         none      not found",

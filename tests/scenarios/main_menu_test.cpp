@@ -52,8 +52,12 @@ std::vector<std::string> MenuRows(const std::string& version_text, const std::st
 
 void ExpectMenu(const Snapshot& s, const std::string& version_text, const std::string& file_row) {
   const std::vector<std::string> rows = MenuRows(version_text, file_row);
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    EXPECT_EQ(s.Trimmed(static_cast<int>(i) + 1), rows[i]) << "row " << i + 1;
+  // The entries' rows in the first column: the second one stands beside them.
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    EXPECT_EQ(row >= 6 && row <= 12 ? s.Trimmed(row, 1, 40) : s.Trimmed(row), rows[i])
+        << "row " << row;
+  }
   for (int row = 16; row <= 25; ++row) EXPECT_EQ(s.Trimmed(row), "") << "row " << row;
   EXPECT_EQ(s.mode, ScreenMode::kText);
 }

@@ -98,9 +98,9 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
 #endif
 
   std::array<int, kImageKinds> images{};
-  std::array<int, 8> visits{};
-  std::array<int, 8> returned{};
-  std::array<int, 8> wrote{};
+  std::array<int, 9> visits{};
+  std::array<int, 9> returned{};
+  std::array<int, 9> wrote{};
   int keys = 0;
   int failed = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -145,7 +145,7 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
   for (int k = 0; k < kImageKinds; ++k)
     std::printf(" %s %d;", ImageKindName(static_cast<ImageKind>(k)), images[k]);
   std::printf("\neditor visits (returned to the menu, wrote):");
-  for (int e = 1; e <= 7; ++e)
+  for (int e = 1; e <= 8; ++e)
     std::printf(" %d: %d (%d, %d);", e, visits[e], returned[e], wrote[e]);
   std::printf("\n");
 }

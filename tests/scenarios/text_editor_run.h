@@ -12,10 +12,12 @@
 
 namespace gsedit::testing {
 
-// True when the snapshot shows the main menu.
+// True when the snapshot shows the main menu (its first column: the second
+// one stands beside its rows).
 inline bool ShowsMainMenu(const Snapshot& s) {
+  const auto first = [&s](int row) { return s.Trimmed(row, 1, 40); };
   return s.Trimmed(1) == "gsedit 0.1.0" && s.Trimmed(5) == "What would you like to edit?" &&
-         s.Trimmed(6) == "1) Pokemon Name" && s.Trimmed(9) == "4) Starting Pokemon" &&
+         first(6) == "1) Pokemon Name" && first(9) == "4) Starting Pokemon" &&
          s.Trimmed(13) == "Q) Quit" && s.Trimmed(15) == "Please make a selection";
 }
 

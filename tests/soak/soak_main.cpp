@@ -246,7 +246,7 @@ struct Running {
 struct Tally {
   long sessions = 0;
   std::array<long, kImageKinds> images{};
-  std::array<long, 8> visits{}, returned{}, wrote{};
+  std::array<long, 9> visits{}, returned{}, wrote{};
   long keys = 0;
   double slowest = 0;
   int slowest_run = -1;
@@ -262,7 +262,7 @@ void Count(Tally& tally, const std::string& log) {
   stats >> keys;
   tally.keys += keys;
   for (std::string visit;
-       stats >> visit && visit.size() == 3 && visit[0] >= '1' && visit[0] <= '7';) {
+       stats >> visit && visit.size() == 3 && visit[0] >= '1' && visit[0] <= '8';) {
     const auto editor = static_cast<std::size_t>(visit[0] - '0');
     ++tally.visits[editor];
     if (visit[1] == 'r') ++tally.returned[editor];
@@ -461,7 +461,7 @@ int Soak(const Options& options) {
   for (int k = 0; k < kImageKinds; ++k)
     summary << " " << ImageKindName(static_cast<ImageKind>(k)) << " " << tally.images[k] << ";";
   summary << "\n  editor visits (returned to the menu, wrote):";
-  for (int e = 1; e <= 7; ++e)
+  for (int e = 1; e <= 8; ++e)
     summary << " " << e << ": " << tally.visits[e] << " (" << tally.returned[e] << ", "
             << tally.wrote[e] << ");";
   summary << "\n  findings: " << tally.lines.size();

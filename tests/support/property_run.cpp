@@ -35,7 +35,9 @@ constexpr int kPokedexEntries = 251;
 constexpr std::array<std::size_t, 3> kStarterSlots = fixture::kStarterOffsets;
 constexpr std::size_t kEvolutionLists = fixture::kEvolutionOffset;  // evolution list of Pokemon 1
 constexpr int kPokemon = 251;
-constexpr int kEditableEvolutionEntries = 15;  // five slots of three bytes
+constexpr int kEditableEvolutionEntries = 15;      // five slots of three bytes
+constexpr std::size_t kTrainerPointers = 0x3993E;  // the class pointers, then the parties
+constexpr std::size_t kTrainerBankEnd = 0x3C000;
 constexpr std::size_t kTownMaps[] = {fixture::kFirstMapOffset, fixture::kSecondMapOffset};
 constexpr std::size_t kMapCells = 360;
 constexpr std::size_t kTitle = 0x134;
@@ -322,6 +324,9 @@ class WatchedHost : public ScriptedHost {
       if (c >= '1' && c <= '7') {
         in_menu_ = false;
         on_editor(static_cast<Editor>(c - '0'));
+      } else if (c == 'C') {
+        in_menu_ = false;
+        on_editor(Editor::kTrainers);
       } else if (c == 'Q') {
         in_menu_ = false;
       }
@@ -423,6 +428,8 @@ const char* EditorName(Editor editor) {
       return "town map";
     case Editor::kEvolution:
       return "evolutions";
+    case Editor::kTrainers:
+      return "trainers";
   }
   return "?";
 }
@@ -478,6 +485,10 @@ std::vector<bool> EditorMask(Editor editor, const std::vector<std::uint8_t>& ima
       } else {
         AllowWalk(mask, image, kEvolutionLists, true);
       }
+      break;
+    case Editor::kTrainers:
+      // The class pointers and the parties, to the end of their bank.
+      Allow(mask, kTrainerPointers, kTrainerBankEnd - 1);
       break;
   }
   return mask;
@@ -771,6 +782,19 @@ class ScriptMaker {
     Key(keys::kEsc);
   }
 
+  void Trainers() {
+    const std::vector<std::string> moves{keys::kUp,     keys::kDown,  keys::kDown,  keys::kLeft,
+                                         keys::kRight,  keys::kRight, keys::kEnter, keys::kInsert,
+                                         keys::kDelete, keys::kEsc};
+    Arrows(12, {keys::kDown, keys::kDown, keys::kUp});
+    Key(keys::kEnter);
+    Key(keys::kEnter);
+    Arrows(30, moves);
+    if (Chance(0.3)) Line(Number(0, 255));
+    Noise(2);
+    Keys({keys::kEsc, keys::kEsc, keys::kEsc});
+  }
+
   void Evolution() {
     const std::vector<std::string> turns{keys::kRight, keys::kRight, keys::kLeft};
     const std::vector<std::string> choices{keys::kLeft, keys::kRight, keys::kRight};
@@ -801,8 +825,8 @@ class ScriptMaker {
     Key(keys::kSpace);  // its "press any key"
     for (int visits = Int(1, 4); visits > 0; --visits) {
       if (Chance(0.1)) Noise(2);
-      const int editor = Int(1, 7);
-      Key(std::to_string(editor));
+      const int editor = Int(1, 8);
+      Key(editor == 8 ? "C" : std::to_string(editor));
       switch (editor) {
         case 1:
           Names();
@@ -825,6 +849,9 @@ class ScriptMaker {
         case 7:
           Evolution();
           break;
+        case 8:
+          Trainers();
+          break;
       }
       if (Chance(0.1)) Noise(4);
     }
@@ -843,9 +870,9 @@ void Damage(Bytes& image, std::mt19937_64& rng) {
   };
   // Regions the editors walk, where damage hurts most.
   const std::vector<std::pair<std::size_t, std::size_t>> regions{
-      {0x429B3, 0x43E57},   {0x1B0000, 0x1B0955}, {0x1B0B74, 0x1B1541},
-      {0x1B1574, 0x1B1EE1}, {0x1A0000, 0x1AFFFF}, {0xF8C94, 0xF8FC3},
-      {0x91F52, 0x92224},   {0x134, 0x13F},       {0x1800F6, 0x180174}};
+      {0x429B3, 0x43E57},   {0x1B0000, 0x1B0955}, {0x1B0B74, 0x1B1541}, {0x1B1574, 0x1B1EE1},
+      {0x1A0000, 0x1AFFFF}, {0xF8C94, 0xF8FC3},   {0x91F52, 0x92224},   {0x134, 0x13F},
+      {0x1800F6, 0x180174}, {0x3993E, 0x3A55C}};
   for (int hits = static_cast<int>(pick(1, 6)); hits > 0; --hits) {
     const auto& region = regions[pick(0, regions.size() - 1)];
     const std::size_t first = pick(region.first, region.second);

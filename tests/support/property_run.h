@@ -11,8 +11,17 @@
 
 namespace gsedit::testing {
 
-// Main menu keys of the seven editors.
-enum class Editor { kNames = 1, kPokedex, kItems, kStarters, kLearnset, kTownMap, kEvolution };
+// The editors: the menu's keys 1 to 7, then the trainers (key C).
+enum class Editor {
+  kNames = 1,
+  kPokedex,
+  kItems,
+  kStarters,
+  kLearnset,
+  kTownMap,
+  kEvolution,
+  kTrainers,
+};
 
 // Offsets (0-based) one editor may change on this image: a mask as long as
 // the image, or as the games' 2 MiB for an image cut short.

@@ -16,6 +16,13 @@ std::string Snapshot::Trimmed(int row) const {
   return out;
 }
 
+std::string Snapshot::Trimmed(int row, int first, int last) const {
+  std::string out = Row(row).substr(static_cast<std::size_t>(first - 1),
+                                    static_cast<std::size_t>(last - first + 1));
+  out.erase(out.find_last_not_of(' ') + 1);
+  return out;
+}
+
 Snapshot Capture(const Console& console) {
   Snapshot s;
   s.mode = console.mode();

@@ -29,6 +29,8 @@ struct Snapshot {
   std::string Row(int row) const;
   // The same, with trailing blanks removed.
   std::string Trimmed(int row) const;
+  // Columns `first` to `last` (from 1) of a row, trailing blanks removed.
+  std::string Trimmed(int row, int first, int last) const;
   std::uint8_t Attr(int row, int column) const { return text[row - 1][column - 1].attr; }
 };
 

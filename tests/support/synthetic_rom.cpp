@@ -5,6 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "support/synthetic_trainers.h"
 #include "support/synthetic_base_data.h"
 #include "support/synthetic_pictures.h"
 
@@ -1197,6 +1198,7 @@ Built Build(Layout layout) {
   f.copyright_tile_count = p.copyright_count;
   Put(rom, p.copyright, CopyrightTiles(p.copyright_count, crystal ? 5 : 0));
 
+  WriteSyntheticTrainers(rom, layout, f.item_names_end, b.code);
   WriteCopyrightDecoys(b, layout);
   f.names_pointers = p.names_pointers;
   WritePointingCode(b, layout, p);

@@ -210,6 +210,8 @@ const std::vector<ScreenCase>& ScreenCases() {
       {"level-up editor", true, {"5"}, kDown, Graphics::kHalfBlocks, 25, 80},
       {"level-up editor, next Pok\u00e9mon", true, {"5"}, kRight, Graphics::kHalfBlocks, 25, 80},
       {"number prompt (name editor)", true, {"1"}, "1", Graphics::kHalfBlocks, 25, 80},
+      {"trainer editor, a party", true, {"C", "\r", "\r"}, kDown, Graphics::kHalfBlocks, 25, 80},
+      {"trainer editor, classes", true, {"C"}, kDown, Graphics::kHalfBlocks, 25, 80},
       {"town map, half blocks 320x100", false, {"6"}, kRight, Graphics::kHalfBlocks, 100, 320},
       {"town map, reduced 80x25", false, {"6"}, kRight, Graphics::kHalfBlocks, 25, 80},
       {"town map, sixel", false, {"6"}, kRight, Graphics::kSixel, 25, 80},

@@ -19,6 +19,7 @@
 #include "flow/rom_diff.h"
 #include "rom/rom_file.h"
 #include "rom/tables/pokemon_pictures.h"
+#include "rom/tables/trainer_parties.h"
 
 namespace gsedit::bench {
 namespace {
@@ -274,6 +275,24 @@ void DiffOf(const OpInput& in, const KeepRunning& more, bool random) {
   }
 }
 
+// Every party of bank 0x0E written again with the class pointers, one
+// Pokemon more in the first party and back, one repack per operation.
+void TrainerRepack(const OpInput& in, const KeepRunning& more) {
+  Rig rig(in);
+  const TrainerParties as_built = ReadTrainerParties(rig.rom, rig.layout, GameVersion::kGold);
+  if (as_built.classes.empty()) throw std::runtime_error("no trainer parties");
+  std::vector<TrainerClass> grown = as_built.classes;
+  grown[0].trainers[0].party.push_back(grown[0].trainers[0].party[0]);
+  if (WriteTrainerParties(rig.rom, as_built, grown) != PartiesWrite::kDone)
+    throw std::runtime_error("the parties were not written");
+  const TrainerParties after = ReadTrainerParties(rig.rom, rig.layout, GameVersion::kGold);
+  for (bool back = true; more(); back = !back) {
+    const PartiesWrite written = back ? WriteTrainerParties(rig.rom, after, as_built.classes)
+                                      : WriteTrainerParties(rig.rom, as_built, grown);
+    if (written != PartiesWrite::kDone) throw std::runtime_error("the parties were not written");
+  }
+}
+
 void DiffEdited(const OpInput& in, const KeepRunning& more) { DiffOf(in, more, false); }
 void DiffRandom(const OpInput& in, const KeepRunning& more) { DiffOf(in, more, true); }
 
@@ -290,6 +309,7 @@ const std::vector<RomOp>& RomOps() {
       {"main-menu entry (reset, patch, sync)", true, true, false, true, MenuEntry},
       {"of which: one write and fsync", true, false, false, false, SyncAfterWrite},
       {"town map full redraw", true, true, false, false, TownMapRedraw},
+      {"trainer parties repacked (bank 0x0E)", true, true, false, false, TrainerRepack, 1e-3},
       {"251 front pictures decoded", true, true, false, false, FrontPictures, 20e-3},
       {"whole run, seven editors (9 syncs)", true, true, true, true, WholeRun},
       {"--diff, a change every 4 KiB", true, true, false, false, DiffEdited, 50e-3},
