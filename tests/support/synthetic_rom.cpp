@@ -5,9 +5,9 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "support/synthetic_trainers.h"
 #include "support/synthetic_base_data.h"
 #include "support/synthetic_pictures.h"
+#include "support/synthetic_trainers.h"
 
 namespace gsedit::fixture {
 namespace {
