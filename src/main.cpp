@@ -53,6 +53,10 @@ int main(int argc, char** argv) {
     // A reader that went away shows as a failed write (EPIPE), told as any
     // other, instead of ending the program silently.
     std::signal(SIGPIPE, SIG_IGN);
+    // The help and the reports go out in one piece at the end, so that a
+    // write that fails is told with its reason.
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   }
   switch (command.action) {
     case gsedit::CommandLine::Action::kHelp:
