@@ -19,6 +19,8 @@
 #include "rom/tables/move_names.h"
 #include "rom/tables/pokedex_entries.h"
 #include "rom/tables/pokemon_names.h"
+#include "rom/tables/pokemon_palettes.h"
+#include "rom/tables/pokemon_pictures.h"
 #include "rom/tables/starters.h"
 #include "rom/tables/town_map.h"
 #include "rom/tables/trainer_parties.h"
@@ -56,6 +58,8 @@ class Differ {
     DiffCopyright(a_, b_, report_);
     DiffTrainerParties(a_, b_, report_);
     DiffBaseData(a_, b_, report_);
+    DiffPictures(a_, b_, report_);
+    DiffPalettes(a_, b_, report_);
     Checksums();
     OtherBytes();
     return report_.TakeLines();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/rom_diff.h"
 #include "rom/layout.h"
 #include "rom/rom_file.h"
 #include "rom/tables/pokemon_palettes.h"
@@ -276,6 +277,34 @@ TEST(PokemonPictures, FoundThroughTheCodeOrAtTheKnownOffsets) {
       fixture::BuildSyntheticRom({.layout = Layout::kCrystal, .pointing_code = false}),
       GameVersion::kCrystal);
   EXPECT_EQ(ReadEggPicture(crystal.rom, crystal.layout, GameVersion::kCrystal).offset, 0x120E00);
+}
+
+// --diff: a changed colour, a picture's changed pixels, a picture that no
+// longer reads; the bytes they hold are no "other bytes".
+TEST(PokemonPictures, DiffTellsColoursAndPictures) {
+  const Bytes before = fixture::BuildSyntheticRom({.layout = Layout::kGold});
+  Bytes after = before;
+  after[0xAD3D + 8] = 0x62;  // Bulbasaur's normal colour 1: 0x1461 -> 0x1462
+  // Pokemon 4's front (6 x 6) from Pokemon 2's stream (7 x 7): other pixels.
+  std::copy_n(before.begin() + 0x48000 + 6, 3, after.begin() + 0x48000 + 6 * 3);
+  after[0x48000 + 6 * 5] = 0x7F;  // Pokemon 6's front: from 7F:4600, where nothing is
+  after[0x48E00] = 0x00;          // the egg's stream damaged: not found through the code
+  const OpenImage a(before), b(after);
+  const std::vector<std::string> lines = DiffImages(a.rom, b.rom);
+  std::vector<std::string> ours;
+  for (const std::string& line : lines) {
+    if (line.find("picture") != std::string::npos || line.find("colours") != std::string::npos ||
+        line.starts_with("other bytes"))
+      ours.push_back(line);
+  }
+  EXPECT_EQ(ours, (std::vector<std::string>{
+                      "FENBLIN front picture: 1724 pixels",
+                      "HARBLIN front picture: the compressed picture gives more bytes than a "
+                      "picture holds",
+                      "egg front picture: no picture: its pointer leads nowhere",
+                      "BRAMBLIN colours: normal 0x1461 0x49C8, shiny 0x7F2F 0x3096 -> normal "
+                      "0x1462 0x49C8, shiny 0x7F2F 0x3096",
+                  }));
 }
 
 }  // namespace

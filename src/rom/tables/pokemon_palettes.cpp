@@ -1,5 +1,10 @@
 #include "rom/tables/pokemon_palettes.h"
 
+#include <string>
+
+#include "core/hex.h"
+#include "rom/tables/diff.h"
+
 namespace gsedit {
 
 Rgb8 FromRgb555(int word) {
@@ -16,6 +21,34 @@ PicturePalette ReadPokemonPalette(const RomFile& rom, const RomLayout& layout, i
     return {kWhite, Rgb8{0xAA, 0xAA, 0xAA}, Rgb8{0x55, 0x55, 0x55}, kBlack};
   const long long at = place.offset + 1LL * kPaletteRecordBytes * species + (shiny ? 4 : 0);
   return {kWhite, FromRgb555(rom.WordAt(at)), FromRgb555(rom.WordAt(at + 2)), kBlack};
+}
+
+namespace {
+
+std::string Colours(const DiffSide& side, long long at) {
+  const auto word = [&](long long k) {
+    return Hex(side.Byte(at + 2 * k) | side.Byte(at + 2 * k + 1) << 8, 4);
+  };
+  return "normal " + word(0) + " " + word(1) + ", shiny " + word(2) + " " + word(3);
+}
+
+}  // namespace
+
+void DiffPalettes(const DiffSide& old_side, const DiffSide& new_side, DiffReport& report) {
+  const TablePlace& a = old_side.layout()[Table::kPokemonPalettes];
+  const TablePlace& b = new_side.layout()[Table::kPokemonPalettes];
+  if (!a.available() || !b.available() || a.offset < 0 || b.offset < 0) return;
+  constexpr long long kBytes = 1LL * kPaletteRecords * kPaletteRecordBytes;
+  report.Claim(a.offset, kBytes);
+  report.Claim(b.offset, kBytes);
+  for (int species = 0; species < kPaletteRecords; ++species) {
+    const long long at = a.offset + 1LL * kPaletteRecordBytes * species;
+    const long long bt = b.offset + 1LL * kPaletteRecordBytes * species;
+    const std::string before = Colours(old_side, at), after = Colours(new_side, bt);
+    if (before == after) continue;
+    const std::string name = species == 253 ? std::string("egg") : new_side.PokemonName(species);
+    report.Line(name + " colours: " + before + " -> " + after);
+  }
 }
 
 }  // namespace gsedit

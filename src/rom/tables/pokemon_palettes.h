@@ -31,4 +31,10 @@ Rgb8 FromRgb555(int word);
 PicturePalette ReadPokemonPalette(const RomFile& rom, const RomLayout& layout, int species,
                                   bool shiny);
 
+class DiffSide;
+class DiffReport;
+// --diff: each species whose colours differ ("BULBASAUR colours: normal 0x1461
+// 0x49C8, shiny 0x7F2F 0x3096 -> ..."); claims the table in both images.
+void DiffPalettes(const DiffSide& old_side, const DiffSide& new_side, DiffReport& report);
+
 }  // namespace gsedit

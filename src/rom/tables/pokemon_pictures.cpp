@@ -5,6 +5,7 @@
 #include "rom/lz.h"
 #include "rom/registry.h"
 #include "rom/tables/base_data.h"
+#include "rom/tables/diff.h"
 
 namespace gsedit {
 namespace {
@@ -202,6 +203,69 @@ OwnedBytes PictureTableBytes(const RomFile& rom, const RomLayout& layout) {
   const long long rule = layout.Offset(Table::kPicBankTable);
   if (rule >= 0) add(Table::kPicBankTable, 2LL * ReadPicBankPairs(rom.bytes(), rule).size() + 1);
   return owned;
+}
+
+namespace {
+
+// Every picture of an image: Pokemon 1 to 251 (Unown by letter), front and
+// back, then the egg's front.
+std::vector<std::pair<std::string, Picture>> AllPictures(const DiffSide& side, int& count) {
+  const RomFile& rom = side.rom();
+  const RomLayout& layout = side.layout();
+  std::vector<std::pair<std::string, Picture>> all;
+  for (int species = 1; species <= kPokemonCount; ++species) {
+    const int letters = species == kUnownSpecies ? kUnownLetterCount : 1;
+    for (int letter = 1; letter <= letters; ++letter) {
+      std::string name = side.PokemonName(species);
+      if (letters > 1) name += std::string(" ") + static_cast<char>('A' + letter - 1);
+      all.emplace_back(name + " front",
+                       ReadFrontPicture(rom, layout, side.version(), species, letter));
+      all.emplace_back(name + " back",
+                       ReadBackPicture(rom, layout, side.version(), species, letter));
+    }
+  }
+  all.emplace_back("egg front", ReadEggPicture(rom, layout, side.version()));
+  count = static_cast<int>(all.size());
+  return all;
+}
+
+void ClaimStreams(const DiffSide& side, const std::vector<std::pair<std::string, Picture>>& all,
+                  DiffReport& report) {
+  for (const auto& [name, picture] : all) {
+    if (picture.offset < 0) continue;
+    const LzResult stream = Decompress(side.rom().bytes(), picture.offset);
+    if (stream.ok()) report.Claim(picture.offset, stream.end + 1 - picture.offset);
+  }
+}
+
+}  // namespace
+
+void DiffPictures(const DiffSide& old_side, const DiffSide& new_side, DiffReport& report) {
+  if (!old_side.layout()[Table::kPokemonPicPointers].available() ||
+      !new_side.layout()[Table::kPokemonPicPointers].available())
+    return;
+  report.Claim(PictureTableBytes(old_side.rom(), old_side.layout()));
+  report.Claim(PictureTableBytes(new_side.rom(), new_side.layout()));
+  int count = 0;
+  const auto a = AllPictures(old_side, count);
+  const auto b = AllPictures(new_side, count);
+  ClaimStreams(old_side, a, report);
+  ClaimStreams(new_side, b, report);
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    const Picture& p = a[i].second;
+    const Picture& q = b[i].second;
+    const std::string what = b[i].first + " picture: ";
+    if (p.ok() != q.ok()) {
+      report.Line(what + (q.ok() ? "now read" : q.error));
+    } else if (p.ok() && (p.tiles != q.tiles)) {
+      report.Line(what + std::to_string(p.tiles) + " x " + std::to_string(p.tiles) + " -> " +
+                  std::to_string(q.tiles) + " x " + std::to_string(q.tiles) + " tiles");
+    } else if (p.ok()) {
+      int differ = 0;
+      for (std::size_t k = 0; k < p.pixels.size(); ++k) differ += p.pixels[k] != q.pixels[k];
+      if (differ > 0) report.Line(what + std::to_string(differ) + " pixels");
+    }
+  }
 }
 
 }  // namespace gsedit

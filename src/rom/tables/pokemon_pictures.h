@@ -78,4 +78,11 @@ std::string PictureFolderName(int species, int unown_letter = 0);
 // The pointer tables and the bank rule's pairs.
 OwnedBytes PictureTableBytes(const RomFile& rom, const RomLayout& layout);
 
+class DiffSide;
+class DiffReport;
+// --diff: each picture whose pixels differ ("BULBASAUR front picture: 37
+// pixels"), or that one image cannot read; claims the tables and the
+// pictures' compressed bytes in both images.
+void DiffPictures(const DiffSide& old_side, const DiffSide& new_side, DiffReport& report);
+
 }  // namespace gsedit
