@@ -422,8 +422,10 @@ void TerminalHost::PresentCanvas(const Console& console) {
     changed_ = false;
     return;
   }
-  // Other colours for the same values: every band again.
-  const bool recoloured = colours != shown_colours_;
+  // Other colours for the same values: the bands that show them again.
+  std::array<bool, 32> recoloured{};
+  for (std::size_t c = 0; c < recoloured.size(); ++c)
+    recoloured[c] = colours[c] != shown_colours_[c];
   shown_colours_ = colours;
   const bool entering = shown_mode_ != ScreenMode::kCanvas;
   shown_mode_ = ScreenMode::kCanvas;
@@ -469,11 +471,11 @@ int TerminalHost::ImageScale() const {
   return std::max(scale, 0);
 }
 
-void TerminalHost::PresentImage(int scale, bool fresh, bool every_band) {
+void TerminalHost::PresentImage(int scale, bool fresh, const std::array<bool, 32>& recoloured) {
   const int height = kCanvasHeight * scale;
   const int band_height = cell_height_px_;
   const int bands = (height + band_height - 1) / band_height;
-  std::vector<bool> dirty(static_cast<std::size_t>(bands), fresh || every_band);
+  std::vector<bool> dirty(static_cast<std::size_t>(bands), fresh);
   if (fresh) {
     if (image_scale_ != 0 && graphics_ == Graphics::kKitty)
       WriteAll(STDOUT_FILENO, terminal::kKittyDeleteAll.data(), terminal::kKittyDeleteAll.size());
@@ -489,7 +491,9 @@ void TerminalHost::PresentImage(int scale, bool fresh, bool every_band) {
     for (int y = 0; y < kCanvasHeight; ++y) {
       const auto row = static_cast<std::ptrdiff_t>(y * kCanvasWidth);
       if (std::equal(pixels_->begin() + row, pixels_->begin() + row + kCanvasWidth,
-                     shown_pixels_->begin() + row)) {
+                     shown_pixels_->begin() + row) &&
+          std::none_of(pixels_->begin() + row, pixels_->begin() + row + kCanvasWidth,
+                       [&](std::uint8_t v) { return recoloured[v & 31]; })) {
         continue;
       }
       for (int b = y * scale / band_height; b <= ((y + 1) * scale - 1) / band_height && b < bands;

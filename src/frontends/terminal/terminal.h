@@ -48,7 +48,9 @@ class TerminalHost : public Host {
   int ImageScale() const;
   void PresentCanvas(const Console& console);
   void PresentFrame(terminal::TermFrame want);
-  void PresentImage(int scale, bool fresh, bool every_band = false);
+  // The bands whose pixels changed, or show a colour in `recoloured`; every
+  // band when `fresh`.
+  void PresentImage(int scale, bool fresh, const std::array<bool, 32>& recoloured = {});
   void RemoveImages();
   void HandleResize();
   void Send(const terminal::TermFrame& frame, bool full);
