@@ -31,17 +31,21 @@ void PrintMessage(const std::string& message) {
 // The end of a mode that answers on standard output: output that did not
 // all arrive (a full disk, a closed pipe) is a failure of its own, told on
 // standard error, with `failure` as the status.
+// Output longer than stdout's buffer was written in part already: a write
+// that failed then leaves its errno for the reason (the caller clears errno
+// before the output).
 int EndOutput(int status, int failure) {
+  const int earlier = errno;
   const bool flushed = std::fflush(stdout) == 0;
-  const int error = errno;
+  const int error = flushed ? earlier : errno;
   const bool failed = !flushed || std::ferror(stdout) != 0;
   const bool closed = std::fclose(stdout) == 0;
   const int close_error = errno;
   if (!failed && closed) return status;
   PrintMessage(std::string("gsedit: cannot write the output") +
-               (!flushed  ? std::string(": ") + std::strerror(error)
-                : !closed ? std::string(": ") + std::strerror(close_error)
-                          : std::string()));
+               (failed && error != 0 ? std::string(": ") + std::strerror(error)
+                : !closed            ? std::string(": ") + std::strerror(close_error)
+                                     : std::string()));
   return failure;
 }
 
@@ -61,6 +65,7 @@ int main(int argc, char** argv) {
   switch (command.action) {
     case gsedit::CommandLine::Action::kHelp:
     case gsedit::CommandLine::Action::kVersion:
+      errno = 0;
       std::fputs(command.text.c_str(), stdout);
       return EndOutput(gsedit::kExitOk, gsedit::kExitFailure);
     case gsedit::CommandLine::Action::kUsageError:

@@ -86,6 +86,28 @@ back_at_menu
 keys q
 wait_exit >/dev/null
 
+# The attack data editor on TACKLE, its power selected; then the TM/HM list.
+start "$DEMO" sample.gbc
+back_at_menu
+keys 9
+wait_for "Attack Data Editor"
+keys Enter
+type_text tackle
+keys Enter
+wait_for "33 TACKLE"
+keys Down Down Down
+shoot attack-data-editor
+keys Escape
+back_at_menu
+keys a
+wait_for "TM/HM Editor"
+keys Down Down
+shoot tm-hm-editor
+keys Escape
+back_at_menu
+keys q
+wait_exit >/dev/null
+
 # The town map editor in a 320 x 100 window, where every half block is one
 # pixel of the canvas: a tile picked in Tools and placed on the map.
 start "$DEMO" sample.gbc

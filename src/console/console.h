@@ -62,6 +62,8 @@ inline const std::string kBackspace{"\b"};
 inline const std::string kSpace{" "};
 inline const std::string kInsert{'\0', 'R'};
 inline const std::string kDelete{'\0', 'S'};
+inline const std::string kPageUp{'\0', 'I'};
+inline const std::string kPageDown{'\0', 'Q'};
 }  // namespace keys
 
 class Console;

@@ -47,6 +47,8 @@ constexpr MenuEntry kFirstColumn[] = {
 // top, so that the first column's rows keep their text.
 const std::vector<MenuEntry>& SecondColumn() {
   static const std::vector<MenuEntry> entries{
+      {'9', "Attack Data", MoveDataEditor},
+      {'A', "TMs and HMs", TmHmEditor},
       {'C', "Trainers", TrainerEditor},
   };
   return entries;

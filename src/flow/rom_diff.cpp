@@ -16,14 +16,17 @@
 #include "rom/tables/diff.h"
 #include "rom/tables/evos_attacks.h"
 #include "rom/tables/item_names.h"
+#include "rom/tables/move_data.h"
 #include "rom/tables/move_names.h"
 #include "rom/tables/pokedex_entries.h"
 #include "rom/tables/pokemon_names.h"
 #include "rom/tables/pokemon_palettes.h"
 #include "rom/tables/pokemon_pictures.h"
 #include "rom/tables/starters.h"
+#include "rom/tables/tm_hm_list.h"
 #include "rom/tables/town_map.h"
 #include "rom/tables/trainer_parties.h"
+#include "rom/tables/type_names.h"
 #include "text/encode.h"
 
 namespace gsedit {
@@ -57,6 +60,9 @@ class Differ {
     DiffTownMaps(a_, b_, report_);
     DiffCopyright(a_, b_, report_);
     DiffTrainerParties(a_, b_, report_);
+    DiffTypeNames(a_, b_, report_);
+    DiffTmHmList(a_, b_, report_);
+    DiffMoves(a_, b_, report_);
     DiffBaseData(a_, b_, report_);
     DiffPictures(a_, b_, report_);
     DiffPalettes(a_, b_, report_);

@@ -92,6 +92,10 @@ std::string RomInfoText(const std::string& name, std::span<const std::uint8_t> i
   }
   if (layout[Table::kTrainerGroups].available())
     text += TrainerPartiesInfo(image, layout, identity);
+  if (identity.version == GameVersion::kCrystal) {
+    text += "  Move tutor code:          " +
+            (layout.tutor_code >= 0 ? Hex(layout.tutor_code) : std::string("not found")) + "\n";
+  }
   text += "Checksums:\n";
   if (image.size() < kHeaderEnd) {
     text += "  none: the image ends before its header\n";

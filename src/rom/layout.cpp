@@ -11,12 +11,15 @@
 #include "rom/tables/base_data.h"
 #include "rom/tables/copyright_gfx.h"
 #include "rom/tables/item_names.h"
+#include "rom/tables/move_data.h"
 #include "rom/tables/move_names.h"
 #include "rom/tables/pokemon_names.h"
 #include "rom/tables/pokemon_palettes.h"
 #include "rom/tables/pokemon_pictures.h"
+#include "rom/tables/tm_hm_list.h"
 #include "rom/tables/town_map.h"
 #include "rom/tables/trainer_parties.h"
+#include "rom/tables/type_names.h"
 #include "text/code_table.h"
 
 namespace gsedit {
@@ -68,6 +71,18 @@ const Signature kCopyrightCode{{0x11, kLo, kHi, 0x21, 0x00, 0x96, 0x01, kCount, 
 // ld h, [hl]; ld l, a; ld a, [...]
 const Signature kTrainerGroupsCode{
     {0x3D, 0x4F, 0x06, 0x00, 0x21, kLo, kHi, 0x09, 0x09, 0x2A, 0x66, 0x6F, 0xFA}};
+// ld hl, TypeNames; ld e, a; ld d, 0; add hl, de (x2); ld a, [hli]; ld h, [hl];
+// ld l, a; ld de, ...
+const Signature kTypeNamesCode{
+    {0x21, kLo, kHi, 0x5F, 0x16, 0x00, 0x19, 0x19, 0x2A, 0x66, 0x6F, 0x11}};
+// ld hl, TMHMMoves; .loop: ld a, [hli]; and a; jr z, .end; cp b; jr z, .found;
+// inc c; jr .loop
+const Signature kTmHmMovesCode{
+    {0x21, kLo, kHi, 0x2A, 0xA7, 0x28, 0x13, 0xB8, 0x28, 0x03, 0x0C, 0x18}};
+// pop bc; ret; ld hl, Moves; ld bc, MOVE_LENGTH; call AddNTimes;
+// ld a, BANK(Moves); jp FarCopyBytes
+const Signature kMovesCode{
+    {0xC1, 0xC9, 0x21, kLo, kHi, 0x01, 0x07, 0x00, 0xCD, kAny, kAny, 0x3E, kBank, 0xC3}};
 // GetBaseData, in bank 0: cp EGG; jr z, .egg; dec a; ld bc, BASE_DATA_SIZE;
 // ld hl, BaseData; call AddNTimes. The bank is switched to a few bytes
 // before: ld a, BANK(BaseData); rst Bankswitch.
@@ -340,6 +355,50 @@ bool TownMapBlockLooksRight(std::span<const std::uint8_t> image, long long offse
   return At(image, offset + header + kTownMapTileCount * kTownMapTileBytes) == kTownMapBlockEnd;
 }
 
+// One past a type's name from `at`: name bytes, then 0x50, inside the bank.
+std::optional<long long> TypeNameEnd(std::span<const std::uint8_t> image, long long at) {
+  for (long long i = 0; i <= kLongestTypeName && at + i < BankEnd(at); ++i) {
+    const int b = At(image, at + i);
+    if (b == kCodeEnd) return i == 0 ? std::nullopt : std::optional<long long>(at + i + 1);
+    if (!NameByte(b)) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// 28 addresses of the table's bank, each leading to a name.
+bool TypeNamesLookRight(std::span<const std::uint8_t> image, long long table) {
+  for (int t = 0; t < kTypeCount; ++t) {
+    const int address = Word(image, table + 2 * t);
+    if (address < 0x4000 || address > 0x7FFF) return false;
+    if (!TypeNameEnd(image, BankedOffset(BankOf(table), address))) return false;
+  }
+  return true;
+}
+
+// An attack number 1 to 251 for each entry, then 0x00.
+bool TmHmListLooksRight(std::span<const std::uint8_t> image, long long at, GameVersion version) {
+  const int count = TmHmCount(version);
+  for (int e = 0; e < count; ++e) {
+    const int attack = At(image, at + e);
+    if (attack < 1 || attack > kMoveCount) return false;
+  }
+  return At(image, at + count) == kTmHmEnd;
+}
+
+// 251 records, each with PP 1 to 40 and a type the type names name, inside
+// the bank.
+bool MovesLookRight(std::span<const std::uint8_t> image, long long at) {
+  const long long size = 1LL * kMoveRecordLength * kMoveCount;
+  if (at + size > BankEnd(at)) return false;
+  for (int n = 0; n < kMoveCount; ++n) {
+    const long long record = at + 1LL * kMoveRecordLength * n;
+    const int pp = At(image, record + static_cast<int>(MoveField::kPP));
+    const int type = At(image, record + static_cast<int>(MoveField::kType));
+    if (pp < 1 || pp > kHighestPP || type < 0 || type >= kTypeCount) return false;
+  }
+  return true;
+}
+
 // `count` entries of 6 bytes: each the front's and the back's stored bank
 // (a bank byte, not yet through the bank rule) and address, or 0xFF x 6 (a
 // species whose pictures come from elsewhere); one at least a picture's.
@@ -547,6 +606,25 @@ void TrainerGroups(std::span<const std::uint8_t> image, GameVersion version, Rom
     Use(layout[Table::kTrainerGroups], table);
 }
 
+void TypeNames(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
+  const auto table = OneTarget(FindAll(image, kTypeNamesCode),
+                               [](const Match& m) { return Banked(BankOf(m.at), m.address); });
+  if (table && TypeNamesLookRight(image, *table)) Use(layout[Table::kTypeNames], table);
+}
+
+void TmHmMoves(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout) {
+  const auto list = OneTarget(FindAll(image, kTmHmMovesCode),
+                              [](const Match& m) { return Banked(BankOf(m.at), m.address); });
+  if (list && TmHmListLooksRight(image, *list, version)) Use(layout[Table::kTmHmMoves], list);
+  if (version == GameVersion::kCrystal) layout.tutor_code = FindTutorCode(image).value_or(-1);
+}
+
+void Moves(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
+  const auto moves = OneTarget(FindAll(image, kMovesCode),
+                               [](const Match& m) { return Banked(m.bank, m.address); });
+  if (moves && MovesLookRight(image, *moves)) Use(layout[Table::kMoves], moves);
+}
+
 void BaseData(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
   // The routine is in bank 0; the same bytes elsewhere are not it.
   std::vector<Match> loads = FindAll(image, kBaseDataCode);
@@ -682,6 +760,20 @@ std::vector<Span> TableSpans(Table table, std::span<const std::uint8_t> image,
       if (!parties) return {{at, at + 2LL * TrainerClassCount(version)}};
       return {{at, at + 2LL * TrainerClassCount(version)}, {parties->first, parties->end}};
     }
+    case Table::kTypeNames: {
+      std::vector<Span> bytes{{at, at + 2LL * kTypeCount}};
+      for (int t = 0; t < kTypeCount; ++t) {
+        const int address = Word(image, at + 2 * t);
+        if (address < 0x4000 || address > 0x7FFF) continue;
+        const long long name = BankedOffset(BankOf(at), address);
+        if (const auto end = TypeNameEnd(image, name)) bytes.push_back({name, *end});
+      }
+      return bytes;
+    }
+    case Table::kTmHmMoves:
+      return {{at, at + TmHmCount(version) + 1LL}};
+    case Table::kMoves:
+      return {{at, at + 1LL * kMoveRecordLength * kMoveCount}};
     case Table::kBaseData:
       return {{at, at + kBaseDataBytes}};
   }
@@ -738,6 +830,12 @@ bool LooksRightAt(Table table, std::span<const std::uint8_t> image, long long at
     }
     case Table::kTrainerGroups:
       return ParseTrainerGroups(image, at, TrainerClassCount(version)).has_value();
+    case Table::kTypeNames:
+      return TypeNamesLookRight(image, at);
+    case Table::kTmHmMoves:
+      return TmHmListLooksRight(image, at, version);
+    case Table::kMoves:
+      return MovesLookRight(image, at);
     case Table::kBaseData:
       return BaseDataLooksRight(image, at);
   }

@@ -65,6 +65,9 @@ enum class Table {
   kCopyrightGFX,        // the lettering tiles of the boot copyright screen
   kStarters,            // the first ball's gift species byte
   kTrainerGroups,       // a near pointer per trainer class to its parties, in bank 0x0E
+  kTypeNames,           // 28 near pointers to the types' names
+  kTmHmMoves,           // the attack of each TM, HM (and Crystal's tutor), then 0x00
+  kMoves,               // 7-byte records, attack 1 first
   kBaseData,            // 32-byte records, Pokemon 1 first
   kPokemonPicPointers,  // 6 bytes a species: front and back pictures' bank and address
   kUnownPicPointers,    // the same for each letter of Unown
@@ -110,6 +113,9 @@ struct RomLayout {
   // The trainer class names (the names pointers' entry 6); -1 where the code
   // that reads the names table was not found.
   long long trainer_class_names = -1;
+  // Crystal's move tutor code, which names its three attacks (rom/tables/
+  // tm_hm_list.h); -1 where it was not found.
+  long long tutor_code = -1;
 
   const TablePlace& operator[](Table table) const {
     return places[static_cast<std::size_t>(table)];

@@ -33,6 +33,9 @@ void TownMaps(std::span<const std::uint8_t> image, GameVersion version, RomLayou
 void Copyright(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Starters(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void TrainerGroups(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
+void TypeNames(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
+void TmHmMoves(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
+void Moves(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void BaseData(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Pictures(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Palettes(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
@@ -81,6 +84,12 @@ inline constexpr TableRow kTableRows[] = {
     {Table::kStarters, "StarterGifts", 0x1800F6, 0x78CA3, locators::Starters},
     // 0E:593E, 0E:5999
     {Table::kTrainerGroups, "TrainerGroups", 0x3993E, 0x39999, locators::TrainerGroups},
+    // 14:49AE, 14:497B
+    {Table::kTypeNames, "TypeNames", 0x509AE, 0x5097B, locators::TypeNames},
+    // 04:5A66, 04:567A
+    {Table::kTmHmMoves, "TMHMMoves", 0x11A66, 0x1167A, locators::TmHmMoves},
+    // 10:5AFE, 10:5AFB
+    {Table::kMoves, "Moves", 0x41AFE, 0x41AFB, locators::Moves},
     // 14:5B0B, 14:5424
     {Table::kBaseData, "BaseData", 0x51B0B, 0x51424, locators::BaseData},
     // 12:4000, 48:4000

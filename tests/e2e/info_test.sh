@@ -29,6 +29,9 @@ Tables:
   CopyrightGFX             0xE4000   found through the code
   StarterGifts             0x78CA3   found through the code
   TrainerGroups            0x39999   found through the code
+  TypeNames                0x5097B   found through the code
+  TMHMMoves                0x1167A   found through the code
+  Moves                    0x41AFB   found through the code
   BaseData                 0x51424   found through the code
   PokemonPicPointers       0x120000  found through the code
   UnownPicPointers         0x124000  found through the code
@@ -38,9 +41,10 @@ Tables:
   Pokedex entry banks:      0x60 0x6E 0x73 0x74
   Starter gift bytes:       0x78CA3 0x78CE5 0x78D21
   Trainer parties:         0x39A1F to 0x3A5AE, 67 classes, 128 trainers, free space 6738 bytes
+  Move tutor code:          0x492A8
 Checksums:
   header (0x14D):           0x24 holds
-  global (0x14E):           0x9BE1 holds
+  global (0x14E):           0x38FF holds
   Stadium block (0x1FFDF8): holds
 EXPECTED
 cmp -s "$WORK/crystal.gbc" "$WORK/before.gbc" || fail "--info changed the file"
@@ -51,6 +55,9 @@ grep -qx "Game: Pokémon Gold" "$WORK/out" || fail "the hack is not Gold"
 grep -qx "  PokemonNames             0x1B0B75  found through the code" "$WORK/out" || fail "hack names"
 grep -qx "  MoveNames                0x1B1575  found through the code" "$WORK/out" || fail "hack attacks"
 grep -qx "  JohtoMap                 0x91F55   found through the code" "$WORK/out" || fail "hack map"
+grep -qx "  TypeNames                0x509B4   found through the code" "$WORK/out" || fail "hack types"
+grep -qx "  TMHMMoves                0x11A68   found through the code" "$WORK/out" || fail "hack TMs"
+grep -qx "  Moves                    0x41B00   found through the code" "$WORK/out" || fail "hack attacks' data"
 
 # A German Gold: unknown, its letter named, the code still followed.
 cp "$WORK/shifted.gbc" "$WORK/german.gbc"

@@ -7,7 +7,8 @@
 // Input layout:
 //   byte 0   base image (bits 0-1: synthetic, all 0x00, all 0x50, all 0xFF),
 //            bit 2: cut the image to the length in bytes 3 to 5
-//   byte 1   the editor (1 + byte % 8, 8 the trainers) and a variant of its keys (byte / 8)
+//   byte 1   the editor (1 + byte % 10: 8 the trainers, 9 the attack data, 10
+//            the TM/HM list) and a variant of its keys (byte / 10)
 //   byte 2   a number the keys use (a Pokemon, an entry, a count)
 //   bytes 3-5 the length, big-endian, modulo 2 MiB + 1
 //   then patches: region, offset (two bytes, little-endian), length, bytes
@@ -48,6 +49,9 @@ constexpr Region kRegions[] = {
     {gsedit::fixture::kFirstMapOffset, 0x2D3},      // the two town maps
     {0x180000, 0x200},                              // the starter script
     {0x3993E, 0xC20},                               // the class pointers and the parties
+    {0x41AFE, 0x6DD},                               // attack data
+    {0x11A66, 0x3A},                                // the TM/HM list
+    {0x509AE, 0xD2},                                // the type names
 };
 
 const Bytes& Synthetic() {
@@ -80,7 +84,11 @@ Bytes BuildImage(const std::uint8_t* data, std::size_t size) {
 
 std::vector<std::string> Script(int editor, int variant, int number) {
   // Past the unknown-title warning (at the menu both keys do nothing).
-  std::vector<std::string> keys{"Y", kSpace, editor == 8 ? "C" : std::to_string(editor)};
+  std::vector<std::string> keys{"Y", kSpace,
+                                editor == 8    ? "C"
+                                : editor == 9  ? "9"
+                                : editor == 10 ? "A"
+                                               : std::to_string(editor)};
   const std::string pokemon = std::to_string(1 + number % 251);
   const bool yes = variant % 2 == 0;
   switch (editor) {
@@ -128,6 +136,26 @@ std::vector<std::string> Script(int editor, int variant, int number) {
       keys.insert(keys.end(), {kEnter, kEnter, kDown, kDown, kRight, yes ? kInsert : kDelete, kUp,
                                kRight, kEsc, kEsc, kEsc});
       break;
+    case 9:
+      // An attack and a field, a step, a typed value; saved or left.
+      keys.insert(keys.end(), static_cast<std::size_t>(number % 8), kLeft);
+      keys.insert(keys.end(), static_cast<std::size_t>(1 + number % 7), kDown);
+      keys = Join({keys, {kRight, kPageUp, kEnter}, Typed(pokemon), {kEnter}});
+      if (yes) {
+        keys.push_back(kEsc);
+      } else {
+        keys.insert(keys.end(), {"Q", "Y"});
+      }
+      break;
+    case 10:
+      keys.insert(keys.end(), static_cast<std::size_t>(number % 61), kDown);
+      keys = Join({keys, {kRight, kEnter}, Typed(pokemon), {kEnter, kPageDown}});
+      if (yes) {
+        keys.push_back(kEsc);
+      } else {
+        keys.insert(keys.end(), {"Q", "Y"});
+      }
+      break;
   }
   keys.push_back("Q");
   return keys;
@@ -138,8 +166,8 @@ std::vector<std::string> Script(int editor, int variant, int number) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 6) return 0;
   const Bytes image = BuildImage(data, size);
-  const int editor = 1 + data[1] % 8;
-  const std::vector<std::string> keys = Script(editor, data[1] / 8, data[2]);
+  const int editor = 1 + data[1] % 10;
+  const std::vector<std::string> keys = Script(editor, data[1] / 10, data[2]);
   gsedit::testing::RunReport report = gsedit::testing::RunChecked(image, keys, 200'000);
   gsedit::testing::DropKnownFailures(report, std::getenv("GSEDIT_FUZZ_IGNORE"));
   if (!report.failures.empty()) {

@@ -57,6 +57,9 @@ const std::vector<EditorVisit>& Visits() {
       // No list here holds an editable record (they are empty or special),
       // so Enter does nothing; Esc saves.
       {Editor::kEvolution, "Evolution", {"7", kRight, kEnter, kLeft, kLeft, kEnter, kEsc}},
+      // No image of one value holds attack data (PP 1 to 40) or a TM/HM list.
+      {Editor::kAttackData, "AttackData", {"9", kDown, kRight, kEsc}},
+      {Editor::kTmHm, "TmHm", {"A", kRight, kEsc}},
   };
   return visits;
 }
@@ -117,7 +120,7 @@ std::string CaseName(const ::testing::TestParamInfo<AllBytesImagesTest::ParamTyp
 
 INSTANTIATE_TEST_SUITE_P(EveryEditor, AllBytesImagesTest,
                          ::testing::Combine(::testing::Values<std::uint8_t>(0x00, 0x50, 0xFF),
-                                            ::testing::Range(0, 7)),
+                                            ::testing::Range(0, 9)),
                          CaseName);
 
 }  // namespace

@@ -22,6 +22,7 @@
 
 #include "console/console.h"
 #include "support/property_run.h"
+#include "support/synthetic_moves.h"
 #include "support/synthetic_rom.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
@@ -98,9 +99,10 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
 #endif
 
   std::array<int, kImageKinds> images{};
-  std::array<int, 9> visits{};
-  std::array<int, 9> returned{};
-  std::array<int, 9> wrote{};
+  // By the editor's number (Editor), 1 to 10.
+  std::array<int, 11> visits{};
+  std::array<int, 11> returned{};
+  std::array<int, 11> wrote{};
   int keys = 0;
   int failed = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -145,8 +147,9 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
   for (int k = 0; k < kImageKinds; ++k)
     std::printf(" %s %d;", ImageKindName(static_cast<ImageKind>(k)), images[k]);
   std::printf("\neditor visits (returned to the menu, wrote):");
-  for (int e = 1; e <= 8; ++e)
+  for (int e = 1; e <= 10; ++e) {
     std::printf(" %d: %d (%d, %d);", e, visits[e], returned[e], wrote[e]);
+  }
   std::printf("\n");
 }
 
@@ -186,6 +189,13 @@ TEST(PropertyTest, RegionsFoundByWalkingMatchTheSyntheticImage) {
   expect_exactly(Editor::kLearnset, learnsets, "level-up lists");
   expect_exactly(Editor::kItems, items, "item names");
   expect_exactly(Editor::kPokedex, entries, "Pokedex lines");
+  std::vector<bool> moves(size), tm_hm(size);
+  const fixture::MovesFacts& moves_facts = fixture::SyntheticMovesFacts();
+  for (std::size_t i = 0; i < 251 * 7; ++i) moves[moves_facts.moves + i] = true;
+  for (std::size_t i = 0; i < moves_facts.tm_hm_moves.size(); ++i)
+    tm_hm[moves_facts.tm_hm_list + i] = true;
+  expect_exactly(Editor::kAttackData, moves, "attack data");
+  expect_exactly(Editor::kTmHm, tm_hm, "TM/HM list");
 }
 
 // Cases the random runs found, kept as they were.

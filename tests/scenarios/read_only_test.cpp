@@ -65,6 +65,14 @@ const std::vector<EditorCase> kEditors = {
     {"evolutions",
      [](ScriptedHost& h) { h.Key("7").Key(keys::kRight).Key(keys::kEsc).Mark("told").Key(" "); }, 1,
      1},
+    {"attack data",
+     [](ScriptedHost& h) {
+       h.Key("9").Key(keys::kDown).Key(keys::kRight).Key(keys::kEsc).Mark("told").Key(" ");
+     },
+     1, 1},
+    {"TMs and HMs",
+     [](ScriptedHost& h) { h.Key("A").Key(keys::kRight).Key(keys::kEsc).Mark("told").Key(" "); }, 1,
+     1},
 };
 
 TEST(ReadOnly, EveryEditorSaysItWroteNothingAndTheFileStaysByteForByte) {

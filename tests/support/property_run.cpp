@@ -42,7 +42,11 @@ constexpr std::size_t kTownMaps[] = {fixture::kFirstMapOffset, fixture::kSecondM
 constexpr std::size_t kMapCells = 360;
 constexpr std::size_t kTitle = 0x134;
 constexpr std::uint8_t kEnd = 0x50;
-constexpr std::uint8_t kLineEnd = 0x4E;  // between the lines of a Pokedex page
+constexpr std::uint8_t kLineEnd = 0x4E;         // between the lines of a Pokedex page
+constexpr std::size_t kMoves = 0x41AFE;         // 251 attack records of 7 bytes
+constexpr std::size_t kMovesLast = 0x421DA;     // the last record's last byte
+constexpr std::size_t kTmHmList = 0x11A66;      // TM01 to HM07
+constexpr std::size_t kTmHmListLast = 0x11A9E;  // HM07
 
 void Allow(std::vector<bool>& mask, std::size_t first, std::size_t last) {
   for (std::size_t i = first; i <= last && i < mask.size(); ++i) mask[i] = true;
@@ -321,9 +325,11 @@ class WatchedHost : public ScriptedHost {
     if (key.empty()) return key;
     if (in_menu_) {
       const char c = key.size() == 1 ? static_cast<char>(std::toupper(key[0])) : '\0';
-      if (c >= '1' && c <= '7') {
+      if ((c >= '1' && c <= '7') || c == '9' || c == 'A') {
         in_menu_ = false;
-        on_editor(static_cast<Editor>(c - '0'));
+        on_editor(c == '9'   ? Editor::kAttackData
+                  : c == 'A' ? Editor::kTmHm
+                             : static_cast<Editor>(c - '0'));
       } else if (c == 'C') {
         in_menu_ = false;
         on_editor(Editor::kTrainers);
@@ -430,6 +436,10 @@ const char* EditorName(Editor editor) {
       return "evolutions";
     case Editor::kTrainers:
       return "trainers";
+    case Editor::kAttackData:
+      return "attack data";
+    case Editor::kTmHm:
+      return "TMs and HMs";
   }
   return "?";
 }
@@ -489,6 +499,12 @@ std::vector<bool> EditorMask(Editor editor, const std::vector<std::uint8_t>& ima
     case Editor::kTrainers:
       // The class pointers and the parties, to the end of their bank.
       Allow(mask, kTrainerPointers, kTrainerBankEnd - 1);
+      break;
+    case Editor::kAttackData:
+      Allow(mask, kMoves, kMovesLast);
+      break;
+    case Editor::kTmHm:
+      Allow(mask, kTmHmList, kTmHmListLast);
       break;
   }
   return mask;
@@ -820,13 +836,41 @@ class ScriptMaker {
     Key(keys::kEsc);
   }
 
+  void AttackData() {
+    const std::vector<std::string> moves{keys::kUp,     keys::kDown,     keys::kDown,
+                                         keys::kLeft,   keys::kRight,    keys::kRight,
+                                         keys::kPageUp, keys::kPageDown, keys::kEnter};
+    static const std::vector<std::string> kNames{"tackle", "fire", "leech hit", "x", ""};
+    for (int round = Int(1, 3); round > 0; --round) {
+      Arrows(12, moves);
+      if (keys_.back() == keys::kEnter) Line(Chance(0.5) ? Number(0, 255) : Pick(kNames));
+    }
+    Noise(2);
+    if (Chance(0.3)) Keys({"q", YesNo(0.5)});
+    Key(keys::kEsc);
+  }
+
+  void TmHm() {
+    const std::vector<std::string> moves{keys::kUp,     keys::kDown,     keys::kLeft, keys::kRight,
+                                         keys::kPageUp, keys::kPageDown, keys::kEnter};
+    static const std::vector<std::string> kNames{"tackle", "star kick", "beat up", "0", ""};
+    for (int round = Int(1, 3); round > 0; --round) {
+      Arrows(12, moves);
+      if (keys_.back() == keys::kEnter) Line(Chance(0.5) ? Number(1, 251) : Pick(kNames));
+    }
+    Noise(2);
+    if (Chance(0.3)) Keys({"q", YesNo(0.5)});
+    Key(keys::kEsc);
+  }
+
   std::vector<std::string> Make() {
     Key("Y");           // continue past the unknown-title warning
     Key(keys::kSpace);  // its "press any key"
     for (int visits = Int(1, 4); visits > 0; --visits) {
       if (Chance(0.1)) Noise(2);
-      const int editor = Int(1, 8);
-      Key(editor == 8 ? "C" : std::to_string(editor));
+      // 8, 9 and 10 stand for the keys C, 9 and A.
+      const int editor = Int(1, 10);
+      Key(editor == 8 ? "C" : editor == 9 ? "9" : editor == 10 ? "A" : std::to_string(editor));
       switch (editor) {
         case 1:
           Names();
@@ -852,6 +896,12 @@ class ScriptMaker {
         case 8:
           Trainers();
           break;
+        case 9:
+          AttackData();
+          break;
+        case 10:
+          TmHm();
+          break;
       }
       if (Chance(0.1)) Noise(4);
     }
@@ -872,7 +922,8 @@ void Damage(Bytes& image, std::mt19937_64& rng) {
   const std::vector<std::pair<std::size_t, std::size_t>> regions{
       {0x429B3, 0x43E57},   {0x1B0000, 0x1B0955}, {0x1B0B74, 0x1B1541}, {0x1B1574, 0x1B1EE1},
       {0x1A0000, 0x1AFFFF}, {0xF8C94, 0xF8FC3},   {0x91F52, 0x92224},   {0x134, 0x13F},
-      {0x1800F6, 0x180174}, {0x3993E, 0x3A55C}};
+      {0x1800F6, 0x180174}, {0x3993E, 0x3A55C},   {0x41AFE, 0x421DA},   {0x11A66, 0x11AA0},
+      {0x509AE, 0x50A80}};
   for (int hits = static_cast<int>(pick(1, 6)); hits > 0; --hits) {
     const auto& region = regions[pick(0, regions.size() - 1)];
     const std::size_t first = pick(region.first, region.second);

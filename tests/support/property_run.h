@@ -11,7 +11,8 @@
 
 namespace gsedit::testing {
 
-// The editors: the menu's keys 1 to 7, then the trainers (key C).
+// The editors: the menu's keys 1 to 7, then the trainers (key C), the attack
+// data (key 9) and the TM/HM list (key A).
 enum class Editor {
   kNames = 1,
   kPokedex,
@@ -21,6 +22,8 @@ enum class Editor {
   kTownMap,
   kEvolution,
   kTrainers,
+  kAttackData,
+  kTmHm,
 };
 
 // Offsets (0-based) one editor may change on this image: a mask as long as

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "support/synthetic_base_data.h"
+#include "support/synthetic_moves.h"
 #include "support/synthetic_pictures.h"
 #include "support/synthetic_trainers.h"
 
@@ -1202,6 +1203,7 @@ Built Build(Layout layout) {
   WriteCopyrightDecoys(b, layout);
   f.names_pointers = p.names_pointers;
   WritePointingCode(b, layout, p);
+  WriteSyntheticMoves(rom, layout, b.code);
   WriteSyntheticBaseData(b.image, layout, b.code);
   WriteSyntheticPictures(b.image, layout, b.code);
 

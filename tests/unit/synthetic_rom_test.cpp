@@ -13,6 +13,7 @@
 #include <set>
 
 #include "support/synthetic_base_data.h"
+#include "support/synthetic_moves.h"
 
 namespace gsedit::fixture {
 namespace {
@@ -503,6 +504,10 @@ TEST(SyntheticRomLayouts, EachSignatureOccursOnce) {
           f.starter_balls[2].picture - 1},
          {f.starter_balls[0].picture - 1, f.starter_balls[1].picture - 1,
           f.starter_balls[2].picture - 1}},
+        {{0x21, -1, -1, 0x5F, 0x16, 0x00, 0x19, 0x19, 0x2A, 0x66, 0x6F, 0x11},
+         {SyntheticMovesFacts(layout).type_names_code}},
+        {{0x21, -1, -1, 0x2A, 0xA7, 0x28, 0x13, 0xB8, 0x28, 0x03, 0x0C, 0x18},
+         {SyntheticMovesFacts(layout).tm_hm_code}},
     };
     const Bytes bare = BuildSyntheticRom({.layout = layout, .pointing_code = false});
     for (const Signature& s : signatures) {
@@ -510,12 +515,17 @@ TEST(SyntheticRomLayouts, EachSignatureOccursOnce) {
       EXPECT_EQ(Find(bare, s.bytes), s.without_code);
     }
     // Only the code differs, and the sums are valid again.
+    // (The attack tables' code lies at 0x10100, 0x34100 and 0x50100.)
     std::size_t differ = 0;
-    // The base data's routine apart (its own test counts it).
+    // The base data's routine and the attack tables' code apart (their own tests count them).
     const BaseDataFacts& base = SyntheticBaseDataFacts(layout);
     for (std::size_t i = 0; i < kStadiumOffset; ++i) {
+      constexpr std::array<std::size_t, 3> kMovesCode{0x10100, 0x34100, 0x50100};
+      const bool moves_code =
+          std::any_of(kMovesCode.begin(), kMovesCode.end(),
+                      [&](std::size_t at) { return i >= at && i < at + 0x100; });
       const bool routine = i >= base.routine && i < base.routine + base.routine_length;
-      differ += !routine && bare[i] != Image(layout)[i];
+      if (!moves_code && !routine) differ += bare[i] != Image(layout)[i];
     }
     EXPECT_GT(differ, 60u);
     EXPECT_LT(differ, 150u + 78u);  // with the pictures' and palettes' code, at most 78 bytes

@@ -212,6 +212,8 @@ const std::vector<ScreenCase>& ScreenCases() {
       {"number prompt (name editor)", true, {"1"}, "1", Graphics::kHalfBlocks, 25, 80},
       {"trainer editor, a party", true, {"C", "\r", "\r"}, kDown, Graphics::kHalfBlocks, 25, 80},
       {"trainer editor, classes", true, {"C"}, kDown, Graphics::kHalfBlocks, 25, 80},
+      {"attack data editor, next attack", true, {"9"}, kRight, Graphics::kHalfBlocks, 25, 80},
+      {"TM/HM editor", true, {"A"}, kDown, Graphics::kHalfBlocks, 25, 80},
       {"town map, half blocks 320x100", false, {"6"}, kRight, Graphics::kHalfBlocks, 100, 320},
       {"town map, reduced 80x25", false, {"6"}, kRight, Graphics::kHalfBlocks, 25, 80},
       {"town map, sixel", false, {"6"}, kRight, Graphics::kSixel, 25, 80},

@@ -17,6 +17,7 @@
 #include "flow/main_menu.h"
 #include "flow/program.h"
 #include "flow/rom_diff.h"
+#include "rom/layout.h"
 #include "rom/rom_file.h"
 #include "rom/tables/pokemon_pictures.h"
 #include "rom/tables/trainer_parties.h"
@@ -293,6 +294,14 @@ void TrainerRepack(const OpInput& in, const KeepRunning& more) {
   }
 }
 
+// Every table found through the code that points at it, as at opening.
+void Locate(const OpInput& in, const KeepRunning& more) {
+  while (more()) {
+    if (!LocateLayout(*in.image, GameVersion::kGold)[Table::kMoves].found)
+      throw std::runtime_error("the attack data was not found");
+  }
+}
+
 void DiffEdited(const OpInput& in, const KeepRunning& more) { DiffOf(in, more, false); }
 void DiffRandom(const OpInput& in, const KeepRunning& more) { DiffOf(in, more, true); }
 
@@ -312,6 +321,7 @@ const std::vector<RomOp>& RomOps() {
       {"trainer parties repacked (bank 0x0E)", true, true, false, false, TrainerRepack, 1e-3},
       {"251 front pictures decoded", true, true, false, false, FrontPictures, 20e-3},
       {"whole run, seven editors (9 syncs)", true, true, true, true, WholeRun},
+      {"locating every table (opening)", true, true, false, false, Locate},
       {"--diff, a change every 4 KiB", true, true, false, false, DiffEdited, 50e-3},
       {"--diff, two images of random bytes", true, true, false, false, DiffRandom, 50e-3},
       {"file selector: listing and draw", false, true, false, false, SelectorListing},

@@ -71,14 +71,6 @@ std::string BaseFieldText(const BaseDataField& field, const BaseRecord& record) 
   return std::to_string(value);
 }
 
-std::string TmHmEntryName(int entry) {
-  constexpr int kTms = 50, kHms = 7;
-  const auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
-  if (entry <= kTms) return "TM" + two(entry);
-  if (entry <= kTms + kHms) return "HM" + two(entry - kTms);
-  return "MT" + two(entry - kTms - kHms);
-}
-
 bool LearnsTmHm(const BaseRecord& record, int entry) {
   if (entry < 1 || entry > kBaseTmHmBits) return false;
   const int bit = entry - 1;

@@ -29,6 +29,7 @@
 #include "rom/tables/diff.h"
 #include "rom/tables/fields.h"
 #include "rom/tables/owned_bytes.h"
+#include "rom/tables/tm_hm_list.h"
 
 namespace gsedit {
 
@@ -134,8 +135,6 @@ std::string BaseFieldText(const BaseDataField& field, const BaseRecord& record);
 constexpr int TmHmEntryCount(GameVersion version) {
   return version == GameVersion::kCrystal ? 60 : 57;
 }
-// "TM01" ... "TM50", "HM01" ... "HM07", "MT01" ... "MT03" for entry 1 to 60.
-std::string TmHmEntryName(int entry);
 bool LearnsTmHm(const BaseRecord& record, int entry);
 void SetLearnsTmHm(BaseRecord& record, int entry, bool learns);
 
