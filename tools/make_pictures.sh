@@ -66,6 +66,16 @@ keys n
 wait_for "Enter pokedex number"
 keys Enter
 back_at_menu
+
+# The wild Pokémon editor: the second record of Johto grass, its day slot 1's
+# level chosen.
+keys B
+wait_for "Wild Pokemon Editor"
+keys Down Right Down Down Down Down Down Down
+settle
+shoot wild-pokemon
+keys q
+back_at_menu
 keys q
 wait_exit >/dev/null
 

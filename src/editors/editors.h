@@ -33,6 +33,7 @@ void TownMapEditor(Session& session);    // 6) Town Map Editor
 void EvolutionEditor(Session& session);  // 7) Evolution Editor
 void MoveDataEditor(Session& session);   // 9) Attack Data
 void TmHmEditor(Session& session);       // A) TMs and HMs
+void WildMonsEditor(Session& session);   // B) Wild Pokemon
 void TrainerEditor(Session& session);    // C) Trainers
 
 }  // namespace gsedit

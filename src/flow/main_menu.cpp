@@ -49,6 +49,7 @@ const std::vector<MenuEntry>& SecondColumn() {
   static const std::vector<MenuEntry> entries{
       {'9', "Attack Data", MoveDataEditor},
       {'A', "TMs and HMs", TmHmEditor},
+      {'B', "Wild Pokemon", WildMonsEditor},
       {'C', "Trainers", TrainerEditor},
   };
   return entries;

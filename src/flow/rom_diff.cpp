@@ -27,6 +27,7 @@
 #include "rom/tables/town_map.h"
 #include "rom/tables/trainer_parties.h"
 #include "rom/tables/type_names.h"
+#include "rom/tables/wild_mons.h"
 #include "text/encode.h"
 
 namespace gsedit {
@@ -55,6 +56,7 @@ class Differ {
     DiffPokedexEntries(a_, b_, report_);
     DiffStarters(a_, b_, report_);
     DiffEvosAttacks(a_, b_, report_);
+    DiffWildMons(a_, b_, report_);
     DiffPokedexPointers(a_, b_, report_);
     DiffEvosAttacksPointers(a_, b_, report_);
     DiffTownMaps(a_, b_, report_);

@@ -13,6 +13,7 @@
 #include "rom/rom_file.h"
 #include "rom/tables/pokedex_entries.h"
 #include "rom/tables/trainer_parties.h"
+#include "rom/tables/wild_mons.h"
 
 namespace gsedit {
 namespace {
@@ -58,6 +59,22 @@ std::string TrainerPartiesInfo(std::span<const std::uint8_t> image, const RomLay
   }
 }
 
+// The records of each wild list there, and the free space of their bank.
+std::string WildMonsInfo(std::span<const std::uint8_t> image, const RomLayout& layout) {
+  std::string text = "  " + Padded("Wild Pokemon records:", 25);
+  for (const Table table : kWildTables) {
+    const TablePlace& place = layout[table];
+    const auto end =
+        place.available() ? WildListEnd(image, place.offset, WildKindOf(table)) : std::nullopt;
+    text +=
+        " " + (end ? std::to_string((*end - 1 - place.offset) / WildRecordBytes(WildKindOf(table)))
+                   : std::string("-"));
+  }
+  return text + " (grass and water of Johto, Kanto, swarms)\n  " +
+         Padded("Wild Pokemon bank " + Hex(kWildBank, 2) + ":", 26) +
+         std::to_string(WildBankFreeSpace(image)) + " bytes free at its end\n";
+}
+
 }  // namespace
 
 std::string RomInfoText(const std::string& name, std::span<const std::uint8_t> image) {
@@ -96,6 +113,7 @@ std::string RomInfoText(const std::string& name, std::span<const std::uint8_t> i
     text += "  Move tutor code:          " +
             (layout.tutor_code >= 0 ? Hex(layout.tutor_code) : std::string("not found")) + "\n";
   }
+  text += WildMonsInfo(image, layout);
   text += "Checksums:\n";
   if (image.size() < kHeaderEnd) {
     text += "  none: the image ends before its header\n";

@@ -20,6 +20,7 @@
 #include "rom/tables/town_map.h"
 #include "rom/tables/trainer_parties.h"
 #include "rom/tables/type_names.h"
+#include "rom/tables/wild_mons.h"
 #include "text/code_table.h"
 
 namespace gsedit {
@@ -109,6 +110,15 @@ const Signature kPicBankCode{
 // ld h, 0; add hl, hl (x3); ld bc, PokemonPalettes; add hl, bc; ret
 const Signature kPalettesCode{
     {0x26, 0x00, 0x29, 0x29, 0x29, 0x01, kLo, kHi, 0x09, 0xC9, 0xC5, 0xCD}};
+// ld hl, SwarmGrassWildMons; ld bc, 47; call LookUpWildmonsForMapDE; ret c;
+// ld hl, JohtoGrassWildMons; ld de, KantoGrassWildMons; call ...; ld bc, 47.
+// The water lists' code is the same with 9 for 47. The Kanto address is
+// read at kWildKantoByte.
+const Signature kWildGrassCode{{0x21, kLo,  kHi,  0x01, 0x2F, 0x00, 0xCD, kAny, kAny, 0xD8, 0x21,
+                                kLo2, kHi2, 0x11, kAny, kAny, 0xCD, kAny, kAny, 0x01, 0x2F, 0x00}};
+const Signature kWildWaterCode{{0x21, kLo,  kHi,  0x01, 0x09, 0x00, 0xCD, kAny, kAny, 0xD8, 0x21,
+                                kLo2, kHi2, 0x11, kAny, kAny, 0xCD, kAny, kAny, 0x01, 0x09, 0x00}};
+constexpr long long kWildKantoByte = 14;
 
 struct Match {
   long long at = 0;  // the first byte of the signature
@@ -677,6 +687,26 @@ void Palettes(std::span<const std::uint8_t> image, GameVersion, RomLayout& layou
   if (table && PalettesLookRight(image, *table)) Use(layout[Table::kPokemonPalettes], table);
 }
 
+void WildMons(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
+  const auto place = [&](const Signature& code, std::array<Table, 3> tables) {
+    const std::vector<Match> matches = FindAll(image, code);
+    const std::array<std::optional<long long>, 3> lists{
+        OneTarget(matches, [](const Match& m) { return Banked(BankOf(m.at), m.address); }),
+        OneTarget(matches, [](const Match& m) { return Banked(BankOf(m.at), m.address2); }),
+        OneTarget(matches, [&](const Match& m) {
+          return Banked(BankOf(m.at), Word(image, m.at + kWildKantoByte));
+        })};
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+      if (lists[i] && WildListEnd(image, *lists[i], WildKindOf(tables[i])))
+        Use(layout[tables[i]], lists[i]);
+    }
+  };
+  place(kWildGrassCode,
+        {Table::kSwarmGrassWildMons, Table::kJohtoGrassWildMons, Table::kKantoGrassWildMons});
+  place(kWildWaterCode,
+        {Table::kSwarmWaterWildMons, Table::kJohtoWaterWildMons, Table::kKantoWaterWildMons});
+}
+
 }  // namespace locators
 
 namespace {
@@ -776,6 +806,13 @@ std::vector<Span> TableSpans(Table table, std::span<const std::uint8_t> image,
       return {{at, at + 1LL * kMoveRecordLength * kMoveCount}};
     case Table::kBaseData:
       return {{at, at + kBaseDataBytes}};
+    case Table::kJohtoGrassWildMons:
+    case Table::kJohtoWaterWildMons:
+    case Table::kKantoGrassWildMons:
+    case Table::kKantoWaterWildMons:
+    case Table::kSwarmGrassWildMons:
+    case Table::kSwarmWaterWildMons:
+      return {{at, WildListEnd(image, at, WildKindOf(table)).value_or(at)}};
   }
   return {};
 }
@@ -838,6 +875,13 @@ bool LooksRightAt(Table table, std::span<const std::uint8_t> image, long long at
       return MovesLookRight(image, at);
     case Table::kBaseData:
       return BaseDataLooksRight(image, at);
+    case Table::kJohtoGrassWildMons:
+    case Table::kJohtoWaterWildMons:
+    case Table::kKantoGrassWildMons:
+    case Table::kKantoWaterWildMons:
+    case Table::kSwarmGrassWildMons:
+    case Table::kSwarmWaterWildMons:
+      return WildListEnd(image, at, WildKindOf(table)).has_value();
   }
   return false;
 }

@@ -74,8 +74,15 @@ enum class Table {
   kPicBankTable,        // Gold and Silver: (stored bank, real bank) pairs, then 0xFF
   kEggPic,              // Gold and Silver: the egg's compressed picture, loaded by the code
   kPokemonPalettes,     // 8 bytes a species from species 0: normal and shiny colours
+  // The wild Pokemon of each map, in bank 0x0A (rom/tables/wild_mons.h).
+  kJohtoGrassWildMons,
+  kJohtoWaterWildMons,
+  kKantoGrassWildMons,
+  kKantoWaterWildMons,
+  kSwarmGrassWildMons,
+  kSwarmWaterWildMons,
 };
-inline constexpr int kTableCount = static_cast<int>(Table::kPokemonPalettes) + 1;  // the last
+inline constexpr int kTableCount = static_cast<int>(Table::kSwarmWaterWildMons) + 1;  // the last
 
 // The disassembly's name of a table.
 std::string_view TableName(Table table);

@@ -39,6 +39,7 @@ void Moves(std::span<const std::uint8_t> image, GameVersion version, RomLayout& 
 void BaseData(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Pictures(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Palettes(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
+void WildMons(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 }  // namespace locators
 
 struct TableRow {
@@ -103,6 +104,18 @@ inline constexpr TableRow kTableRows[] = {
     {Table::kEggPic, "EggPic", -1, -1, locators::Pictures},
     // 02:6D3D, 02:68CE
     {Table::kPokemonPalettes, "PokemonPalettes", 0xAD3D, 0xA8CE, locators::Palettes},
+    // The wild Pokemon lists, bank 0x0A. Grass: 0A:6B35, 0A:65E9
+    {Table::kJohtoGrassWildMons, "JohtoGrassWildMons", 0x2AB35, 0x2A5E9, locators::WildMons},
+    // Water: 0A:7669, 0A:711D
+    {Table::kJohtoWaterWildMons, "JohtoWaterWildMons", 0x2B669, 0x2B11D, locators::WildMons},
+    // 0A:77C0, 0A:7274
+    {Table::kKantoGrassWildMons, "KantoGrassWildMons", 0x2B7C0, 0x2B274, locators::WildMons},
+    // 0A:7D43, 0A:77F7
+    {Table::kKantoWaterWildMons, "KantoWaterWildMons", 0x2BD43, 0x2B7F7, locators::WildMons},
+    // 0A:7E1C, 0A:78D0
+    {Table::kSwarmGrassWildMons, "SwarmGrassWildMons", 0x2BE1C, 0x2B8D0, locators::WildMons},
+    // 0A:7ED9, 0A:792F
+    {Table::kSwarmWaterWildMons, "SwarmWaterWildMons", 0x2BED9, 0x2B92F, locators::WildMons},
 };
 
 static_assert(std::size(kTableRows) == kTableCount, "one row per table");

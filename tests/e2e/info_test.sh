@@ -38,13 +38,21 @@ Tables:
   FixPicBankTable          none      no known offset
   EggPic                   0x120E00  found through the code
   PokemonPalettes          0xA8CE    found through the code
+  JohtoGrassWildMons       0x2A5E9   found through the code
+  JohtoWaterWildMons       0x2B11D   found through the code
+  KantoGrassWildMons       0x2B274   found through the code
+  KantoWaterWildMons       0x2B7F7   found through the code
+  SwarmGrassWildMons       0x2B8D0   found through the code
+  SwarmWaterWildMons       0x2B92F   found through the code
   Pokedex entry banks:      0x60 0x6E 0x73 0x74
   Starter gift bytes:       0x78CA3 0x78CE5 0x78D21
   Trainer parties:         0x39A1F to 0x3A5AE, 67 classes, 128 trainers, free space 6738 bytes
   Move tutor code:          0x492A8
+  Wild Pokemon records:     61 38 30 24 2 0 (grass and water of Johto, Kanto, swarms)
+  Wild Pokemon bank 0x0A:   790 bytes free at its end
 Checksums:
   header (0x14D):           0x24 holds
-  global (0x14E):           0x38FF holds
+  global (0x14E):           0xA2A2 holds
   Stadium block (0x1FFDF8): holds
 EXPECTED
 cmp -s "$WORK/crystal.gbc" "$WORK/before.gbc" || fail "--info changed the file"
@@ -58,6 +66,7 @@ grep -qx "  JohtoMap                 0x91F55   found through the code" "$WORK/ou
 grep -qx "  TypeNames                0x509B4   found through the code" "$WORK/out" || fail "hack types"
 grep -qx "  TMHMMoves                0x11A68   found through the code" "$WORK/out" || fail "hack TMs"
 grep -qx "  Moves                    0x41B00   found through the code" "$WORK/out" || fail "hack attacks' data"
+grep -qx "  JohtoGrassWildMons       0x2AB3A   found through the code" "$WORK/out" || fail "hack wild"
 
 # A German Gold: unknown, its letter named, the code still followed.
 cp "$WORK/shifted.gbc" "$WORK/german.gbc"

@@ -150,7 +150,15 @@ TEST(KnownOffsets, InfoSaysWhichTablesAreNotFound) {
                 "  FixPicBankTable          none      not found",
                 "  EggPic                   none      no known offset",
                 "  PokemonPalettes          none      not found",
+                "  JohtoGrassWildMons       none      not found",
+                "  JohtoWaterWildMons       none      not found",
+                "  KantoGrassWildMons       none      not found",
+                "  KantoWaterWildMons       none      not found",
+                "  SwarmGrassWildMons       none      not found",
+                "  SwarmWaterWildMons       none      not found",
                 "  Pokedex entries:          counted from 0x1A0000",
+                "  Wild Pokemon records:     - - - - - - (grass and water of Johto, Kanto, swarms)",
+                "  Wild Pokemon bank 0x0A:   0 bytes free at its end",
             }));
 }
 

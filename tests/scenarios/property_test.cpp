@@ -24,6 +24,7 @@
 #include "support/property_run.h"
 #include "support/synthetic_moves.h"
 #include "support/synthetic_rom.h"
+#include "support/synthetic_wild.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
 #include <sanitizer/common_interface_defs.h>
@@ -99,10 +100,10 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
 #endif
 
   std::array<int, kImageKinds> images{};
-  // By the editor's number (Editor), 1 to 10.
-  std::array<int, 11> visits{};
-  std::array<int, 11> returned{};
-  std::array<int, 11> wrote{};
+  // By the editor's number (Editor), 1 to 11.
+  std::array<int, 12> visits{};
+  std::array<int, 12> returned{};
+  std::array<int, 12> wrote{};
   int keys = 0;
   int failed = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -147,9 +148,9 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
   for (int k = 0; k < kImageKinds; ++k)
     std::printf(" %s %d;", ImageKindName(static_cast<ImageKind>(k)), images[k]);
   std::printf("\neditor visits (returned to the menu, wrote):");
-  for (int e = 1; e <= 10; ++e) {
-    std::printf(" %d: %d (%d, %d);", e, visits[e], returned[e], wrote[e]);
-  }
+  for (int e = 1; e <= 11; ++e)
+    std::printf(" %c: %d (%d, %d);", EditorKey(static_cast<Editor>(e)), visits[e], returned[e],
+                wrote[e]);
   std::printf("\n");
 }
 
@@ -185,6 +186,10 @@ TEST(PropertyTest, RegionsFoundByWalkingMatchTheSyntheticImage) {
     }
   }
   for (std::size_t i = facts.item_names[1]; i < facts.item_names_end; ++i) items[i] = true;
+  std::vector<bool> wild(size);
+  for (const fixture::WildListFacts& list : fixture::SyntheticWildFacts().lists) {
+    for (std::size_t i = list.offset; i + 1 < list.end(); ++i) wild[i] = true;
+  }
   expect_exactly(Editor::kEvolution, evolutions, "evolution lists");
   expect_exactly(Editor::kLearnset, learnsets, "level-up lists");
   expect_exactly(Editor::kItems, items, "item names");
@@ -196,6 +201,7 @@ TEST(PropertyTest, RegionsFoundByWalkingMatchTheSyntheticImage) {
     tm_hm[moves_facts.tm_hm_list + i] = true;
   expect_exactly(Editor::kAttackData, moves, "attack data");
   expect_exactly(Editor::kTmHm, tm_hm, "TM/HM list");
+  expect_exactly(Editor::kWildMons, wild, "wild Pokemon records");
 }
 
 // Cases the random runs found, kept as they were.

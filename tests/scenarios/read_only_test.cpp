@@ -73,6 +73,12 @@ const std::vector<EditorCase> kEditors = {
     {"TMs and HMs",
      [](ScriptedHost& h) { h.Key("A").Key(keys::kRight).Key(keys::kEsc).Mark("told").Key(" "); }, 1,
      1},
+    {"wild Pokemon",
+     [](ScriptedHost& h) {
+       h.Key("B").Key(keys::kDown).Key(keys::kDown).Key(keys::kRight).Key(keys::kEsc).Mark("told");
+       h.Key(" ");
+     },
+     1, 1},
 };
 
 TEST(ReadOnly, EveryEditorSaysItWroteNothingAndTheFileStaysByteForByte) {

@@ -143,7 +143,7 @@ int RunSession(std::uint64_t seed, int run, bool stats) {
   if (!stats) return report.failures.empty() ? kSessionPassed : kSessionFailed;
   std::printf("stats %zu", script.size());
   for (const VisitRecord& visit : report.visits) {
-    std::printf(" %d%c%c", static_cast<int>(visit.editor), visit.returned ? 'r' : '-',
+    std::printf(" %c%c%c", EditorKey(visit.editor), visit.returned ? 'r' : '-',
                 visit.wrote ? 'w' : '-');
   }
   std::printf("\n");
@@ -246,7 +246,7 @@ struct Running {
 struct Tally {
   long sessions = 0;
   std::array<long, kImageKinds> images{};
-  std::array<long, 9> visits{}, returned{}, wrote{};
+  std::array<long, 10> visits{}, returned{}, wrote{};  // by Editor: 8 trainers, 9 wild
   long keys = 0;
   double slowest = 0;
   int slowest_run = -1;
@@ -262,8 +262,11 @@ void Count(Tally& tally, const std::string& log) {
   stats >> keys;
   tally.keys += keys;
   for (std::string visit;
-       stats >> visit && visit.size() == 3 && visit[0] >= '1' && visit[0] <= '8';) {
-    const auto editor = static_cast<std::size_t>(visit[0] - '0');
+       stats >> visit && visit.size() == 3 &&
+       ((visit[0] >= '1' && visit[0] <= '7') || visit[0] == 'C' || visit[0] == 'B');) {
+    const auto editor = static_cast<std::size_t>(visit[0] == 'C'   ? 8
+                                                 : visit[0] == 'B' ? 9
+                                                                   : visit[0] - '0');
     ++tally.visits[editor];
     if (visit[1] == 'r') ++tally.returned[editor];
     if (visit[2] == 'w') ++tally.wrote[editor];
@@ -461,9 +464,9 @@ int Soak(const Options& options) {
   for (int k = 0; k < kImageKinds; ++k)
     summary << " " << ImageKindName(static_cast<ImageKind>(k)) << " " << tally.images[k] << ";";
   summary << "\n  editor visits (returned to the menu, wrote):";
-  for (int e = 1; e <= 8; ++e)
-    summary << " " << e << ": " << tally.visits[e] << " (" << tally.returned[e] << ", "
-            << tally.wrote[e] << ");";
+  for (int e = 1; e <= 9; ++e)
+    summary << " " << EditorKey(static_cast<Editor>(e)) << ": " << tally.visits[e] << " ("
+            << tally.returned[e] << ", " << tally.wrote[e] << ");";
   summary << "\n  findings: " << tally.lines.size();
   for (const auto& [finding, count] : tally.findings)
     summary << "; " << FindingName(finding) << " " << count;

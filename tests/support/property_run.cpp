@@ -301,6 +301,14 @@ void CheckMovedLists(const std::string& what, const Bytes& before, const Bytes& 
 
 // The scripted frontend, watching which main menu key the program consumes
 // and how each editor visit ended.
+// The editor a menu key opens, by its number in Editor; 0 for none.
+int EditorOfKey(char key) {
+  for (int e = static_cast<int>(Editor::kNames); e <= static_cast<int>(Editor::kWildMons); ++e) {
+    if (EditorKey(static_cast<Editor>(e)) == key) return e;
+  }
+  return 0;
+}
+
 class WatchedHost : public ScriptedHost {
  public:
   std::function<void()> on_menu_entry;
@@ -325,14 +333,10 @@ class WatchedHost : public ScriptedHost {
     if (key.empty()) return key;
     if (in_menu_) {
       const char c = key.size() == 1 ? static_cast<char>(std::toupper(key[0])) : '\0';
-      if ((c >= '1' && c <= '7') || c == '9' || c == 'A') {
+      const int editor = EditorOfKey(c);
+      if (editor != 0) {
         in_menu_ = false;
-        on_editor(c == '9'   ? Editor::kAttackData
-                  : c == 'A' ? Editor::kTmHm
-                             : static_cast<Editor>(c - '0'));
-      } else if (c == 'C') {
-        in_menu_ = false;
-        on_editor(Editor::kTrainers);
+        on_editor(static_cast<Editor>(editor));
       } else if (c == 'Q') {
         in_menu_ = false;
       }
@@ -418,6 +422,22 @@ struct Checker {
   }
 };
 
+// The wild Pokemon records at Gold's places in bank 0x0A (where the images
+// keep them and their code points): from each list's start, record by record
+// up to a record starting 0xFF or the bank's end. The closing 0xFF is no
+// record's byte.
+void AllowWildRecords(std::vector<bool>& mask, const Bytes& image) {
+  constexpr std::size_t kWildBankEnd = 0x2C000;
+  constexpr std::pair<std::size_t, std::size_t> kLists[] = {
+      {0x2AB35, 47}, {0x2B669, 9}, {0x2B7C0, 47}, {0x2BD43, 9}, {0x2BE1C, 47}, {0x2BED9, 9}};
+  for (const auto& [first, size] : kLists) {
+    for (std::size_t at = first; at + size <= kWildBankEnd && at < image.size(); at += size) {
+      if (image[at] == 0xFF) break;
+      Allow(mask, at, at + size - 1);
+    }
+  }
+}
+
 const char* EditorName(Editor editor) {
   switch (editor) {
     case Editor::kNames:
@@ -440,6 +460,8 @@ const char* EditorName(Editor editor) {
       return "attack data";
     case Editor::kTmHm:
       return "TMs and HMs";
+    case Editor::kWildMons:
+      return "wild Pokemon";
   }
   return "?";
 }
@@ -506,8 +528,17 @@ std::vector<bool> EditorMask(Editor editor, const std::vector<std::uint8_t>& ima
     case Editor::kTmHm:
       Allow(mask, kTmHmList, kTmHmListLast);
       break;
+    case Editor::kWildMons:
+      AllowWildRecords(mask, image);
+      break;
   }
   return mask;
+}
+
+char EditorKey(Editor editor) {
+  constexpr char kKeys[] = "?1234567C9AB";
+  const auto n = static_cast<std::size_t>(editor);
+  return n < sizeof kKeys - 1 ? kKeys[n] : '?';
 }
 
 RunReport RunChecked(const std::vector<std::uint8_t>& image, const std::vector<std::string>& keys,
@@ -811,6 +842,25 @@ class ScriptMaker {
     Keys({keys::kEsc, keys::kEsc, keys::kEsc});
   }
 
+  void WildMons() {
+    const std::vector<std::string> moves{keys::kUp,   keys::kDown,  keys::kDown, keys::kDown,
+                                         keys::kLeft, keys::kRight, keys::kRight};
+    for (int round = Int(1, 3); round > 0; --round) {
+      Arrows(20, moves);
+      if (Chance(0.5)) {
+        Key(keys::kEnter);
+        Line(Chance(0.7) ? Number(0, 255)
+                         : Pick(std::vector<std::string>{"ROUTE_29", "3 44", "x"}));
+      }
+      Noise(1);
+    }
+    if (Chance(0.3)) {
+      Keys({"Q", "Y"});  // without changes Q leaves at once: the menu passes over Y
+    } else {
+      Key(keys::kEsc);
+    }
+  }
+
   void Evolution() {
     const std::vector<std::string> turns{keys::kRight, keys::kRight, keys::kLeft};
     const std::vector<std::string> choices{keys::kLeft, keys::kRight, keys::kRight};
@@ -868,9 +918,8 @@ class ScriptMaker {
     Key(keys::kSpace);  // its "press any key"
     for (int visits = Int(1, 4); visits > 0; --visits) {
       if (Chance(0.1)) Noise(2);
-      // 8, 9 and 10 stand for the keys C, 9 and A.
-      const int editor = Int(1, 10);
-      Key(editor == 8 ? "C" : editor == 9 ? "9" : editor == 10 ? "A" : std::to_string(editor));
+      const int editor = Int(1, 11);
+      Key(std::string(1, EditorKey(static_cast<Editor>(editor))));
       switch (editor) {
         case 1:
           Names();
@@ -902,6 +951,9 @@ class ScriptMaker {
         case 10:
           TmHm();
           break;
+        case 11:
+          WildMons();
+          break;
       }
       if (Chance(0.1)) Noise(4);
     }
@@ -923,7 +975,7 @@ void Damage(Bytes& image, std::mt19937_64& rng) {
       {0x429B3, 0x43E57},   {0x1B0000, 0x1B0955}, {0x1B0B74, 0x1B1541}, {0x1B1574, 0x1B1EE1},
       {0x1A0000, 0x1AFFFF}, {0xF8C94, 0xF8FC3},   {0x91F52, 0x92224},   {0x134, 0x13F},
       {0x1800F6, 0x180174}, {0x3993E, 0x3A55C},   {0x41AFE, 0x421DA},   {0x11A66, 0x11AA0},
-      {0x509AE, 0x50A80}};
+      {0x509AE, 0x50A80},   {0x2AB35, 0x2BEE2}};
   for (int hits = static_cast<int>(pick(1, 6)); hits > 0; --hits) {
     const auto& region = regions[pick(0, regions.size() - 1)];
     const std::size_t first = pick(region.first, region.second);
@@ -946,7 +998,7 @@ std::string Describe(const RunReport& report) {
   for (const std::string& failure : report.failures) out += "  " + failure + "\n";
   out += "  visits:";
   for (const VisitRecord& visit : report.visits) {
-    out += " " + std::to_string(static_cast<int>(visit.editor)) + (visit.returned ? "" : "(open)") +
+    out += " " + std::string(1, EditorKey(visit.editor)) + (visit.returned ? "" : "(open)") +
            (visit.answered_no ? "(N)" : "");
   }
   out += "\n  polls: " + std::to_string(report.polls) + ", status " + std::to_string(report.status);

@@ -12,7 +12,7 @@
 namespace gsedit::testing {
 
 // The editors: the menu's keys 1 to 7, then the trainers (key C), the attack
-// data (key 9) and the TM/HM list (key A).
+// data (key 9), the TM/HM list (key A) and the wild Pokemon (key B).
 enum class Editor {
   kNames = 1,
   kPokedex,
@@ -24,7 +24,11 @@ enum class Editor {
   kTrainers,
   kAttackData,
   kTmHm,
+  kWildMons,
 };
+
+// The menu key of an editor: '1' to '7', 'C', '9', 'A', 'B'.
+char EditorKey(Editor editor);
 
 // Offsets (0-based) one editor may change on this image: a mask as long as
 // the image, or as the games' 2 MiB for an image cut short.

@@ -9,6 +9,7 @@
 #include "support/synthetic_moves.h"
 #include "support/synthetic_pictures.h"
 #include "support/synthetic_trainers.h"
+#include "support/synthetic_wild.h"
 
 namespace gsedit::fixture {
 namespace {
@@ -1206,6 +1207,7 @@ Built Build(Layout layout) {
   WriteSyntheticMoves(rom, layout, b.code);
   WriteSyntheticBaseData(b.image, layout, b.code);
   WriteSyntheticPictures(b.image, layout, b.code);
+  WriteSyntheticWildMons(b.image, layout, b.code);
 
   Put(rom, kTitleOffset, Header(layout));
   WriteSums(rom);

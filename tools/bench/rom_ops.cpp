@@ -173,6 +173,22 @@ void FrontPictures(const OpInput& in, const KeepRunning& more) {
   }
 }
 
+// The wild Pokemon editor opened (its six lists and the Pokemon names
+// read), then left.
+void WildMonsOpen(const OpInput& in, const KeepRunning& more) {
+  Rig rig(in);
+  while (more()) {
+    rig.host.Play({keys::kEsc});
+    WildMonsEditor(rig.session);
+  }
+}
+
+// A key that means nothing to the wild Pokemon editor redraws its record.
+void WildMonsRedraw(const OpInput& in, const KeepRunning& more) {
+  Rig rig(in);
+  RunScreen(rig, {}, more, {"x"}, {keys::kEsc}, [&] { WildMonsEditor(rig.session); });
+}
+
 std::string Screen(const Console& console) {
   std::string out;
   for (int row = 1; row <= kTextRows; ++row) out += console.RowText(row) + "\n";
@@ -320,6 +336,8 @@ const std::vector<RomOp>& RomOps() {
       {"town map full redraw", true, true, false, false, TownMapRedraw},
       {"trainer parties repacked (bank 0x0E)", true, true, false, false, TrainerRepack, 1e-3},
       {"251 front pictures decoded", true, true, false, false, FrontPictures, 20e-3},
+      {"wild Pok\u00e9mon editor opened and left", true, true, false, false, WildMonsOpen},
+      {"wild Pok\u00e9mon editor redraw", true, true, false, false, WildMonsRedraw},
       {"whole run, seven editors (9 syncs)", true, true, true, true, WholeRun},
       {"locating every table (opening)", true, true, false, false, Locate},
       {"--diff, a change every 4 KiB", true, true, false, false, DiffEdited, 50e-3},
