@@ -67,6 +67,22 @@ wait_for "Enter pokedex number"
 keys Enter
 back_at_menu
 
+# The base stats editor: Pokemon 1's fields, speed one up; then its TM/HM
+# grid with TM01 toggled. Left with Q, writing nothing.
+keys 8
+wait_for "Base Stats Editor"
+keys Down Down Down Down Right
+wait_for "Speed            46"
+shoot base-stats-editor
+keys Tab
+wait_for "Base Stats Editor: TMs and HMs"
+keys Down Space
+shoot base-stats-tm-hm
+keys q
+wait_for "Leave without saving your changes? (Y/N)"
+keys y
+back_at_menu
+
 # The wild Pokémon editor: the second record of Johto grass, its day slot 1's
 # level chosen.
 keys B

@@ -31,6 +31,7 @@ void StarterEditor(Session& session);    // 4) Starting Pokemon
 void LearnsetEditor(Session& session);   // 5) Levels Pokemon Learn Attacks
 void TownMapEditor(Session& session);    // 6) Town Map Editor
 void EvolutionEditor(Session& session);  // 7) Evolution Editor
+void BaseStatsEditor(Session& session);  // 8) Base Stats
 void MoveDataEditor(Session& session);   // 9) Attack Data
 void TmHmEditor(Session& session);       // A) TMs and HMs
 void WildMonsEditor(Session& session);   // B) Wild Pokemon

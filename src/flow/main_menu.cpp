@@ -47,9 +47,8 @@ constexpr MenuEntry kFirstColumn[] = {
 // top, so that the first column's rows keep their text.
 const std::vector<MenuEntry>& SecondColumn() {
   static const std::vector<MenuEntry> entries{
-      {'9', "Attack Data", MoveDataEditor},
-      {'A', "TMs and HMs", TmHmEditor},
-      {'B', "Wild Pokemon", WildMonsEditor},
+      {'8', "Base Stats", BaseStatsEditor}, {'9', "Attack Data", MoveDataEditor},
+      {'A', "TMs and HMs", TmHmEditor},     {'B', "Wild Pokemon", WildMonsEditor},
       {'C', "Trainers", TrainerEditor},
   };
   return entries;

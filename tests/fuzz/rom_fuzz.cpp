@@ -7,9 +7,9 @@
 // Input layout:
 //   byte 0   base image (bits 0-1: synthetic, all 0x00, all 0x50, all 0xFF),
 //            bit 2: cut the image to the length in bytes 3 to 5
-//   byte 1   the editor (1 + byte % 11: 8 the trainers, menu key C; 9 the attack
+//   byte 1   the editor (1 + byte % 12: 8 the trainers, menu key C; 9 the attack
 //            data, 9; 10 the TM/HM list, A; 11 the wild Pokemon, B) and a variant
-//            of its keys (byte / 11)
+//            of its keys (byte / 12); 12 the base stats, 8)
 //   byte 2   a number the keys use (a Pokemon, an entry, a count)
 //   bytes 3-5 the length, big-endian, modulo 2 MiB + 1
 //   then patches: region, offset (two bytes, little-endian), length, bytes
@@ -53,6 +53,7 @@ constexpr Region kRegions[] = {
     {0x41AFE, 0x6DD},                               // attack data
     {0x11A66, 0x3A},                                // the TM/HM list
     {0x509AE, 0xD2},                                // the type names
+    {0x51B0B, 0x1F60},                              // base data
     {0x2AB35, 0x13AE},                              // the wild Pokemon lists
     {0x28100, 0x100},                               // the code that points at them
 };
@@ -92,6 +93,7 @@ std::vector<std::string> Script(int editor, int variant, int number) {
                                 : editor == 9  ? "9"
                                 : editor == 10 ? "A"
                                 : editor == 11 ? "B"
+                                : editor == 12 ? "8"
                                                : std::to_string(editor)};
   const std::string pokemon = std::to_string(1 + number % 251);
   const bool yes = variant % 2 == 0;
@@ -168,6 +170,15 @@ std::vector<std::string> Script(int editor, int variant, int number) {
       keys = Join({keys, {kLeft, kDown, kEnter}, Typed(pokemon), {kEnter}});
       keys.insert(keys.end(), {yes ? kEsc : "Q", "Y"});
       break;
+    case 12:
+      // A Pokemon and a field, a step and a typed value, then a TM/HM bit.
+      keys.insert(keys.end(), static_cast<std::size_t>(number % 8), kLeft);
+      keys.insert(keys.end(), static_cast<std::size_t>(1 + number % 17), kDown);
+      keys = Join({keys, {kRight, kPageUp, kEnter}, Typed(pokemon), {kEnter, kTab}});
+      keys.insert(keys.end(), static_cast<std::size_t>(1 + number % 60), kDown);
+      keys.push_back(kSpace);
+      keys.insert(keys.end(), {yes ? kEsc : "Q", "Y"});
+      break;
   }
   keys.push_back("Q");
   return keys;
@@ -178,8 +189,8 @@ std::vector<std::string> Script(int editor, int variant, int number) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 6) return 0;
   const Bytes image = BuildImage(data, size);
-  const int editor = 1 + data[1] % 11;
-  const std::vector<std::string> keys = Script(editor, data[1] / 11, data[2]);
+  const int editor = 1 + data[1] % 12;
+  const std::vector<std::string> keys = Script(editor, data[1] / 12, data[2]);
   gsedit::testing::RunReport report = gsedit::testing::RunChecked(image, keys, 200'000);
   gsedit::testing::DropKnownFailures(report, std::getenv("GSEDIT_FUZZ_IGNORE"));
   if (!report.failures.empty()) {

@@ -60,6 +60,8 @@ const std::vector<EditorVisit>& Visits() {
       // No image of one value holds attack data (PP 1 to 40) or a TM/HM list.
       {Editor::kAttackData, "AttackData", {"9", kDown, kRight, kEsc}},
       {Editor::kTmHm, "TmHm", {"A", kRight, kEsc}},
+      // Nor base data (picture sizes 0x55, 0x66, 0x77, types up to 0x1B).
+      {Editor::kBaseStats, "BaseStats", {"8", kDown, kRight, kTab, kDown, kSpace, kEsc}},
   };
   return visits;
 }
@@ -120,7 +122,7 @@ std::string CaseName(const ::testing::TestParamInfo<AllBytesImagesTest::ParamTyp
 
 INSTANTIATE_TEST_SUITE_P(EveryEditor, AllBytesImagesTest,
                          ::testing::Combine(::testing::Values<std::uint8_t>(0x00, 0x50, 0xFF),
-                                            ::testing::Range(0, 9)),
+                                            ::testing::Range(0, 10)),
                          CaseName);
 
 }  // namespace

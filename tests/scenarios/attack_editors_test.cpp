@@ -41,8 +41,8 @@ TEST(AttackEditorsMenu, TheSecondColumnNamesBothAndOpensThem) {
   s.host.Mark("menu").Key("9").Mark("attack").Key(keys::kEsc).Key("a").Mark("tm");
   s.host.Key(keys::kEsc);
   ASSERT_TRUE(RunToQuit(s));
-  EXPECT_EQ(s.host.At("menu").Trimmed(6, 41, 80), "9) Attack Data");
-  EXPECT_EQ(s.host.At("menu").Trimmed(7, 41, 80), "A) TMs and HMs");
+  EXPECT_EQ(s.host.At("menu").Trimmed(7, 41, 80), "9) Attack Data");
+  EXPECT_EQ(s.host.At("menu").Trimmed(8, 41, 80), "A) TMs and HMs");
   EXPECT_EQ(s.host.At("attack").Trimmed(1), "Attack Data Editor");
   EXPECT_EQ(s.host.At("tm").Trimmed(1), "TM/HM Editor");
   EXPECT_EQ(s.UnexpectedChanges(), std::vector<std::size_t>{}) << "Esc with nothing changed wrote";

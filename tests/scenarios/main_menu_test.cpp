@@ -58,6 +58,13 @@ void ExpectMenu(const Snapshot& s, const std::string& version_text, const std::s
     EXPECT_EQ(row >= 6 && row <= 12 ? s.Trimmed(row, 1, 40) : s.Trimmed(row), rows[i])
         << "row " << row;
   }
+  // The second column from column 41, from the top.
+  const std::vector<std::string> second = {"8) Base Stats", "9) Attack Data", "A) TMs and HMs",
+                                           "B) Wild Pokemon", "C) Trainers"};
+  for (std::size_t i = 0; i < second.size(); ++i) {
+    const int row = 6 + static_cast<int>(i);
+    EXPECT_EQ(s.Trimmed(row, 41, 80), second[i]) << "row " << row;
+  }
   for (int row = 16; row <= 25; ++row) EXPECT_EQ(s.Trimmed(row), "") << "row " << row;
   EXPECT_EQ(s.mode, ScreenMode::kText);
 }

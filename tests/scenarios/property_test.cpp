@@ -22,6 +22,7 @@
 
 #include "console/console.h"
 #include "support/property_run.h"
+#include "support/synthetic_base_data.h"
 #include "support/synthetic_moves.h"
 #include "support/synthetic_rom.h"
 #include "support/synthetic_wild.h"
@@ -101,9 +102,9 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
 
   std::array<int, kImageKinds> images{};
   // By the editor's number (Editor), 1 to 11.
-  std::array<int, 12> visits{};
-  std::array<int, 12> returned{};
-  std::array<int, 12> wrote{};
+  std::array<int, 13> visits{};
+  std::array<int, 13> returned{};
+  std::array<int, 13> wrote{};
   int keys = 0;
   int failed = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -148,7 +149,7 @@ TEST(PropertyTest, RandomImagesAndKeysStayInsideTheVisitedEditorsRegions) {
   for (int k = 0; k < kImageKinds; ++k)
     std::printf(" %s %d;", ImageKindName(static_cast<ImageKind>(k)), images[k]);
   std::printf("\neditor visits (returned to the menu, wrote):");
-  for (int e = 1; e <= 11; ++e)
+  for (int e = 1; e <= 12; ++e)
     std::printf(" %c: %d (%d, %d);", EditorKey(static_cast<Editor>(e)), visits[e], returned[e],
                 wrote[e]);
   std::printf("\n");
@@ -201,6 +202,15 @@ TEST(PropertyTest, RegionsFoundByWalkingMatchTheSyntheticImage) {
     tm_hm[moves_facts.tm_hm_list + i] = true;
   expect_exactly(Editor::kAttackData, moves, "attack data");
   expect_exactly(Editor::kTmHm, tm_hm, "TM/HM list");
+  // Each record's bytes 1-13, 15 and 22-31.
+  std::vector<bool> base(size);
+  const std::size_t table = fixture::SyntheticBaseDataFacts().table;
+  for (std::size_t n = 0; n < 251; ++n) {
+    for (const std::size_t b :
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31})
+      base[table + 32 * n + b] = true;
+  }
+  expect_exactly(Editor::kBaseStats, base, "base data");
   expect_exactly(Editor::kWildMons, wild, "wild Pokemon records");
 }
 

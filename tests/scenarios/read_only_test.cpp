@@ -65,6 +65,11 @@ const std::vector<EditorCase> kEditors = {
     {"evolutions",
      [](ScriptedHost& h) { h.Key("7").Key(keys::kRight).Key(keys::kEsc).Mark("told").Key(" "); }, 1,
      1},
+    {"base stats",
+     [](ScriptedHost& h) {
+       h.Key("8").Key(keys::kDown).Key(keys::kRight).Key(keys::kEsc).Mark("told").Key(" ");
+     },
+     1, 1},
     {"attack data",
      [](ScriptedHost& h) {
        h.Key("9").Key(keys::kDown).Key(keys::kRight).Key(keys::kEsc).Mark("told").Key(" ");

@@ -192,7 +192,7 @@ TEST(TrainerEditorTest, TheMenusSecondColumnOpensIt) {
   Scenario s(fixture::BuildSyntheticRom());
   s.host.Mark("menu").Key("c").Mark("classes").Key(keys::kEsc);
   ASSERT_TRUE(RunToQuit(s));
-  EXPECT_EQ(s.host.At("menu").Trimmed(9, 41, 80), "C) Trainers");  // under B
+  EXPECT_EQ(s.host.At("menu").Trimmed(10, 41, 80), "C) Trainers");  // under 8, 9, A and B
   EXPECT_EQ(s.host.At("classes").Trimmed(2), "Trainer classes");
   EXPECT_TRUE(s.UnexpectedChanges().empty()) << "Esc with nothing changed wrote";
 }

@@ -48,7 +48,7 @@ TEST(WildMonsEditor, ShowsARecordWithItsRatesAndSlots) {
   Scenario s(fixture::BuildSyntheticRom());
   s.host.Mark("menu").Key("B").Mark("grass").Key(keys::kRight).Mark("water").Key("q");
   ASSERT_TRUE(RunToQuit(s));
-  EXPECT_EQ(s.host.At("menu").Trimmed(8, 41, 80), "B) Wild Pokemon");
+  EXPECT_EQ(s.host.At("menu").Trimmed(9, 41, 80), "B) Wild Pokemon");
   const Snapshot& grass = s.host.At("grass");
   EXPECT_EQ(Rows(grass, 1, 14),
             (std::vector<std::string>{

@@ -48,6 +48,8 @@ constexpr std::size_t kMovesLast = 0x421DA;     // the last record's last byte
 constexpr std::size_t kTmHmList = 0x11A66;      // TM01 to HM07
 constexpr std::size_t kTmHmListLast = 0x11A9E;  // HM07
 
+constexpr std::size_t kBaseData = 0x51B0B;  // 251 base data records of 32 bytes
+
 void Allow(std::vector<bool>& mask, std::size_t first, std::size_t last) {
   for (std::size_t i = first; i <= last && i < mask.size(); ++i) mask[i] = true;
 }
@@ -303,7 +305,7 @@ void CheckMovedLists(const std::string& what, const Bytes& before, const Bytes& 
 // and how each editor visit ended.
 // The editor a menu key opens, by its number in Editor; 0 for none.
 int EditorOfKey(char key) {
-  for (int e = static_cast<int>(Editor::kNames); e <= static_cast<int>(Editor::kWildMons); ++e) {
+  for (int e = static_cast<int>(Editor::kNames); e <= static_cast<int>(Editor::kBaseStats); ++e) {
     if (EditorKey(static_cast<Editor>(e)) == key) return e;
   }
   return 0;
@@ -462,6 +464,8 @@ const char* EditorName(Editor editor) {
       return "TMs and HMs";
     case Editor::kWildMons:
       return "wild Pokemon";
+    case Editor::kBaseStats:
+      return "base stats";
   }
   return "?";
 }
@@ -531,12 +535,21 @@ std::vector<bool> EditorMask(Editor editor, const std::vector<std::uint8_t>& ima
     case Editor::kWildMons:
       AllowWildRecords(mask, image);
       break;
+    case Editor::kBaseStats:
+      // Every record's fields and TM/HM bits: never its species byte, bytes
+      // 14 and 16, the picture size or the unused bytes 18 to 21.
+      for (std::size_t record = kBaseData; record < kBaseData + 251 * 32; record += 32) {
+        Allow(mask, record + 1, record + 13);
+        Allow(mask, record + 15, record + 15);
+        Allow(mask, record + 22, record + 31);
+      }
+      break;
   }
   return mask;
 }
 
 char EditorKey(Editor editor) {
-  constexpr char kKeys[] = "?1234567C9AB";
+  constexpr char kKeys[] = "?1234567C9AB8";
   const auto n = static_cast<std::size_t>(editor);
   return n < sizeof kKeys - 1 ? kKeys[n] : '?';
 }
@@ -913,12 +926,27 @@ class ScriptMaker {
     Key(keys::kEsc);
   }
 
+  void BaseStats() {
+    const std::vector<std::string> moves{keys::kUp,    keys::kDown,  keys::kDown,   keys::kLeft,
+                                         keys::kRight, keys::kRight, keys::kPageUp, keys::kPageDown,
+                                         keys::kTab,   keys::kSpace, keys::kEnter};
+    static const std::vector<std::string> kNames{"fire", "marble", "slow", "dragon", "x", ""};
+    Key(keys::kDown);  // off the Pokemon's number, onto the first field
+    for (int round = Int(1, 3); round > 0; --round) {
+      Arrows(14, moves);
+      if (keys_.back() == keys::kEnter) Line(Chance(0.5) ? Number(0, 300) : Pick(kNames));
+    }
+    Noise(2);
+    if (Chance(0.3)) Keys({"q", YesNo(0.5)});
+    Key(keys::kEsc);
+  }
+
   std::vector<std::string> Make() {
     Key("Y");           // continue past the unknown-title warning
     Key(keys::kSpace);  // its "press any key"
     for (int visits = Int(1, 4); visits > 0; --visits) {
       if (Chance(0.1)) Noise(2);
-      const int editor = Int(1, 11);
+      const int editor = Int(1, 12);
       Key(std::string(1, EditorKey(static_cast<Editor>(editor))));
       switch (editor) {
         case 1:
@@ -954,6 +982,9 @@ class ScriptMaker {
         case 11:
           WildMons();
           break;
+        case 12:
+          BaseStats();
+          break;
       }
       if (Chance(0.1)) Noise(4);
     }
@@ -975,7 +1006,7 @@ void Damage(Bytes& image, std::mt19937_64& rng) {
       {0x429B3, 0x43E57},   {0x1B0000, 0x1B0955}, {0x1B0B74, 0x1B1541}, {0x1B1574, 0x1B1EE1},
       {0x1A0000, 0x1AFFFF}, {0xF8C94, 0xF8FC3},   {0x91F52, 0x92224},   {0x134, 0x13F},
       {0x1800F6, 0x180174}, {0x3993E, 0x3A55C},   {0x41AFE, 0x421DA},   {0x11A66, 0x11AA0},
-      {0x509AE, 0x50A80},   {0x2AB35, 0x2BEE2}};
+      {0x509AE, 0x50A80},   {0x2AB35, 0x2BEE2},   {0x51B0B, 0x53A6A}};
   for (int hits = static_cast<int>(pick(1, 6)); hits > 0; --hits) {
     const auto& region = regions[pick(0, regions.size() - 1)];
     const std::size_t first = pick(region.first, region.second);
@@ -1047,9 +1078,10 @@ std::vector<std::uint8_t> MakeImage(ImageKind kind, std::mt19937_64& rng) {
     case ImageKind::kTruncated: {
       Bytes image = fixture::BuildSyntheticRom();
       // Half of the cuts fall near the places where the data lies.
-      static constexpr std::size_t kEdges[] = {
-          0,       0x134,    0x140,    0x429B5,  0x43000,  0x91F52,  0x920BB,  0xE4000,  0xE41CB,
-          0xF8C94, 0x1800F6, 0x1A0000, 0x1A4000, 0x1B0000, 0x1B0B74, 0x1B1000, 0x1B1574, 0x1FFFFF};
+      static constexpr std::size_t kEdges[] = {0,        0x134,    0x140,    0x429B5,  0x43000,
+                                               0x91F52,  0x920BB,  0xE4000,  0xE41CB,  0xF8C94,
+                                               0x1800F6, 0x1A0000, 0x1A4000, 0x1B0000, 0x1B0B74,
+                                               0x1B1000, 0x1B1574, 0x1FFFFF, 0x51B0B,  0x53A6B};
       std::size_t cut = std::uniform_int_distribution<std::size_t>(0, kImageSize)(rng);
       if (std::bernoulli_distribution(0.5)(rng)) {
         cut = kEdges[std::uniform_int_distribution<std::size_t>(0, std::size(kEdges) - 1)(rng)] +

@@ -12,7 +12,8 @@
 namespace gsedit::testing {
 
 // The editors: the menu's keys 1 to 7, then the trainers (key C), the attack
-// data (key 9), the TM/HM list (key A) and the wild Pokemon (key B).
+// data (key 9), the TM/HM list (key A), the wild Pokemon (key B) and the base
+// stats (key 8).
 enum class Editor {
   kNames = 1,
   kPokedex,
@@ -25,9 +26,10 @@ enum class Editor {
   kAttackData,
   kTmHm,
   kWildMons,
+  kBaseStats,
 };
 
-// The menu key of an editor: '1' to '7', 'C', '9', 'A', 'B'.
+// The menu key of an editor: '1' to '7', 'C', '9', 'A', 'B', '8'.
 char EditorKey(Editor editor);
 
 // Offsets (0-based) one editor may change on this image: a mask as long as

@@ -13,17 +13,19 @@ constexpr std::uint8_t kBank = 0x14;
 constexpr std::size_t kCodePlace = 0x0C00;  // bank 0, free in every layout
 
 // GetBaseData: switch to the table's bank, leave for an egg, then the
-// record's address (LO HI filled in) and AddNTimes.
-const Bytes kRoutine{0xC5, 0xD5, 0xE5, 0xF0, 0x9F, 0xF5, 0x3E, kBank, 0xD7, 0xFA, 0x60,
-                     0xCF, 0xFE, 0xFD, 0x28, 0x15, 0x3D, 0x01, 0x20,  0x00, 0x21, 0x00,
-                     0x00, 0xCD, 0x30, 0x30, 0x11, 0x64, 0xD2, 0x01,  0x20, 0x00, 0xCD,
-                     0x3A, 0x30, 0xF1, 0xD7, 0xE1, 0xD1, 0xC1, 0xC9};
+// record's address (LO HI filled in) and AddNTimes. Here and below constant
+// data only: the images may be built while other files' statics are still
+// being initialised.
+constexpr std::array<std::uint8_t, 41> kRoutine{
+    0xC5, 0xD5, 0xE5, 0xF0, 0x9F, 0xF5, 0x3E, kBank, 0xD7, 0xFA, 0x60, 0xCF, 0xFE, 0xFD,
+    0x28, 0x15, 0x3D, 0x01, 0x20, 0x00, 0x21, 0x00,  0x00, 0xCD, 0x30, 0x30, 0x11, 0x64,
+    0xD2, 0x01, 0x20, 0x00, 0xCD, 0x3A, 0x30, 0xF1,  0xD7, 0xE1, 0xD1, 0xC1, 0xC9};
 constexpr std::size_t kAddressAt = 21;
 
 // Bulbasaur's record in every game.
-const Bytes kBulbasaur{0x01, 0x2D, 0x31, 0x31, 0x2D, 0x41, 0x41, 0x16, 0x03, 0x2D, 0x40,
-                       0x00, 0x00, 0x1F, 0x64, 0x14, 0x05, 0x55, 0x00, 0x00, 0x00, 0x00,
-                       0x03, 0x17, 0x26, 0x1E, 0x3D, 0xC4, 0x86, 0x18, 0x45, 0x00};
+constexpr std::array<std::uint8_t, 32> kBulbasaur{
+    0x01, 0x2D, 0x31, 0x31, 0x2D, 0x41, 0x41, 0x16, 0x03, 0x2D, 0x40, 0x00, 0x00, 0x1F, 0x64, 0x14,
+    0x05, 0x55, 0x00, 0x00, 0x00, 0x00, 0x03, 0x17, 0x26, 0x1E, 0x3D, 0xC4, 0x86, 0x18, 0x45, 0x00};
 
 std::size_t TableOf(Layout layout) {
   switch (layout) {
@@ -80,7 +82,7 @@ BaseDataFacts MakeFacts(Layout layout) {
   f.routine_length = kRoutine.size();
   f.records.assign(kPokemonCount + 1, {});
   for (int n = 1; n <= kPokemonCount; ++n) f.records[n] = MadeUpRecord(n, tm_entries);
-  f.records[1] = kBulbasaur;
+  f.records[1] = Bytes(kBulbasaur.begin(), kBulbasaur.end());
   // Pikachu's stats and type as the games have them.
   std::copy_n(Bytes{0x19, 35, 55, 30, 90, 50, 40, 0x17, 0x17}.begin(), 9, f.records[25].begin());
   return f;
@@ -111,47 +113,9 @@ void WriteSyntheticBaseData(Bytes& image, Layout layout,
               image.begin() + static_cast<std::ptrdiff_t>(f.table + kRecordSize * (n - 1)));
   }
   const auto address = static_cast<std::uint16_t>(0x4000 + f.table % 0x4000);
-  const Bytes get_base_data{0xC5,
-                            0xD5,
-                            0xE5,
-                            0xF0,
-                            0x9F,
-                            0xF5,
-                            0x3E,
-                            kBank,
-                            0xD7,
-                            0xFA,
-                            0x60,
-                            0xCF,
-                            0xFE,
-                            0xFD,
-                            0x28,
-                            0x15,
-                            0x3D,
-                            0x01,
-                            0x20,
-                            0x00,
-                            0x21,
-                            static_cast<std::uint8_t>(address & 0xFF),
-                            static_cast<std::uint8_t>(address >> 8),
-                            0xCD,
-                            0x30,
-                            0x30,
-                            0x11,
-                            0x64,
-                            0xD2,
-                            0x01,
-                            0x20,
-                            0x00,
-                            0xCD,
-                            0x3A,
-                            0x30,
-                            0xF1,
-                            0xD7,
-                            0xE1,
-                            0xD1,
-                            0xC1,
-                            0xC9};
+  Bytes get_base_data(kRoutine.begin(), kRoutine.end());
+  get_base_data[kAddressAt] = static_cast<std::uint8_t>(address & 0xFF);
+  get_base_data[kAddressAt + 1] = static_cast<std::uint8_t>(address >> 8);
   if (!Free(image, kCodePlace, get_base_data.size()))
     throw std::logic_error("the base data code overwrites other data");
   std::copy(get_base_data.begin(), get_base_data.end(),

@@ -338,12 +338,6 @@ TEST(BaseDataRecord, TheTmHmBitsFromTheLowestBitOfByte24) {
             (Bytes{0x81, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x09}));
   SetLearnsTmHm(record, 8, false);
   EXPECT_EQ(record[24], 0x01);
-  EXPECT_EQ(TmHmEntryName(50), "TM50");
-  EXPECT_EQ(TmHmEntryName(51), "HM01");
-  EXPECT_EQ(TmHmEntryName(57), "HM07");
-  EXPECT_EQ(TmHmEntryName(58), "MT01");
-  EXPECT_EQ(TmHmEntryCount(GameVersion::kGold), 57);
-  EXPECT_EQ(TmHmEntryCount(GameVersion::kCrystal), 60);
 }
 
 TEST(BaseDataRead, EveryRecordAtItsPlace) {
@@ -403,6 +397,7 @@ TEST(BaseDataDiff, FieldsAndTmHmBitsInTheGamesTerms) {
   new_image[pikachu + 11] = 1;          // item 1
   new_image[pikachu + 24 + 2] ^= 0x80;  // TM24
   new_image[pikachu + 17] = 0x77;
+  new_image[pikachu + 7] = 0x14;  // type 1
   WriteFileBytes(dir.File("old.gbc"), old_image);
   WriteFileBytes(dir.File("new.gbc"), new_image);
   RomFile old_rom, new_rom;
@@ -414,11 +409,12 @@ TEST(BaseDataDiff, FieldsAndTmHmBitsInTheGamesTerms) {
   DiffBaseData(old_side, new_side, report);
   EXPECT_EQ(report.TakeLines(), (std::vector<std::string>{
                                     "FENDER speed: 90 -> 100",
+                                    "FENDER type 1: ELECTRIC -> FIRE",
                                     "FENDER item 1: none -> MARBLE",
                                     "FENDER gender ratio: 75 % female -> no gender",
                                     "FENDER picture size: 0x66 -> 0x77",
                                     "FENDER growth rate: slightly fast -> slow",
-                                    "FENDER learns TM24: no -> yes",
+                                    "FENDER learns TM24 MUD WALL: no -> yes",
                                 }));
   EXPECT_TRUE(report.Claimed(0x51B0B));
   EXPECT_TRUE(report.Claimed(0x51B0B + 8031));

@@ -18,6 +18,7 @@
 #include "flow/program.h"
 #include "flow/rom_diff.h"
 #include "rom/layout.h"
+#include "rom/registry.h"
 #include "rom/rom_file.h"
 #include "rom/tables/pokemon_pictures.h"
 #include "rom/tables/trainer_parties.h"
@@ -310,6 +311,15 @@ void TrainerRepack(const OpInput& in, const KeepRunning& more) {
   }
 }
 
+// The base data's locator alone: the scan for the code, the check of the records.
+void LocateBaseData(const OpInput& in, const KeepRunning& more) {
+  while (more()) {
+    RomLayout layout = KnownLayout(GameVersion::kGold);
+    locators::BaseData(*in.image, GameVersion::kGold, layout);
+    if (!layout[Table::kBaseData].found) throw std::runtime_error("the base data was not found");
+  }
+}
+
 // Every table found through the code that points at it, as at opening.
 void Locate(const OpInput& in, const KeepRunning& more) {
   while (more()) {
@@ -339,6 +349,7 @@ const std::vector<RomOp>& RomOps() {
       {"wild Pok\u00e9mon editor opened and left", true, true, false, false, WildMonsOpen},
       {"wild Pok\u00e9mon editor redraw", true, true, false, false, WildMonsRedraw},
       {"whole run, seven editors (9 syncs)", true, true, true, true, WholeRun},
+      {"base data located through its code", true, true, false, false, LocateBaseData},
       {"locating every table (opening)", true, true, false, false, Locate},
       {"--diff, a change every 4 KiB", true, true, false, false, DiffEdited, 50e-3},
       {"--diff, two images of random bytes", true, true, false, false, DiffRandom, 50e-3},

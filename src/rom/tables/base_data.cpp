@@ -30,9 +30,11 @@ int WritableMask(int at, int tm_entries) {
   return 0;
 }
 
-std::string ValueText(const DiffSide& side, const BaseDataField& field, const BaseRecord& record) {
+std::string ValueText(const DiffSide& side, const TypeNames& types, const BaseDataField& field,
+                      const BaseRecord& record) {
   const int value = BaseFieldValue(record, field);
   if (field.kind == BaseFieldKind::kItem) return value == 0 ? "none" : side.ItemName(value);
+  if (field.kind == BaseFieldKind::kType) return types.TypeName(value);
   return BaseFieldText(field, record);
 }
 
@@ -122,7 +124,7 @@ std::vector<BaseRecord> ReadBaseData(const RomFile& rom, const RomLayout& layout
 void WriteChangedBaseData(RomFile& rom, const RomLayout& layout, GameVersion version,
                           const std::vector<BaseRecord>& edited) {
   ByteChanges changes;
-  const int entries = TmHmEntryCount(version);
+  const int entries = TmHmCount(version);
   for (int n = 1; n <= kPokemonCount && static_cast<std::size_t>(n) < edited.size(); ++n) {
     const long long record = BaseDataOffset(layout, n);
     for (int at = 0; at < kBaseDataSize; ++at) {
@@ -147,6 +149,11 @@ void DiffBaseData(const DiffSide& old_side, const DiffSide& new_side, DiffReport
   report.Claim(BaseDataBytes(new_side.layout()));
   const std::vector<BaseRecord> old_records = ReadBaseData(old_side.rom(), old_side.layout());
   const std::vector<BaseRecord> new_records = ReadBaseData(new_side.rom(), new_side.layout());
+  const TypeNames old_types(old_side);
+  const TypeNames new_types(new_side);
+  const int entries = TmHmCount(new_side.version());
+  const std::vector<std::uint8_t> list =
+      ReadTmHmList(new_side.rom(), new_side.layout(), new_side.version());
   for (int n = 1; n <= kPokemonCount; ++n) {
     const BaseRecord& a = old_records[static_cast<std::size_t>(n)];
     const BaseRecord& b = new_records[static_cast<std::size_t>(n)];
@@ -155,13 +162,17 @@ void DiffBaseData(const DiffSide& old_side, const DiffSide& new_side, DiffReport
     for (const BaseDataField& field : kBaseDataFields) {
       if (BaseFieldText(field, a) == BaseFieldText(field, b)) continue;
       report.Line(subject + " " + std::string(field.field.name) + ": " +
-                  ValueText(old_side, field, a) + " -> " + ValueText(new_side, field, b));
+                  ValueText(old_side, old_types, field, a) + " -> " +
+                  ValueText(new_side, new_types, field, b));
     }
-    const int entries = TmHmEntryCount(new_side.version());
     for (int entry = 1; entry <= kBaseTmHmBits; ++entry) {
       if (LearnsTmHm(a, entry) == LearnsTmHm(b, entry)) continue;
-      const std::string what = entry <= entries ? "learns " + TmHmEntryName(entry)
-                                                : "TM/HM bit " + std::to_string(entry - 1);
+      std::string what = "TM/HM bit " + std::to_string(entry - 1);
+      if (entry <= entries) {
+        what = "learns " + TmHmEntryName(entry);
+        if (static_cast<std::size_t>(entry) <= list.size())
+          what += " " + new_side.MoveName(list[static_cast<std::size_t>(entry - 1)]);
+      }
       report.Line(subject + " " + what + ": " + YesNo(LearnsTmHm(a, entry)) + " -> " +
                   YesNo(LearnsTmHm(b, entry)));
     }

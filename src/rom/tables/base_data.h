@@ -30,6 +30,7 @@
 #include "rom/tables/fields.h"
 #include "rom/tables/owned_bytes.h"
 #include "rom/tables/tm_hm_list.h"
+#include "rom/tables/type_names.h"
 
 namespace gsedit {
 
@@ -42,7 +43,7 @@ inline constexpr int kBaseSpeciesByte = 0;
 inline constexpr int kBasePictureSizeByte = 17;
 inline constexpr int kBaseTmHmByte = 24;  // the first of the eight TM/HM bytes
 inline constexpr int kBaseTmHmBits = 64;
-inline constexpr int kLastType = 0x1B;  // types 0x00 to 0x1B, some unused
+inline constexpr int kLastType = kTypeCount - 1;  // types 0x00 to 0x1B, some unused
 // The front picture sizes the game draws: 5, 6 or 7 tiles square.
 inline constexpr std::array<int, 3> kPictureSizes{0x55, 0x66, 0x77};
 
@@ -130,11 +131,8 @@ bool SetBaseFieldValue(BaseRecord& record, const BaseDataField& field, int value
 // named by the image and come as their numbers here.
 std::string BaseFieldText(const BaseDataField& field, const BaseRecord& record);
 
-// The TM/HM list's entries a version's records hold bits for: TM01-50,
-// HM01-07, and Crystal's three tutor attacks.
-constexpr int TmHmEntryCount(GameVersion version) {
-  return version == GameVersion::kCrystal ? 60 : 57;
-}
+// Entry k of the TM/HM list (TmHmCount: TM01-50, HM01-07 and Crystal's
+// three tutor attacks) is bit k - 1.
 bool LearnsTmHm(const BaseRecord& record, int entry);
 void SetLearnsTmHm(BaseRecord& record, int entry, bool learns);
 
@@ -162,7 +160,8 @@ void WriteChangedBaseData(RomFile& rom, const RomLayout& layout, GameVersion ver
                           const std::vector<BaseRecord>& edited);
 
 OwnedBytes BaseDataBytes(const RomLayout& layout);
-// --diff: "PIKACHU speed: 90 -> 100", "PIKACHU learns TM24: no -> yes".
+// --diff: "PIKACHU speed: 90 -> 100", "PIKACHU type 1: ELECTRIC -> FIRE",
+// "PIKACHU learns TM24 DRAGONBREATH: no -> yes".
 void DiffBaseData(const DiffSide& old_side, const DiffSide& new_side, DiffReport& report);
 
 }  // namespace gsedit
