@@ -1,5 +1,5 @@
 # The front door: make (build), make run, make test, make bench, make soak.
-BUILD_DEPS := cmake g++ ninja-build libncurses-dev zlib1g-dev console-setup-linux
+BUILD_DEPS := cmake g++ ninja-build libncurses-dev zlib1g-dev libpng-dev console-setup-linux
 TEST_DEPS := $(BUILD_DEPS) libgtest-dev tmux
 BENCH_DEPS := $(BUILD_DEPS) libbenchmark-dev
 FUZZ_DEPS := $(BUILD_DEPS) clang libclang-rt-14-dev

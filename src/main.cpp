@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "core/exit.h"
 #include "flow/command_line.h"
+#include "flow/export_pictures.h"
 #include "flow/fix_checksums.h"
 #include "flow/program.h"
 #include "flow/rom_diff.h"
@@ -57,9 +58,10 @@ int main(int argc, char** argv) {
     // A reader that went away shows as a failed write (EPIPE), told as any
     // other, instead of ending the program silently.
     std::signal(SIGPIPE, SIG_IGN);
-    // The help and the reports go out in one write where they fit, so a
-    // reader that stops at its first match (grep -q) has them whole.
-    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    // The help and the reports go out in one piece at the end, so that a
+    // write that fails is told with its reason.
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   }
   switch (command.action) {
     case gsedit::CommandLine::Action::kHelp:
@@ -92,6 +94,9 @@ int main(int argc, char** argv) {
       return EndOutput(
           gsedit::RunApply(command.options, {command.text_path, command.dry_run, command.force}),
           gsedit::kExitFailure);
+    case gsedit::CommandLine::Action::kExportPictures:
+      return EndOutput(gsedit::ExportPictures(command.diff_old, command.export_dir),
+                       gsedit::kExitFailure);
     case gsedit::CommandLine::Action::kRun:
       break;
   }

@@ -149,6 +149,23 @@ keys Escape
 back_at_menu
 keys q
 wait_exit >/dev/null
+# The picture view, from the evolution editor (P): Pokemon 2's front and back
+# in its normal colours, twice the size, and in its shiny ones.
+start "$DEMO" sample.gbc
+tm resize-window -t "$PANE" -x 320 -y 100
+back_at_menu
+keys 7
+wait_for "EVOLUTION EDITOR"
+keys Right p
+wait_for "▀"
+shoot picture-view --pixels --scale 2
+keys Escape
+wait_for "EVOLUTION EDITOR"
+keys q
+back_at_menu
+keys q
+wait_exit >/dev/null
+
 for cell in 106 107 108 109; do
   [[ "$(byte "$DEMO/sample.gbc" $((0x91F52 + cell)))" == 20 ]] || fail "tile 20 is not at map cell $cell"
 done

@@ -11,6 +11,7 @@ void Canvas::Setup(int drawingPage, int shownPage) {
   drawing_ = drawingPage & 1;
   shown_ = shownPage & 1;
   for (int i = 0; i < 16; ++i) palette_[i] = static_cast<std::uint8_t>(i);
+  true_colours_ = NoTrueColours();
 }
 
 void Canvas::ClearDrawingPage() { pages_[drawing_].fill(0); }

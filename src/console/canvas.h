@@ -25,6 +25,12 @@ using CanvasPage = std::array<std::uint8_t, kCanvasWidth * kCanvasHeight>;
 
 class Canvas {
  public:
+  static constexpr std::array<int, 16> NoTrueColours() {
+    std::array<int, 16> none{};
+    none.fill(-1);
+    return none;
+  }
+
   Canvas();
 
   // Sets the canvas up anew: pages chosen, palette reset to attribute n
@@ -40,6 +46,11 @@ class Canvas {
   void Remap(int attribute, int colour) {
     palette_[attribute & 15] = static_cast<std::uint8_t>(colour & 15);
   }
+  // A colour asked for exactly (0xRRGGBB; -1 none) for an attribute: shown
+  // so where the terminal draws the canvas as an image (sixel, kitty);
+  // elsewhere the attribute's palette colour stands for it. Setup clears them.
+  void SetTrueColour(int attribute, int rgb) { true_colours_[attribute & 15] = rgb; }
+  const std::array<int, 16>& true_colours() const { return true_colours_; }
   // Draws one code page 437 glyph in text cell (row, column), 1-based.
   void DrawGlyph(int row, int column, std::uint8_t glyph, int foreground, int background);
   // Moves text rows 2 to `rows` of the drawing page up by one; row `rows` blank.
@@ -61,6 +72,7 @@ class Canvas {
  private:
   std::array<CanvasPage, 2> pages_{};
   std::array<std::uint8_t, 16> palette_{};
+  std::array<int, 16> true_colours_ = NoTrueColours();
   int drawing_ = 0;
   int shown_ = 0;
 };

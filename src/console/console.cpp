@@ -37,6 +37,16 @@ void Console::ClearTextScreen() {
   for (auto& row : text_) row.fill(blank);
 }
 
+void Console::RestoreTextScreen(const TextGrid& text, int row, int column, int foreground,
+                                int background) {
+  EnterTextMode();
+  text_ = text;
+  row_ = row;
+  column_ = column;
+  foreground_ = foreground;
+  background_ = background;
+}
+
 void Console::EnterTextMode() {
   if (mode_ == ScreenMode::kCanvas) {
     mode_ = ScreenMode::kText;
@@ -319,6 +329,8 @@ BlockImage Console::CaptureBlock(int x1, int y1, int x2, int y2) const {
 void Console::DrawBlock(int x, int y, const BlockImage& image) { canvas_.Draw(x, y, image); }
 
 void Console::RemapColor(int attribute, int colour) { canvas_.Remap(attribute, colour); }
+
+void Console::SetTrueColor(int attribute, int rgb) { canvas_.SetTrueColour(attribute, rgb); }
 
 // TextValue: leading blanks, tabs and line feeds are skipped; "&H" hex, "&O"
 // or "&" octal; otherwise sign, digits with a point, exponent E or D. Blanks,

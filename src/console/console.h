@@ -94,6 +94,9 @@ class Console {
 
   // Text screen.
   void EnterTextMode();
+  // Puts a text screen back as it was (in text mode): its cells, the cursor
+  // and the colours, e.g. after a canvas screen shown over it.
+  void RestoreTextScreen(const TextGrid& text, int row, int column, int foreground, int background);
   void ClearScreen();
   void SetColor(int foreground);
   void SetColor(int foreground, int background);
@@ -120,6 +123,9 @@ class Console {
   BlockImage CaptureBlock(int x1, int y1, int x2, int y2) const;
   void DrawBlock(int x, int y, const BlockImage& image);
   void RemapColor(int attribute, int colour);
+  // The exact colour (0xRRGGBB) of an attribute where the terminal can show
+  // it (see Canvas::SetTrueColour).
+  void SetTrueColor(int attribute, int rgb);
 
   // State, for frontends and tests.
   ScreenMode mode() const { return mode_; }

@@ -13,6 +13,7 @@
 
 #include "editors/base_stats_data.h"
 #include "editors/editors.h"
+#include "editors/picture_view.h"
 #include "editors/prompts.h"
 #include "editors/read_only.h"
 #include "editors/tables_there.h"
@@ -274,6 +275,12 @@ void BaseStatsEditor(Session& session) {
         console.ClearScreen();
         return;
       }
+      continue;
+    }
+    if (key == "p" || key == "P") {
+      // The pictures, from this Pokemon on; back at the one they ended on.
+      at.n = PictureView(session, at.n);
+      console.ClearScreen();
       continue;
     }
     if (key == keys::kTab) {

@@ -1,6 +1,7 @@
 #include "editors/editors.h"
 #include "editors/evolution_browser.h"
 #include "editors/evolution_data.h"
+#include "editors/picture_view.h"
 #include "editors/read_only.h"
 #include "editors/tables_there.h"
 
@@ -18,7 +19,8 @@ void EvolutionEditor(Session& session) {
   evolution::EvolutionData data;
   evolution::LoadEvolutionData(session.rom, data, session.layout);
   data.current = 1;
-  const evolution::BrowserExit exit = evolution::EvolutionBrowser(console, data);
+  const evolution::BrowserExit exit = evolution::EvolutionBrowser(
+      console, data, [&](int species) { return PictureView(session, species); });
   console.ClearScreen();
   if (exit == evolution::BrowserExit::kSave && MayWrite(session))
     evolution::SaveEvolutionTable(session.rom, data);

@@ -95,7 +95,8 @@ int DrawEvolutionBrowser(Console& console, const EvolutionData& data) {
   return empty;
 }
 
-BrowserExit EvolutionBrowser(Console& console, EvolutionData& data) {
+BrowserExit EvolutionBrowser(Console& console, EvolutionData& data,
+                             const std::function<int(int)>& pictures) {
   for (;;) {
     const int empty = DrawEvolutionBrowser(console, data);
     const std::string key = console.PollKey();
@@ -105,6 +106,8 @@ BrowserExit EvolutionBrowser(Console& console, EvolutionData& data) {
       if (data.current > kPokemonCount) data.current = 1;
     } else if (key == keys::kEnter) {
       if (empty < kSlotsShown) EvolutionChangeDialog(console, data, kSlotsShown - empty);
+    } else if ((key == "P" || key == "p") && pictures) {
+      data.current = pictures(data.current);
     } else if (key == keys::kEsc) {
       return BrowserExit::kSave;
     } else if (IsLeaveKey(key) &&

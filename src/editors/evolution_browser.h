@@ -3,6 +3,8 @@
 // arrows step through the Pokemon, Enter changes an evolution, Escape leaves
 // to save, Q leaves without saving.
 
+#include <functional>
+
 #include "console/console.h"
 #include "editors/evolution_data.h"
 
@@ -20,7 +22,9 @@ enum class BrowserExit { kSave, kDiscard };
 
 // Runs the screen until Escape (kSave) or Q (kDiscard: at once when nothing
 // changed, else after a yes to the question); data.current is the Pokemon
-// shown first.
-BrowserExit EvolutionBrowser(Console& console, EvolutionData& data);
+// shown first. P, where `pictures` is given, shows the current Pokemon's
+// pictures; the one they were left on is shown after.
+BrowserExit EvolutionBrowser(Console& console, EvolutionData& data,
+                             const std::function<int(int)>& pictures = {});
 
 }  // namespace gsedit::evolution

@@ -5,6 +5,7 @@
 
 #include "editors/editors.h"
 #include "editors/line_editor.h"
+#include "editors/picture_key.h"
 #include "editors/prompts.h"
 #include "editors/read_only.h"
 #include "editors/tables_there.h"
@@ -37,7 +38,8 @@ void NameEditor(Session& session) {
   console.PrintText("has been detected as ");
   console.PrintGlyphs(old.text);
   console.PrintLine();
-  if (AskYesNo(console, "Would you like to edit this?") == 'N') return;
+  // P: the Pokemon's pictures, then the question again.
+  if (AskYesNoOrPictures(session, "Would you like to edit this?", number) == 'N') return;
 
   const EditedLine name =
       EditLine(console, kEditRow, 1, old, {.budget = kNameLength, .cut_long_text = true});

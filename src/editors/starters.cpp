@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editors/editors.h"
+#include "editors/picture_key.h"
 #include "editors/prompts.h"
 #include "editors/read_only.h"
 #include "editors/tables_there.h"
@@ -32,7 +33,9 @@ void StarterEditor(Session& session) {
   console.PrintLine("Current starting Pok\x82mon are numbers" + Joined(current[0]) +
                     Joined(current[1]) + " and" + Joined(current[2]) + "!");
   console.PrintLine();
-  if (AskYesNo(console, "Would you like to change this? (Y/N)") == 'N') return;
+  // P: the first starter's pictures (the arrows step to the others), then the question again.
+  if (AskYesNoOrPictures(session, "Would you like to change this? (Y/N)", current[0]) == 'N')
+    return;
 
   console.PrintLine();
   console.PrintLine("Please enter the new Pok\x82mon numbers.");

@@ -37,6 +37,9 @@ std::string Usage(const std::string& program) {
          program +
          " --apply TEXT FILE [-n | --dry-run] [--force] [--backup] [--patch OUT]\n"
          "       " +
+         program +
+         " --export-pictures FILE DIR\n"
+         "       " +
          program + " -h | --help | -V | --version\n";
 }
 
@@ -53,6 +56,9 @@ std::string Help(const std::string& program) {
          "Enter; Esc ends gsedit, writing nothing); with FILE, opens that image\n"
          "directly. Needs a terminal of at least 80 x 25; the town map shows every\n"
          "pixel in 320 x 100.\n"
+         "\n"
+         "P in the evolution editor, and at the name and starter editors' first\n"
+         "question, shows the Pokemon's front and back pictures in its colours.\n"
          "\n"
          "Esc or Q leaves the item browser. The level-up attack, evolution, trainer,\n"
          "wild Pokemon and base stats editors save on Esc; Q leaves them without\n"
@@ -116,6 +122,11 @@ std::string Help(const std::string& program) {
          "  -n, --dry-run        with --apply: print the change, write nothing\n"
          "  --force              with --apply: take a text made from another game or\n"
          "                       with the tables elsewhere\n"
+         "  --export-pictures FILE DIR\n"
+         "                       write every Pokemon's front and back picture (Unown's\n"
+         "                       by letter, the egg's) as DIR/NAME/front.png and\n"
+         "                       back.png, named as the disassembly names them, 2 bits a\n"
+         "                       pixel in the normal colours; writes nothing into FILE\n"
          "  -h, --help           show this text and exit\n"
          "  -V, --version        show the version and exit\n"
          "\n"
@@ -142,6 +153,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   bool diff = false;
   bool dump = false;
   bool apply = false;
+  bool export_pictures = false;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] == nullptr ? std::string_view{} : argv[i];
@@ -175,6 +187,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (!options_done && arg == "--force") {
       result.force = true;
+      continue;
+    }
+    if (!options_done && arg == "--export-pictures") {
+      export_pictures = true;
       continue;
     }
     if (!options_done && arg == "--fix-checksums") {
@@ -220,7 +236,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   if (dump || apply) {
     if (dump && apply) return usage_error("--dump and --apply do not go together");
-    if (diff || info || result.action != CommandLine::Action::kRun || result.options.no_credit)
+    if (diff || info || export_pictures || result.action != CommandLine::Action::kRun ||
+        result.options.no_credit)
       return usage_error(std::string(dump ? "--dump" : "--apply") + " goes with no other mode");
     if (result.options.read_only) {
       return usage_error(dump ? "--dump only reads: --read-only is not needed"
@@ -237,6 +254,17 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     result.options.rom_path = dump ? files[0] : files[1];
     if (dump && files.size() == 2) result.text_path = files[1];
     if (apply) result.text_path = files[0];
+    return result;
+  }
+  if (export_pictures) {
+    if (diff || info || result.action != CommandLine::Action::kRun || result.options.backup ||
+        result.options.patch_path || result.options.read_only || result.options.no_credit) {
+      return usage_error("--export-pictures takes a file and a folder and no other option");
+    }
+    if (files.size() != 2) return usage_error("--export-pictures needs a FILE and a folder DIR");
+    result.action = CommandLine::Action::kExportPictures;
+    result.diff_old = files[0];
+    result.export_dir = files[1];
     return result;
   }
   if (diff) {

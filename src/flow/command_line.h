@@ -4,6 +4,7 @@
 // checksums without the terminal; --diff OLD NEW compares two images;
 // --dump FILE [OUT] writes the tables as text; --apply TEXT FILE puts such
 // a text into the image (-n/--dry-run, --force, --backup, --patch OUT);
+// --export-pictures FILE DIR writes the Pokemon's pictures as PNG files;
 // --help (-h) and --version (-V) answer and end; --read-only, --no-credit, --backup
 // and --patch OUT go with a run.
 
@@ -21,6 +22,7 @@ struct CommandLine {
     kDiff,
     kDump,
     kApply,
+    kExportPictures,
     kHelp,
     kVersion,
     kUsageError
@@ -35,6 +37,7 @@ struct CommandLine {
   std::string text_path{};
   bool dry_run = false;  // kApply: write nothing
   bool force = false;    // kApply: take a header of another game or layout
+  std::string export_dir{};            // kExportPictures: the folder; the image in diff_old
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);

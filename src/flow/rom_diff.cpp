@@ -20,6 +20,8 @@
 #include "rom/tables/move_names.h"
 #include "rom/tables/pokedex_entries.h"
 #include "rom/tables/pokemon_names.h"
+#include "rom/tables/pokemon_palettes.h"
+#include "rom/tables/pokemon_pictures.h"
 #include "rom/tables/starters.h"
 #include "rom/tables/tm_hm_list.h"
 #include "rom/tables/town_map.h"
@@ -64,6 +66,8 @@ class Differ {
     DiffTmHmList(a_, b_, report_);
     DiffMoves(a_, b_, report_);
     DiffBaseData(a_, b_, report_);
+    DiffPictures(a_, b_, report_);
+    DiffPalettes(a_, b_, report_);
     Checksums();
     OtherBytes();
     return report_.TakeLines();

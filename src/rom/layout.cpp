@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "rom/lz.h"
 #include "rom/registry.h"
 #include "rom/tables/base_data.h"
 #include "rom/tables/copyright_gfx.h"
@@ -13,6 +14,8 @@
 #include "rom/tables/move_data.h"
 #include "rom/tables/move_names.h"
 #include "rom/tables/pokemon_names.h"
+#include "rom/tables/pokemon_palettes.h"
+#include "rom/tables/pokemon_pictures.h"
 #include "rom/tables/tm_hm_list.h"
 #include "rom/tables/town_map.h"
 #include "rom/tables/trainer_parties.h"
@@ -32,6 +35,7 @@ constexpr int kLo2 = -4;  // a second address
 constexpr int kHi2 = -5;
 constexpr int kBank = -6;   // a bank byte
 constexpr int kCount = -7;  // a count byte
+constexpr int kBank2 = -8;  // a second bank byte
 
 struct Signature {
   std::vector<int> bytes;
@@ -80,6 +84,32 @@ const Signature kTmHmMovesCode{
 // ld a, BANK(Moves); jp FarCopyBytes
 const Signature kMovesCode{
     {0xC1, 0xC9, 0x21, kLo, kHi, 0x01, 0x07, 0x00, 0xCD, kAny, kAny, 0x3E, kBank, 0xC3}};
+// GetBaseData, in bank 0: cp EGG; jr z, .egg; dec a; ld bc, BASE_DATA_SIZE;
+// ld hl, BaseData; call AddNTimes. The bank is switched to a few bytes
+// before: ld a, BANK(BaseData); rst Bankswitch.
+const Signature kBaseDataCode{
+    {0xFE, 0xFD, 0x28, 0x15, 0x3D, 0x01, 0x20, 0x00, 0x21, kLo, kHi, 0xCD}};
+const Signature kBaseDataBankCode{{0x3E, kBank, 0xD7}};
+constexpr std::size_t kBaseDataBankWithin = 8;  // bytes before the signature
+// Gold and Silver: ld hl, PokemonPicPointers (4000); ld a, [wCurPartySpecies];
+// ld d, BANK(PokemonPicPointers); cp UNOWN; jr z, .unown; cp EGG
+const Signature kPicturesCodeGoldSilver{
+    {0x21, 0x00, 0x40, 0xFA, kAny, kAny, 0x16, kBank, 0xFE, 0xC9, 0x28, kAny, 0xFE, 0xFD}};
+// What follows it: jr nz, .not_egg; ld hl, EggPic; ld a, BANK(EggPic); jr .ok;
+// .unown: ld a, [wUnownLetter]; ld d, BANK(UnownPicPointers)
+const Signature kEggCodeGoldSilver{
+    {0x20, kAny, 0x21, kLo, kHi, 0x3E, kBank, 0x18, kAny, 0xFA, kAny, kAny, 0x16, kBank2}};
+// Crystal: cp UNOWN; jr z, .unown; ld a, [wCurPartySpecies]; ld d, BANK(PokemonPicPointers);
+// jr .ok; .unown: ld a, [wUnownLetter]; ld d, BANK(UnownPicPointers); .ok: ld hl, 4000
+const Signature kPicturesCodeCrystal{{0xFE, 0xC9, 0x28, 0x07, 0xFA, kAny, kAny, 0x16, kBank, 0x18,
+                                      0x05, 0xFA, kAny, kAny, 0x16, kBank2, 0x21, 0x00, 0x40}};
+// FixPicBank: push bc; ld b, a; ld hl, .FixPicBankTable; .loop: ld a, [hli];
+// cp -1; jr z, .done; inc hl; cp b; jr nz, .loop
+const Signature kPicBankCode{
+    {0xC5, 0x47, 0x21, kLo, kHi, 0x2A, 0xFE, 0xFF, 0x28, kAny, 0x23, 0xB8, 0x20, kAny}};
+// ld h, 0; add hl, hl (x3); ld bc, PokemonPalettes; add hl, bc; ret
+const Signature kPalettesCode{
+    {0x26, 0x00, 0x29, 0x29, 0x29, 0x01, kLo, kHi, 0x09, 0xC9, 0xC5, 0xCD}};
 // ld hl, SwarmGrassWildMons; ld bc, 47; call LookUpWildmonsForMapDE; ret c;
 // ld hl, JohtoGrassWildMons; ld de, KantoGrassWildMons; call ...; ld bc, 47.
 // The water lists' code is the same with 9 for 47. The Kanto address is
@@ -89,19 +119,13 @@ const Signature kWildGrassCode{{0x21, kLo,  kHi,  0x01, 0x2F, 0x00, 0xCD, kAny, 
 const Signature kWildWaterCode{{0x21, kLo,  kHi,  0x01, 0x09, 0x00, 0xCD, kAny, kAny, 0xD8, 0x21,
                                 kLo2, kHi2, 0x11, kAny, kAny, 0xCD, kAny, kAny, 0x01, 0x09, 0x00}};
 constexpr long long kWildKantoByte = 14;
-// GetBaseData, in bank 0: cp EGG; jr z, .egg; dec a; ld bc, BASE_DATA_SIZE;
-// ld hl, BaseData; call AddNTimes. The bank is switched to a few bytes
-// before: ld a, BANK(BaseData); rst Bankswitch.
-const Signature kBaseDataCode{
-    {0xFE, 0xFD, 0x28, 0x15, 0x3D, 0x01, 0x20, 0x00, 0x21, kLo, kHi, 0xCD}};
-const Signature kBaseDataBankCode{{0x3E, kBank, 0xD7}};
-constexpr std::size_t kBaseDataBankWithin = 8;  // bytes before the signature
 
 struct Match {
   long long at = 0;  // the first byte of the signature
   int address = 0;
   int address2 = 0;
   int bank = 0;
+  int bank2 = 0;
   int count = 0;
 };
 
@@ -132,6 +156,9 @@ bool MatchesAt(std::span<const std::uint8_t> image, std::size_t at, const Signat
         break;
       case kCount:
         match.count = b;
+        break;
+      case kBank2:
+        match.bank2 = b;
         break;
       default:
         if (b != want) return false;
@@ -382,6 +409,54 @@ bool MovesLookRight(std::span<const std::uint8_t> image, long long at) {
   return true;
 }
 
+// `count` entries of 6 bytes: each the front's and the back's stored bank
+// (a bank byte, not yet through the bank rule) and address, or 0xFF x 6 (a
+// species whose pictures come from elsewhere); one at least a picture's.
+bool PicPointersLookRight(std::span<const std::uint8_t> image, long long at, int count) {
+  int pictures = 0;
+  for (int i = 0; i < count; ++i) {
+    const long long entry = at + 1LL * kPicEntryBytes * i;
+    bool none = true;
+    for (int k = 0; k < kPicEntryBytes; ++k) none = none && At(image, entry + k) == 0xFF;
+    if (none) continue;
+    for (const long long half : {entry, entry + 3}) {
+      const int bank = At(image, half);
+      const int address = Word(image, half + 1);
+      if (bank < 1 || bank > 0x7F || address < 0x4000 || address > 0x7FFF) return false;
+    }
+    ++pictures;
+  }
+  return pictures > 0;
+}
+
+// One to 16 pairs of bank numbers, then 0xFF.
+bool PicBankTableLooksRight(std::span<const std::uint8_t> image, long long at) {
+  const auto pairs = ReadPicBankPairs(image, at);
+  if (pairs.empty() || At(image, at + 2LL * static_cast<long long>(pairs.size())) != 0xFF)
+    return false;
+  return std::all_of(pairs.begin(), pairs.end(), [](const auto& pair) {
+    return pair.first >= 1 && pair.first < 0x80 && pair.second >= 1 && pair.second < 0x80;
+  });
+}
+
+// A compressed 5 x 5 picture that ends well.
+bool EggPicLooksRight(std::span<const std::uint8_t> image, long long at) {
+  const LzResult egg = Decompress(image, at);
+  return egg.ok() &&
+         egg.bytes.size() >= 1u * kEggPictureTiles * kEggPictureTiles * kPictureTileBytes;
+}
+
+// RGB555 words, the top bit clear, for species 0 to 253, not all black.
+bool PalettesLookRight(std::span<const std::uint8_t> image, long long at) {
+  bool colour = false;
+  for (int i = 0; i < kPaletteRecords * kPaletteRecordBytes / 2; ++i) {
+    const int word = Word(image, at + 2LL * i);
+    if (word < 0 || word >= 0x8000) return false;
+    colour = colour || word != 0;
+  }
+  return colour;
+}
+
 void Use(TablePlace& place, std::optional<long long> offset) {
   if (offset) place = {.offset = *offset, .found = true, .missing = {}};
 }
@@ -560,6 +635,58 @@ void Moves(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) 
   if (moves && MovesLookRight(image, *moves)) Use(layout[Table::kMoves], moves);
 }
 
+void BaseData(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
+  // The routine is in bank 0; the same bytes elsewhere are not it.
+  std::vector<Match> loads = FindAll(image, kBaseDataCode);
+  std::erase_if(loads, [](const Match& m) { return m.at >= kBankSize; });
+  const auto table = OneTarget(loads, [&](const Match& m) -> std::optional<long long> {
+    const auto at = static_cast<std::size_t>(m.at);
+    for (std::size_t back = 3; back <= kBaseDataBankWithin && back <= at; ++back) {
+      Match bank;
+      if (MatchesAt(image, at - back, kBaseDataBankCode, bank)) return Banked(bank.bank, m.address);
+    }
+    return std::nullopt;
+  });
+  if (table && BaseDataLooksRight(image, *table)) Use(layout[Table::kBaseData], table);
+}
+
+void Pictures(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
+  const auto rule = OneTarget(FindAll(image, kPicBankCode),
+                              [](const Match& m) { return Banked(BankOf(m.at), m.address); });
+  if (rule && PicBankTableLooksRight(image, *rule)) Use(layout[Table::kPicBankTable], rule);
+  std::optional<long long> pictures, unown, egg;
+  const std::vector<Match> gold = FindAll(image, kPicturesCodeGoldSilver);
+  const std::vector<Match> crystal = FindAll(image, kPicturesCodeCrystal);
+  if (gold.size() == 1 && crystal.empty()) {
+    Match next;
+    pictures = Banked(gold.front().bank, 0x4000);
+    if (MatchesAt(image, static_cast<std::size_t>(gold.front().at) + 14, kEggCodeGoldSilver,
+                  next)) {
+      unown = Banked(next.bank2, 0x4000);
+      egg = Banked(next.bank, next.address);
+    }
+  } else if (crystal.size() == 1 && gold.empty()) {
+    pictures = Banked(crystal.front().bank, 0x4000);
+    unown = Banked(crystal.front().bank2, 0x4000);
+    // The egg is the table's entry 253, its bank through the rule.
+    if (pictures) {
+      const long long entry = *pictures + 1LL * kPicEntryBytes * (kEggSpecies - 1);
+      egg = Banked(At(image, entry) + kCrystalPicBankShift, Word(image, entry + 1));
+    }
+  }
+  if (pictures && PicPointersLookRight(image, *pictures, kPokemonCount))
+    Use(layout[Table::kPokemonPicPointers], pictures);
+  if (unown && PicPointersLookRight(image, *unown, kUnownLetterCount))
+    Use(layout[Table::kUnownPicPointers], unown);
+  if (egg && EggPicLooksRight(image, *egg)) Use(layout[Table::kEggPic], egg);
+}
+
+void Palettes(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
+  const auto table = OneTarget(FindAll(image, kPalettesCode),
+                               [](const Match& m) { return Banked(BankOf(m.at), m.address); });
+  if (table && PalettesLookRight(image, *table)) Use(layout[Table::kPokemonPalettes], table);
+}
+
 void WildMons(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
   const auto place = [&](const Signature& code, std::array<Table, 3> tables) {
     const std::vector<Match> matches = FindAll(image, code);
@@ -578,21 +705,6 @@ void WildMons(std::span<const std::uint8_t> image, GameVersion, RomLayout& layou
         {Table::kSwarmGrassWildMons, Table::kJohtoGrassWildMons, Table::kKantoGrassWildMons});
   place(kWildWaterCode,
         {Table::kSwarmWaterWildMons, Table::kJohtoWaterWildMons, Table::kKantoWaterWildMons});
-}
-
-void BaseData(std::span<const std::uint8_t> image, GameVersion, RomLayout& layout) {
-  // The routine is in bank 0; the same bytes elsewhere are not it.
-  std::vector<Match> loads = FindAll(image, kBaseDataCode);
-  std::erase_if(loads, [](const Match& m) { return m.at >= kBankSize; });
-  const auto table = OneTarget(loads, [&](const Match& m) -> std::optional<long long> {
-    const auto at = static_cast<std::size_t>(m.at);
-    for (std::size_t back = 3; back <= kBaseDataBankWithin && back <= at; ++back) {
-      Match bank;
-      if (MatchesAt(image, at - back, kBaseDataBankCode, bank)) return Banked(bank.bank, m.address);
-    }
-    return std::nullopt;
-  });
-  if (table && BaseDataLooksRight(image, *table)) Use(layout[Table::kBaseData], table);
 }
 
 }  // namespace locators
@@ -654,6 +766,16 @@ std::vector<Span> TableSpans(Table table, std::span<const std::uint8_t> image,
       return {{at, at + kTownMapCells + 1}};
     case Table::kCopyrightGFX:
       return {{at, at + 1LL * CopyrightTileCount(version) * kTileBytes}};
+    case Table::kPokemonPicPointers:
+      return {{at, at + 1LL * kPicEntryBytes * kPokemonCount}};
+    case Table::kUnownPicPointers:
+      return {{at, at + 1LL * kPicEntryBytes * kUnownLetterCount}};
+    case Table::kPicBankTable:
+      return {{at, at + 2LL * static_cast<long long>(ReadPicBankPairs(image, at).size()) + 1}};
+    case Table::kEggPic:
+      return {{at, Decompress(image, at).end + 1}};
+    case Table::kPokemonPalettes:
+      return {{at, at + 1LL * kPaletteRecords * kPaletteRecordBytes}};
     case Table::kStarters: {
       std::vector<Span> bytes;
       for (const StarterBall& ball : layout.starters) {
@@ -682,6 +804,8 @@ std::vector<Span> TableSpans(Table table, std::span<const std::uint8_t> image,
       return {{at, at + TmHmCount(version) + 1LL}};
     case Table::kMoves:
       return {{at, at + 1LL * kMoveRecordLength * kMoveCount}};
+    case Table::kBaseData:
+      return {{at, at + kBaseDataBytes}};
     case Table::kJohtoGrassWildMons:
     case Table::kJohtoWaterWildMons:
     case Table::kKantoGrassWildMons:
@@ -689,8 +813,6 @@ std::vector<Span> TableSpans(Table table, std::span<const std::uint8_t> image,
     case Table::kSwarmGrassWildMons:
     case Table::kSwarmWaterWildMons:
       return {{at, WildListEnd(image, at, WildKindOf(table)).value_or(at)}};
-    case Table::kBaseData:
-      return {{at, at + kBaseDataBytes}};
   }
   return {};
 }
@@ -725,6 +847,16 @@ bool LooksRightAt(Table table, std::span<const std::uint8_t> image, long long at
     case Table::kCopyrightGFX:
       // The game's own tiles, or a credit written over them.
       return HoldsCopyrightTiles(image, at, version);
+    case Table::kPokemonPicPointers:
+      return PicPointersLookRight(image, at, kPokemonCount);
+    case Table::kUnownPicPointers:
+      return PicPointersLookRight(image, at, kUnownLetterCount);
+    case Table::kPicBankTable:
+      return PicBankTableLooksRight(image, at);
+    case Table::kEggPic:
+      return EggPicLooksRight(image, at);
+    case Table::kPokemonPalettes:
+      return PalettesLookRight(image, at);
     case Table::kStarters: {
       // Each gift byte is the species of a givepoke command.
       const auto& gifts = VersionDataOf(version).starter_gifts;
@@ -741,6 +873,8 @@ bool LooksRightAt(Table table, std::span<const std::uint8_t> image, long long at
       return TmHmListLooksRight(image, at, version);
     case Table::kMoves:
       return MovesLookRight(image, at);
+    case Table::kBaseData:
+      return BaseDataLooksRight(image, at);
     case Table::kJohtoGrassWildMons:
     case Table::kJohtoWaterWildMons:
     case Table::kKantoGrassWildMons:
@@ -748,8 +882,6 @@ bool LooksRightAt(Table table, std::span<const std::uint8_t> image, long long at
     case Table::kSwarmGrassWildMons:
     case Table::kSwarmWaterWildMons:
       return WildListEnd(image, at, WildKindOf(table)).has_value();
-    case Table::kBaseData:
-      return BaseDataLooksRight(image, at);
   }
   return false;
 }

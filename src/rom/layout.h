@@ -62,12 +62,18 @@ enum class Table {
   kTownMapGFX,               // the compressed block of the town map tiles
   kJohtoMap,                 // a tile number per cell, then 0xFF
   kKantoMap,
-  kCopyrightGFX,   // the lettering tiles of the boot copyright screen
-  kStarters,       // the first ball's gift species byte
-  kTrainerGroups,  // a near pointer per trainer class to its parties, in bank 0x0E
-  kTypeNames,      // 28 near pointers to the types' names
-  kTmHmMoves,      // the attack of each TM, HM (and Crystal's tutor), then 0x00
-  kMoves,          // 7-byte records, attack 1 first
+  kCopyrightGFX,        // the lettering tiles of the boot copyright screen
+  kStarters,            // the first ball's gift species byte
+  kTrainerGroups,       // a near pointer per trainer class to its parties, in bank 0x0E
+  kTypeNames,           // 28 near pointers to the types' names
+  kTmHmMoves,           // the attack of each TM, HM (and Crystal's tutor), then 0x00
+  kMoves,               // 7-byte records, attack 1 first
+  kBaseData,            // 32-byte records, Pokemon 1 first
+  kPokemonPicPointers,  // 6 bytes a species: front and back pictures' bank and address
+  kUnownPicPointers,    // the same for each letter of Unown
+  kPicBankTable,        // Gold and Silver: (stored bank, real bank) pairs, then 0xFF
+  kEggPic,              // Gold and Silver: the egg's compressed picture, loaded by the code
+  kPokemonPalettes,     // 8 bytes a species from species 0: normal and shiny colours
   // The wild Pokemon of each map, in bank 0x0A (rom/tables/wild_mons.h).
   kJohtoGrassWildMons,
   kJohtoWaterWildMons,
@@ -75,9 +81,8 @@ enum class Table {
   kKantoWaterWildMons,
   kSwarmGrassWildMons,
   kSwarmWaterWildMons,
-  kBaseData,  // 32-byte records, Pokemon 1 first
 };
-inline constexpr int kTableCount = static_cast<int>(Table::kBaseData) + 1;  // the last table
+inline constexpr int kTableCount = static_cast<int>(Table::kSwarmWaterWildMons) + 1;  // the last
 
 // The disassembly's name of a table.
 std::string_view TableName(Table table);

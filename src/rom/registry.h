@@ -36,8 +36,10 @@ void TrainerGroups(std::span<const std::uint8_t> image, GameVersion version, Rom
 void TypeNames(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void TmHmMoves(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void Moves(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
-void WildMons(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 void BaseData(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
+void Pictures(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
+void Palettes(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
+void WildMons(std::span<const std::uint8_t> image, GameVersion version, RomLayout& layout);
 }  // namespace locators
 
 struct TableRow {
@@ -89,6 +91,19 @@ inline constexpr TableRow kTableRows[] = {
     {Table::kTmHmMoves, "TMHMMoves", 0x11A66, 0x1167A, locators::TmHmMoves},
     // 10:5AFE, 10:5AFB
     {Table::kMoves, "Moves", 0x41AFE, 0x41AFB, locators::Moves},
+    // 14:5B0B, 14:5424
+    {Table::kBaseData, "BaseData", 0x51B0B, 0x51424, locators::BaseData},
+    // 12:4000, 48:4000
+    {Table::kPokemonPicPointers, "PokemonPicPointers", 0x48000, 0x120000, locators::Pictures},
+    // 1F:4000, 49:4000
+    {Table::kUnownPicPointers, "UnownPicPointers", 0x7C000, 0x124000, locators::Pictures},
+    // FixPicBank's pairs, 14:5878; Crystal adds 0x36 to every stored bank instead
+    {Table::kPicBankTable, "FixPicBankTable", 0x51878, -1, locators::Pictures},
+    // Gold and Silver: where the code's ld hl, EggPic leads; Crystal's is PokemonPicPointers's
+    // entry 253
+    {Table::kEggPic, "EggPic", -1, -1, locators::Pictures},
+    // 02:6D3D, 02:68CE
+    {Table::kPokemonPalettes, "PokemonPalettes", 0xAD3D, 0xA8CE, locators::Palettes},
     // The wild Pokemon lists, bank 0x0A. Grass: 0A:6B35, 0A:65E9
     {Table::kJohtoGrassWildMons, "JohtoGrassWildMons", 0x2AB35, 0x2A5E9, locators::WildMons},
     // Water: 0A:7669, 0A:711D
@@ -101,8 +116,6 @@ inline constexpr TableRow kTableRows[] = {
     {Table::kSwarmGrassWildMons, "SwarmGrassWildMons", 0x2BE1C, 0x2B8D0, locators::WildMons},
     // 0A:7ED9, 0A:792F
     {Table::kSwarmWaterWildMons, "SwarmWaterWildMons", 0x2BED9, 0x2B92F, locators::WildMons},
-    // 14:5B0B, 14:5424
-    {Table::kBaseData, "BaseData", 0x51B0B, 0x51424, locators::BaseData},
 };
 
 static_assert(std::size(kTableRows) == kTableCount, "one row per table");

@@ -32,13 +32,18 @@ Tables:
   TypeNames                0x5097B   found through the code
   TMHMMoves                0x1167A   found through the code
   Moves                    0x41AFB   found through the code
+  BaseData                 0x51424   found through the code
+  PokemonPicPointers       0x120000  found through the code
+  UnownPicPointers         0x124000  found through the code
+  FixPicBankTable          none      no known offset
+  EggPic                   0x120E00  found through the code
+  PokemonPalettes          0xA8CE    found through the code
   JohtoGrassWildMons       0x2A5E9   found through the code
   JohtoWaterWildMons       0x2B11D   found through the code
   KantoGrassWildMons       0x2B274   found through the code
   KantoWaterWildMons       0x2B7F7   found through the code
   SwarmGrassWildMons       0x2B8D0   found through the code
   SwarmWaterWildMons       0x2B92F   found through the code
-  BaseData                 0x51424   found through the code
   Pokedex entry banks:      0x60 0x6E 0x73 0x74
   Starter gift bytes:       0x78CA3 0x78CE5 0x78D21
   Trainer parties:         0x39A1F to 0x3A5AE, 67 classes, 128 trainers, free space 6738 bytes
@@ -47,7 +52,7 @@ Tables:
   Wild Pokemon bank 0x0A:   790 bytes free at its end
 Checksums:
   header (0x14D):           0x24 holds
-  global (0x14E):           0xBD2E holds
+  global (0x14E):           0xA2A2 holds
   Stadium block (0x1FFDF8): holds
 EXPECTED
 cmp -s "$WORK/crystal.gbc" "$WORK/before.gbc" || fail "--info changed the file"

@@ -63,8 +63,11 @@ TEST(TextFormTest, TheDumpOfTheSyntheticImagesReadsAsWrittenOut) {
            "place CopyrightGFX: 0xE4000 found\nplace StarterGifts: 0x1800F6 found\n"
            "place TrainerGroups: 0x3993E found\nplace TypeNames: 0x509AE found\n"
            "place TMHMMoves: 0x11A66 found\nplace Moves: 0x41AFE found\n"
+           "place BaseData: 0x51B0B found\nplace PokemonPicPointers: 0x48000 found\n"
+           "place UnownPicPointers: 0x7C000 found\nplace FixPicBankTable: 0x51878 found\n"
+           "place EggPic: 0x48E00 found\nplace PokemonPalettes: 0xAD3D found\n"
            "place JohtoGrassWildMons: 0x2AB35 found\n",
-           "place SwarmWaterWildMons: 0x2BED9 found\nplace BaseData: 0x51B0B found\n\n"
+           "place SwarmWaterWildMons: 0x2BED9 found\n\n"
            "pokemon 1 name: \"BRAMBLIN\"\npokemon 2 name: \"CINBLIN\"\n",
            "\npokemon 25 name: \"FENDER\"\n",
            "\nitem 1 name: \"MARBLE\"\n",

@@ -890,6 +890,12 @@ class ScriptMaker {
       Key(std::to_string(Int(1, 3)));
       Noise(1);
     }
+    if (Chance(0.3)) {
+      // The picture view: other Pokemon, Unown's letters, back.
+      Key("P");
+      Arrows(6, {keys::kLeft, keys::kRight, keys::kUp, keys::kDown});
+      Key(keys::kEsc);
+    }
     Key(keys::kEsc);
   }
 

@@ -7,6 +7,7 @@
 
 #include "support/synthetic_base_data.h"
 #include "support/synthetic_moves.h"
+#include "support/synthetic_pictures.h"
 #include "support/synthetic_trainers.h"
 #include "support/synthetic_wild.h"
 
@@ -1204,8 +1205,9 @@ Built Build(Layout layout) {
   f.names_pointers = p.names_pointers;
   WritePointingCode(b, layout, p);
   WriteSyntheticMoves(rom, layout, b.code);
-  WriteSyntheticWildMons(b.image, layout, b.code);
   WriteSyntheticBaseData(b.image, layout, b.code);
+  WriteSyntheticPictures(b.image, layout, b.code);
+  WriteSyntheticWildMons(b.image, layout, b.code);
 
   Put(rom, kTitleOffset, Header(layout));
   WriteSums(rom);

@@ -528,7 +528,9 @@ TEST(SyntheticRomLayouts, EachSignatureOccursOnce) {
       if (!moves_code && !routine) differ += bare[i] != Image(layout)[i];
     }
     EXPECT_GT(differ, 60u);
-    EXPECT_LT(differ, 200u);  // with the wild Pokemon lists' two pieces of code
+    // with the pictures' and palettes' code (at most 78 bytes) and the wild
+    // Pokemon lists' two pieces of code (at most 50)
+    EXPECT_LT(differ, 150u + 78u + 50u);
     EXPECT_EQ(bare[0x14E] << 8 | bare[0x14F], GlobalChecksum(bare));
   }
 }

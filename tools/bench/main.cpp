@@ -291,7 +291,10 @@ void TerminalTable(const Options& options, const Margins& margins, const Inputs&
     table.Add({"wake-ups per second while idle", wakeups, screen.text_screen ? "0" : "-",
                naive_wakeups, Ratio(ours.WakeupsPerSecond(), naive.WakeupsPerSecond())},
               screen.text_screen && ours.idle_wakeups != 0);
-    const bool kitty = screen.graphics == Graphics::kKitty;
+    // The picture view draws another Pokemon on each key, most of its bands
+    // anew: the town map's figure is no budget for its bytes.
+    const bool kitty =
+        screen.graphics == Graphics::kKitty && !screen.name.starts_with("picture view");
     const bool key_budget = screen.text_screen || kitty;
     const double key_bytes_budget = kitty ? kKittyBytesPerKeyBudget : kBytesPerKeyBudget;
     std::string key_budget_shown = screen.text_screen ? "<= 1 KiB" : "-";

@@ -229,6 +229,14 @@ const std::vector<ScreenCase>& ScreenCases() {
       {"town map, reduced 80x25", false, {"6"}, kRight, Graphics::kHalfBlocks, 25, 80},
       {"town map, sixel", false, {"6"}, kRight, Graphics::kSixel, 25, 80},
       {"town map, kitty", false, {"6"}, kRight, Graphics::kKitty, 25, 80},
+      {"picture view, half blocks 320x100",
+       false,
+       {"7", "p"},
+       kRight,
+       Graphics::kHalfBlocks,
+       100,
+       320},
+      {"picture view, kitty", false, {"7", "p"}, kRight, Graphics::kKitty, 25, 80},
   };
   return cases;
 }

@@ -21,6 +21,7 @@
 #include "rom/layout.h"
 #include "rom/registry.h"
 #include "rom/rom_file.h"
+#include "rom/tables/pokemon_pictures.h"
 #include "rom/tables/trainer_parties.h"
 
 namespace gsedit::bench {
@@ -160,6 +161,18 @@ void SyncAfterWrite(const OpInput& in, const KeepRunning& more) {
 void TownMapRedraw(const OpInput& in, const KeepRunning& more) {
   Rig rig(in);
   RunScreen(rig, {}, more, {"x"}, {keys::kEsc}, [&] { TownMapEditor(rig.session); });
+}
+
+// Every front picture decoded into its pixels, through the pointers, the
+// bank rule and the base data's sizes.
+void FrontPictures(const OpInput& in, const KeepRunning& more) {
+  Rig rig(in);
+  while (more()) {
+    for (int species = 1; species <= kPokemonCount; ++species) {
+      if (!ReadFrontPicture(rig.rom, rig.layout, GameVersion::kGold, species).ok())
+        throw std::runtime_error("front picture " + std::to_string(species) + " not read");
+    }
+  }
 }
 
 // The wild Pokemon editor opened (its six lists and the Pokemon names
@@ -361,6 +374,7 @@ const std::vector<RomOp>& RomOps() {
       {"of which: one write and fsync", true, false, false, false, SyncAfterWrite},
       {"town map full redraw", true, true, false, false, TownMapRedraw},
       {"trainer parties repacked (bank 0x0E)", true, true, false, false, TrainerRepack, 1e-3},
+      {"251 front pictures decoded", true, true, false, false, FrontPictures, 20e-3},
       {"wild Pok\u00e9mon editor opened and left", true, true, false, false, WildMonsOpen},
       {"wild Pok\u00e9mon editor redraw", true, true, false, false, WildMonsRedraw},
       {"whole run, seven editors (9 syncs)", true, true, true, true, WholeRun},

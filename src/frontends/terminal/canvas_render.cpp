@@ -143,6 +143,40 @@ CanvasPixels ShownPixels(const Canvas& canvas) {
   return pixels;
 }
 
+CanvasPixels ImagePixels(const Canvas& canvas) {
+  CanvasPixels pixels;
+  const CanvasPage& page = canvas.shown();
+  const auto& palette = canvas.palette();
+  const auto& exact = canvas.true_colours();
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const int a = page[i] & 15;
+    pixels[i] = static_cast<std::uint8_t>(exact[a] >= 0 ? 16 + a : palette[a]);
+  }
+  return pixels;
+}
+
+const ImageColours& PcImageColours() {
+  static const ImageColours colours = [] {
+    ImageColours c{};
+    for (int i = 0; i < 16; ++i) c[i] = kPcColours[i];
+    return c;
+  }();
+  return colours;
+}
+
+ImageColours ImageColoursOf(const Canvas& canvas) {
+  ImageColours colours = PcImageColours();
+  for (int a = 0; a < 16; ++a) {
+    const int rgb = canvas.true_colours()[a];
+    if (rgb >= 0) {
+      colours[16 + a] = {static_cast<std::uint8_t>(rgb >> 16 & 255),
+                         static_cast<std::uint8_t>(rgb >> 8 & 255),
+                         static_cast<std::uint8_t>(rgb & 255)};
+    }
+  }
+  return colours;
+}
+
 int HalfBlockScale(int rows, int cols) {
   for (int scale : {1, 2, 4}) {
     if (cols >= kCanvasWidth / scale && rows >= kCanvasHeight / 2 / scale) return scale;
@@ -222,23 +256,31 @@ TermFrame ReducedFrame(const CanvasPixels& pixels, int scale, int rows, int cols
   return frame;
 }
 
-std::string SixelImage(const CanvasPixels& pixels, int scale, int y0, int y1) {
+std::string SixelImage(const CanvasPixels& pixels, int scale, int y0, int y1,
+                       const ImageColours& colours) {
+  constexpr int kColours = 32;
   const int width = kCanvasWidth * scale;
   std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(y1 - y0);
-  for (int c = 0; c < 16; ++c) {
-    const Rgb rgb = kPcColours[c];
+  // The 16 colours' registers always; a true colour's where a pixel has it.
+  bool any[kColours] = {};
+  for (int y = y0; y < y1; ++y) {
+    for (int x = 0; x < kCanvasWidth; ++x) any[At(pixels, x, y / scale) & 31] = true;
+  }
+  for (int c = 0; c < kColours; ++c) {
+    if (c >= 16 && !any[c]) continue;
+    const Rgb rgb = colours[c];
     auto percent = [](int v) { return std::to_string((v * 100 + 127) / 255); };
     out += "#" + std::to_string(c) + ";2;" + percent(rgb.r) + ";" + percent(rgb.g) + ";" +
            percent(rgb.b);
   }
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(width));
   for (int band = y0; band < y1; band += 6) {
-    bool used[16] = {};
+    bool used[kColours] = {};
     for (int y = band; y < band + 6 && y < y1; ++y) {
-      for (int x = 0; x < kCanvasWidth; ++x) used[At(pixels, x, y / scale)] = true;
+      for (int x = 0; x < kCanvasWidth; ++x) used[At(pixels, x, y / scale) & 31] = true;
     }
     bool first_colour = true;
-    for (int c = 0; c < 16; ++c) {
+    for (int c = 0; c < kColours; ++c) {
       if (!used[c]) continue;
       std::fill(bits.begin(), bits.end(), 0);
       for (int y = band; y < band + 6 && y < y1; ++y) {
@@ -269,13 +311,14 @@ std::string SixelImage(const CanvasPixels& pixels, int scale, int y0, int y1) {
   return out + "\x1b\\";
 }
 
-std::string KittyImage(const CanvasPixels& pixels, int scale, int y0, int y1, int image_id) {
+std::string KittyImage(const CanvasPixels& pixels, int scale, int y0, int y1, int image_id,
+                       const ImageColours& colours) {
   const int width = kCanvasWidth * scale, height = y1 - y0;
   std::vector<std::uint8_t> rgb;
   rgb.reserve(static_cast<std::size_t>(width * height * 3));
   for (int y = y0; y < y1; ++y) {
     for (int x = 0; x < width; ++x) {
-      const Rgb c = kPcColours[At(pixels, x / scale, y / scale) & 15];
+      const Rgb c = colours[At(pixels, x / scale, y / scale) & 31];
       rgb.insert(rgb.end(), {c.r, c.g, c.b});
     }
   }

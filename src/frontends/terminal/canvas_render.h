@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/canvas.h"
+#include "frontends/terminal/colours.h"
 #include "frontends/terminal/frame.h"
 
 namespace gsedit::terminal {
@@ -16,6 +17,15 @@ namespace gsedit::terminal {
 // The colour (0 to 15) shown at each pixel, row by row.
 using CanvasPixels = std::array<std::uint8_t, kCanvasWidth * kCanvasHeight>;
 CanvasPixels ShownPixels(const Canvas& canvas);
+
+// The canvas as an image shows: where an attribute has a true colour, the
+// value 16 + attribute, else the colour shown (0 to 15); and the RGB of each
+// of the 32 values (the PC's 16 colours, then the attributes' true colours).
+using ImageColours = std::array<Rgb, 32>;
+CanvasPixels ImagePixels(const Canvas& canvas);
+ImageColours ImageColoursOf(const Canvas& canvas);
+// The PC's 16 colours, the rest black.
+const ImageColours& PcImageColours();
 
 // The upper half block: foreground the upper pixel, background the lower.
 inline constexpr char32_t kUpperHalfBlock = U'\u2580';
@@ -40,12 +50,14 @@ inline constexpr const char* kEnlargeHint = "Enlarge the window to 320 x 100 to 
 // Rows y0 to y1 - 1 of the canvas enlarged `scale` times (in screen pixels;
 // the full width) as one sixel image, drawn at the cursor; every pixel is
 // set, so it replaces what was there.
-std::string SixelImage(const CanvasPixels& pixels, int scale, int y0, int y1);
+std::string SixelImage(const CanvasPixels& pixels, int scale, int y0, int y1,
+                       const ImageColours& colours = PcImageColours());
 
 // The same rows as one kitty graphics image with the given id, placed at
 // the cursor without moving it; 24-bit RGB, zlib-compressed (o=z, with the
 // uncompressed size in S).
-std::string KittyImage(const CanvasPixels& pixels, int scale, int y0, int y1, int image_id);
+std::string KittyImage(const CanvasPixels& pixels, int scale, int y0, int y1, int image_id,
+                       const ImageColours& colours = PcImageColours());
 
 // Removes every kitty image on the screen, freeing their data.
 inline constexpr std::string_view kKittyDeleteAll = "\x1b_Ga=d,d=A,q=2\x1b\\";

@@ -402,25 +402,35 @@ void TerminalHost::PresentCanvas(const Console& console) {
   // The cheap test first: the same page and palette as last time.
   const Canvas& canvas = console.canvas();
   const bool same_source = shown_mode_ == ScreenMode::kCanvas && *shown_page_ == canvas.shown() &&
-                           shown_palette_ == canvas.palette();
+                           shown_palette_ == canvas.palette() &&
+                           shown_true_colours_ == canvas.true_colours();
   if (!same_source) {
     *shown_page_ = canvas.shown();
     shown_palette_ = canvas.palette();
+    shown_true_colours_ = canvas.true_colours();
   }
   if (!force_full_ && same_source) {
     changed_ = false;
     return;
   }
-  *pixels_ = terminal::ShownPixels(canvas);
-  if (!force_full_ && shown_mode_ == ScreenMode::kCanvas && *pixels_ == *shown_pixels_) {
+  // An image shows the true colours; half blocks the 16.
+  const int scale = ImageScale();
+  *pixels_ = scale > 0 ? terminal::ImagePixels(canvas) : terminal::ShownPixels(canvas);
+  const terminal::ImageColours colours = terminal::ImageColoursOf(canvas);
+  if (!force_full_ && shown_mode_ == ScreenMode::kCanvas && *pixels_ == *shown_pixels_ &&
+      colours == shown_colours_) {
     changed_ = false;
     return;
   }
+  // Other colours for the same values: the bands that show them again.
+  std::array<bool, 32> recoloured{};
+  for (std::size_t c = 0; c < recoloured.size(); ++c)
+    recoloured[c] = colours[c] != shown_colours_[c];
+  shown_colours_ = colours;
   const bool entering = shown_mode_ != ScreenMode::kCanvas;
   shown_mode_ = ScreenMode::kCanvas;
-  const int scale = ImageScale();
   if (scale > 0) {
-    PresentImage(scale, force_full_ || entering || scale != image_scale_);
+    PresentImage(scale, force_full_ || entering || scale != image_scale_, recoloured);
     force_full_ = false;
     changed_ = true;
   } else {
@@ -461,7 +471,7 @@ int TerminalHost::ImageScale() const {
   return std::max(scale, 0);
 }
 
-void TerminalHost::PresentImage(int scale, bool fresh) {
+void TerminalHost::PresentImage(int scale, bool fresh, const std::array<bool, 32>& recoloured) {
   const int height = kCanvasHeight * scale;
   const int band_height = cell_height_px_;
   const int bands = (height + band_height - 1) / band_height;
@@ -481,7 +491,9 @@ void TerminalHost::PresentImage(int scale, bool fresh) {
     for (int y = 0; y < kCanvasHeight; ++y) {
       const auto row = static_cast<std::ptrdiff_t>(y * kCanvasWidth);
       if (std::equal(pixels_->begin() + row, pixels_->begin() + row + kCanvasWidth,
-                     shown_pixels_->begin() + row)) {
+                     shown_pixels_->begin() + row) &&
+          std::none_of(pixels_->begin() + row, pixels_->begin() + row + kCanvasWidth,
+                       [&](std::uint8_t v) { return recoloured[v & 31]; })) {
         continue;
       }
       for (int b = y * scale / band_height; b <= ((y + 1) * scale - 1) / band_height && b < bands;
@@ -495,8 +507,9 @@ void TerminalHost::PresentImage(int scale, bool fresh) {
     if (!dirty[static_cast<std::size_t>(b)]) continue;
     const int y0 = b * band_height, y1 = std::min(y0 + band_height, height);
     out += "\x1b[" + std::to_string(b + 1) + ";1H";
-    out += graphics_ == Graphics::kKitty ? terminal::KittyImage(*pixels_, scale, y0, y1, b + 1)
-                                         : terminal::SixelImage(*pixels_, scale, y0, y1);
+    out += graphics_ == Graphics::kKitty
+               ? terminal::KittyImage(*pixels_, scale, y0, y1, b + 1, shown_colours_)
+               : terminal::SixelImage(*pixels_, scale, y0, y1, shown_colours_);
   }
   // Back where ncurses left the cursor, so its own moves stay right.
   out += "\x1b[1;1H";

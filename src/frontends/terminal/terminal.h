@@ -48,7 +48,9 @@ class TerminalHost : public Host {
   int ImageScale() const;
   void PresentCanvas(const Console& console);
   void PresentFrame(terminal::TermFrame want);
-  void PresentImage(int scale, bool fresh);
+  // The bands whose pixels changed, or show a colour in `recoloured`; every
+  // band when `fresh`.
+  void PresentImage(int scale, bool fresh, const std::array<bool, 32>& recoloured = {});
   void RemoveImages();
   void HandleResize();
   void Send(const terminal::TermFrame& frame, bool full);
@@ -88,6 +90,8 @@ class TerminalHost : public Host {
   // The canvas page and palette last presented, for the cheap test.
   std::unique_ptr<CanvasPage> shown_page_;
   std::array<std::uint8_t, 16> shown_palette_{};
+  std::array<int, 16> shown_true_colours_ = Canvas::NoTrueColours();
+  terminal::ImageColours shown_colours_{};
   int image_scale_ = 0;  // the images on the screen are at this scale; 0: none
   terminal::KeyDecoder decoder_;
 };
