@@ -35,9 +35,9 @@ struct CommandLine {
   // kDump: the image in options.rom_path and the text's file (empty: standard
   // output). kApply: the text's file, the image in options.rom_path.
   std::string text_path{};
-  bool dry_run = false;  // kApply: write nothing
-  bool force = false;    // kApply: take a header of another game or layout
-  std::string export_dir{};            // kExportPictures: the folder; the image in diff_old
+  bool dry_run = false;      // kApply: write nothing
+  bool force = false;        // kApply: take a header of another game or layout
+  std::string export_dir{};  // kExportPictures: the folder; the image in diff_old
 };
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);

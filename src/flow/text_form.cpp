@@ -18,6 +18,7 @@
 #include "rom/layout.h"
 #include "rom/registry.h"
 #include "rom/sha1.h"
+#include "rom/tables/base_data.h"
 #include "rom/tables/evos_attacks.h"
 #include "rom/tables/item_names.h"
 #include "rom/tables/move_data.h"
@@ -38,8 +39,9 @@ namespace {
 // The tables in the order of the text. A table is one row here and its
 // module's TableText.
 constexpr TableTextMaker kTextTables[] = {
-    PokemonNamesText, ItemNamesText, MoveNamesText, TypeNamesText, PokedexEntriesText, StartersText,
-    EvosAttacksText,  MovesText,     TmHmListText,  TownMapText,   TrainerPartiesText, WildMonsText,
+    PokemonNamesText, ItemNamesText,      MoveNamesText, TypeNamesText, PokedexEntriesText,
+    StartersText,     EvosAttacksText,    BaseDataText,  MovesText,     TmHmListText,
+    TownMapText,      TrainerPartiesText, WildMonsText,
 };
 
 using Tables = std::vector<std::unique_ptr<TableText>>;

@@ -14,6 +14,7 @@
 #include "rom/rom_file.h"
 #include "support/property_run.h"
 #include "support/scenario.h"
+#include "support/synthetic_base_data.h"
 #include "support/synthetic_moves.h"
 #include "support/synthetic_rom.h"
 #include "support/synthetic_trainers.h"
@@ -37,12 +38,14 @@ TextApplied Apply(const Bytes& bytes, const std::string& text, bool force = fals
   return ApplyText(Image(bytes).rom, text, force);
 }
 
-// A text without the lines Gold and Crystal do not share: the trainers (Crystal
-// has one class more) and Crystal's three tutor attacks.
+// A text without what Gold and Crystal do not share: the trainers (Crystal
+// has one class more) and Crystal's three tutor attacks, their lines and
+// the Pokemon's learning them.
 std::string Common(std::string text) {
   text = text.substr(0, text.find("\n# class 1:") + 1);
   for (std::size_t at; (at = text.find("\nMT0")) != std::string::npos;)
     text.erase(at + 1, text.find('\n', at + 1) - at);
+  for (std::size_t at; (at = text.find(" MT0")) != std::string::npos;) text.erase(at, 5);
   return text;
 }
 
@@ -90,6 +93,18 @@ TEST(TextFormTest, TheDumpOfTheSyntheticImagesReadsAsWrittenOut) {
            "\nevolve 236 1: Stats 20 attack > defence -> 106 \"BRAMPIP\"\n",
            "\ntownmap johto row 0:  0  0  0  1  0  0  0  0  0  0  1  0  0  0  0  0  0  1  0  0\n",
            "\ntownmap tile 0 row 0: 22222222\n",
+           "\npokemon 1 HP: 45\npokemon 1 attack: 49\npokemon 1 defence: 49\npokemon 1 speed: 45\n"
+           "pokemon 1 special attack: 65\npokemon 1 special defence: 65\n"
+           "pokemon 1 type 1: 22 \"GRASS\"\npokemon 1 type 2: 3 \"POISON\"\n"
+           "pokemon 1 catch rate: 45\npokemon 1 base experience: 64\npokemon 1 item 1: none\n"
+           "pokemon 1 item 2: none\npokemon 1 gender ratio: 12.5 % female\n"
+           "pokemon 1 egg steps: 20\npokemon 1 growth rate: medium slow\n"
+           "pokemon 1 egg group 1: Monster\npokemon 1 egg group 2: Grass\n"
+           "pokemon 1 learns: TM02 TM03 TM06 TM10 TM11 TM12 TM13 TM17 TM19 TM20 TM21 TM22 TM27 "
+           "TM31 TM32 TM34 TM35 TM40 TM44 TM45 TM49 HM01 HM05\npokemon 2 HP: ",
+           "\npokemon 25 type 1: 23 \"ELECTRIC\"\npokemon 25 type 2: 23 \"ELECTRIC\"\n"
+           "pokemon 25 catch rate: 75\npokemon 25 base experience: 55\npokemon 25 item 1: none\n"
+           "pokemon 25 item 2: 76 \"MOSS FANG\"\npokemon 25 gender ratio: 75 % female\n",
            "\nattack 1 animation: 1\nattack 1 effect: NORMAL_HIT\nattack 1 power: 40\n"
            "attack 1 type: 0 \"NORMAL\"\nattack 1 accuracy: 255\nattack 1 PP: 35\n"
            "attack 1 effect chance: 0\n",
@@ -111,11 +126,23 @@ TEST(TextFormTest, TheDumpOfTheSyntheticImagesReadsAsWrittenOut) {
     EXPECT_NE(gold.find(block), std::string::npos) << block;
   }
   const std::string crystal = Dump(Synthetic(Layout::kCrystal));
-  for (const char* block : {"\ngame: Crystal\n", "\nplace PokemonNames: 0x53384 found\n",
-                            "\nplace StarterGifts: 0x78CA3 found\n",
-                            "\nevolve 2 count: 1\nevolve 2 1: Level 32 -> 3 \"DROBLIN\"\n",
-                            "\nMT01: 53 \"QUICK FANG\"\nMT02: 85 \"STAR BLAST\"\n"
-                            "MT03: 58 \"LEAF FANG\"\n"}) {
+  for (const char* block :
+       {"\ngame: Crystal\n", "\nplace PokemonNames: 0x53384 found\n",
+        "\nplace StarterGifts: 0x78CA3 found\n",
+        "\nevolve 2 count: 1\nevolve 2 1: Level 32 -> 3 \"DROBLIN\"\n",
+        "\nMT01: 53 \"QUICK FANG\"\nMT02: 85 \"STAR BLAST\"\n"
+        "MT03: 58 \"LEAF FANG\"\n",
+        "\npokemon 20 HP: 160\npokemon 20 attack: 213\npokemon 20 defence: 66\n"
+        "pokemon 20 speed: 119\npokemon 20 special attack: 172\n"
+        "pokemon 20 special defence: 25\npokemon 20 type 1: 3 \"POISON\"\n"
+        "pokemon 20 type 2: 8 \"GHOST\"\npokemon 20 catch rate: 10\n"
+        "pokemon 20 base experience: 140\npokemon 20 item 1: 21 \"RED HERB\"\n"
+        "pokemon 20 item 2: 61 \"RED CHARM\"\npokemon 20 gender ratio: no gender\n"
+        "pokemon 20 egg steps: 25\npokemon 20 growth rate: slightly slow\n"
+        "pokemon 20 egg group 1: Fairy\npokemon 20 egg group 2: Fairy\n"
+        "pokemon 20 learns: TM02 TM05 TM07 TM09 TM12 TM14 TM16 TM19 TM21 TM23 "
+        "TM26 TM28 TM30 TM33 TM35 TM37 TM40 TM42 TM44 TM47 TM49 HM01 HM04 HM06 "
+        "MT01\n"}) {
     EXPECT_NE(crystal.find(block), std::string::npos) << block;
   }
 }
@@ -249,6 +276,32 @@ TEST(TextFormTest, EachFieldsLineWritesItsBytesAndNoOther) {
       {"HM07: \"QUICK JAB\"", moves.tm_hm_list + 56, {0x01}},
   };
   cases.insert(cases.end(), attack_cases.begin(), attack_cases.end());
+  // Bulbasaur's record; the fixed bytes have no line.
+  const std::size_t base = fixture::SyntheticBaseDataFacts(Layout::kGold).table;
+  const std::vector<FieldCase> base_cases = {
+      {"pokemon 1 HP: 100", base + 1, {0x64}},
+      {"pokemon 1 attack: 255", base + 2, {0xFF}},
+      {"pokemon 1 defence: 1", base + 3, {0x01}},
+      {"pokemon 1 speed: 46", base + 4, {0x2E}},
+      {"pokemon 1 special attack: 130", base + 5, {0x82}},
+      {"pokemon 1 special defence: 64", base + 6, {0x40}},
+      {"pokemon 1 type 1: \"FIRE\"", base + 7, {0x14}},
+      {"pokemon 1 type 2: 0 \"NORMAL\"", base + 8, {0x00}},
+      {"pokemon 1 catch rate: 255", base + 9, {0xFF}},
+      {"pokemon 1 base experience: 0", base + 10, {0x00}},
+      {"pokemon 1 item 1: 21 \"RED HERB\"", base + 11, {0x15}},
+      {"pokemon 1 item 2: \"RED CHARM\"", base + 12, {0x3D}},
+      {"pokemon 1 gender ratio: all female", base + 13, {0xFE}},
+      {"pokemon 1 gender ratio: 255", base + 13, {0xFF}},
+      {"pokemon 1 egg steps: 40", base + 15, {0x28}},
+      {"pokemon 1 growth rate: slow", base + 22, {0x05}},
+      {"pokemon 1 egg group 1: Dragon", base + 23, {0xE7}},
+      {"pokemon 1 egg group 2: 1", base + 23, {0x11}},
+      {"pokemon 1 learns: TM01", base + 24, {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+      {"pokemon 1 learns: HM07 tm50", base + 24, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x01}},
+      {"pokemon 1 learns: none", base + 24, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+  };
+  cases.insert(cases.end(), base_cases.begin(), base_cases.end());
   const Bytes image = Synthetic(Layout::kGold);
   for (const FieldCase& c : cases) {
     const TextApplied applied = Apply(image, std::string(c.line) + "\n");
@@ -394,6 +447,16 @@ TEST(TextFormTest, EveryLineThatCannotBeAppliedIsToldWithItsLineAndColumn) {
       {"trainer 1 1 count: 3\n", {"1:20: Pok\u00E9mon 3 of the party is not given"}},
       {"trainer 1 1 pokemon 2: level 5 -> 1\ntrainer 1 1 count: 1\n",
        {"1:24: the party holds 1 Pok\u00E9mon"}},
+      {"pokemon 1 HP: 0\n", {"1:15: 0 is out of range for the HP (1 to 255)"}},
+      {"pokemon 1 egg group 2: 16\n", {"1:24: 16 is out of range for the egg group 2 (1 to 15)"}},
+      {"pokemon 1 gender ratio: 100\n", {"1:25: 100 is not a value of the gender ratio"}},
+      {"pokemon 1 type 1: 28\n", {"1:19: 28 is out of range for the type 1 (0 to 27)"}},
+      {"pokemon 1 learns: TM02 MT01\n",
+       {"1:24: expected an entry of the TM/HM list (TM01 to HM07)"}},
+      {"pokemon 1 learns:\n", {"1:18: expected TM/HM entries or 'none'"}},
+      {"pokemon 252 HP: 1\n", {"1:9: 252 is out of range (1 to 251)"}},
+      {"pokemon 1 species: 1\n", {"1:1: unknown key 'pokemon 1 species'"}},
+      {"pokemon 1 picture size: 0x66\n", {"1:1: unknown key 'pokemon 1 picture size'"}},
       {"game: Silver\n", {"1:6: the text is of Silver, the image of Gold (--force takes it)"}},
       {"place JohtoMap: 0x91F53 found\n",
        {"1:16: JohtoMap lies at 0x91F52 found in this image, not 0x91F53 found (--force takes "

@@ -1,6 +1,7 @@
 #include "rom/tables/base_data.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/hex.h"
 #include "rom/changed_bytes.h"
@@ -177,6 +178,122 @@ void DiffBaseData(const DiffSide& old_side, const DiffSide& new_side, DiffReport
                   YesNo(LearnsTmHm(b, entry)));
     }
   }
+}
+
+}  // namespace gsedit
+
+namespace gsedit {
+namespace {
+
+inline constexpr ValueName kNoItem[] = {{0, "none"}};
+
+// Types and items are named by the image's names, item 0 as "none".
+Field TextFieldOf(const BaseDataField& field) {
+  Field text = field.field;
+  if (field.kind == BaseFieldKind::kType) text.refers = Refers::kType;
+  if (field.kind == BaseFieldKind::kItem) {
+    text.refers = Refers::kItem;
+    text.values = kNoItem;
+  }
+  return text;
+}
+
+class BaseDataTable final : public TableText {
+ public:
+  explicit BaseDataTable(const TextSource& source)
+      : layout_(source.layout), version_(source.version), entries_(TmHmCount(version_)) {
+    if (!layout_[Table::kBaseData].available()) return;
+    loaded_ = ReadBaseData(source.rom, layout_);
+    records_ = loaded_;
+  }
+
+  void Dump(const TextNames& names, TextDump& out) const override {
+    for (std::size_t n = 1; n < records_.size(); ++n) {
+      const std::string key = "pokemon " + std::to_string(n) + " ";
+      for (const BaseDataField& field : kBaseDataFields) {
+        if (field.kind == BaseFieldKind::kFixed) continue;
+        out.Line(key + std::string(field.field.name),
+                 FieldValueText(TextFieldOf(field), BaseFieldValue(records_[n], field), names));
+      }
+      std::string learns;
+      for (int entry = 1; entry <= entries_; ++entry) {
+        if (LearnsTmHm(records_[n], entry))
+          learns += (learns.empty() ? "" : " ") + TmHmEntryName(entry);
+      }
+      out.Line(key + "learns", learns.empty() ? "none" : learns);
+    }
+  }
+
+  bool Take(const TextLine& line, const TextNames& names) override {
+    if (line.key().size() < 3 || line.key()[0] != "pokemon") return false;
+    if (line.Match("pokemon # learns")) {
+      BaseRecord& record = records_[Record(line)];
+      ValueReader value(line);
+      std::vector<bool> learns(static_cast<std::size_t>(entries_) + 1, false);
+      if (!value.Word("none")) {
+        if (value.AtEnd()) value.Fail("expected TM/HM entries or 'none'");
+        while (!value.AtEnd()) {
+          int entry = 1;
+          while (entry <= entries_ && !value.Word(TmHmEntryName(entry))) ++entry;
+          if (entry > entries_) {
+            value.Fail("expected an entry of the TM/HM list (TM01 to " + TmHmEntryName(entries_) +
+                       ")");
+          }
+          learns[static_cast<std::size_t>(entry)] = true;
+        }
+      }
+      value.End();
+      for (int entry = 1; entry <= entries_; ++entry)
+        SetLearnsTmHm(record, entry, learns[static_cast<std::size_t>(entry)]);
+      return true;
+    }
+    for (const BaseDataField& field : kBaseDataFields) {
+      if (field.kind == BaseFieldKind::kFixed ||
+          !line.Match("pokemon # " + std::string(field.field.name)))
+        continue;
+      const std::size_t n = Record(line);
+      ValueReader value(line);
+      value.AtEnd();
+      const int column = value.column();
+      const int was = BaseFieldValue(loaded_[n], field);
+      const int now = value.Value(TextFieldOf(field), was, names);
+      value.End();
+      if (now == was) {
+        // The image's value back, even one outside the field's range.
+        const auto at = static_cast<std::size_t>(field.byte);
+        const int mask = ((1 << field.bits) - 1) << field.shift;
+        records_[n][at] =
+            static_cast<std::uint8_t>((records_[n][at] & ~mask) | (loaded_[n][at] & mask));
+      } else if (!SetBaseFieldValue(records_[n], field, now)) {
+        line.Fail(column,
+                  std::to_string(now) + " is not a value of the " + std::string(field.field.name));
+      }
+      return true;
+    }
+    return false;
+  }
+
+  void Write(RomFile& rom) const override {
+    if (records_ != loaded_) WriteChangedBaseData(rom, layout_, version_, records_);
+  }
+
+ private:
+  std::size_t Record(const TextLine& line) const {
+    RequireTable(layout_, Table::kBaseData, line);
+    line.CheckKeyNumber(1, 1, kPokemonCount);
+    return static_cast<std::size_t>(std::stoi(line.key()[1]));
+  }
+
+  const RomLayout& layout_;
+  GameVersion version_;
+  int entries_;  // the TM/HM list's entries in this version
+  std::vector<BaseRecord> loaded_, records_;
+};
+
+}  // namespace
+
+std::unique_ptr<TableText> BaseDataText(const TextSource& source) {
+  return std::make_unique<BaseDataTable>(source);
 }
 
 }  // namespace gsedit

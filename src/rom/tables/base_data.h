@@ -29,6 +29,7 @@
 #include "rom/tables/diff.h"
 #include "rom/tables/fields.h"
 #include "rom/tables/owned_bytes.h"
+#include "rom/tables/text_form.h"
 #include "rom/tables/tm_hm_list.h"
 #include "rom/tables/type_names.h"
 
@@ -158,6 +159,12 @@ std::vector<BaseRecord> ReadBaseData(const RomFile& rom, const RomLayout& layout
 // nothing differs.
 void WriteChangedBaseData(RomFile& rom, const RomLayout& layout, GameVersion version,
                           const std::vector<BaseRecord>& edited);
+
+// The text form: pokemon N FIELD: VALUE for each field that may change
+// (types and items by number and name, gender ratio, growth rate and egg
+// groups by name), and pokemon N learns: the TM/HM entries learnt, in list
+// order ("TM01 TM06 HM02", "none"). The fixed bytes have no line.
+std::unique_ptr<TableText> BaseDataText(const TextSource& source);
 
 OwnedBytes BaseDataBytes(const RomLayout& layout);
 // --diff: "PIKACHU speed: 90 -> 100", "PIKACHU type 1: ELECTRIC -> FIRE",
