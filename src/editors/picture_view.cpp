@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console/pc_colours.h"
 #include "rom/tables/pokemon_names.h"
 #include "rom/tables/pokemon_palettes.h"
 #include "rom/tables/pokemon_pictures.h"
@@ -41,29 +42,11 @@ constexpr int kErrorColour = 12;
 constexpr int kHelpColour = 9;
 constexpr int kNoPicture = 8;  // the box of a picture that could not be read
 
-// The PC's 16 colours as the terminal shows them.
-constexpr std::array<Rgb8, 16> kPcRgb{{{0x00, 0x00, 0x00},
-                                       {0x00, 0x00, 0xAA},
-                                       {0x00, 0xAA, 0x00},
-                                       {0x00, 0xAA, 0xAA},
-                                       {0xAA, 0x00, 0x00},
-                                       {0xAA, 0x00, 0xAA},
-                                       {0xAA, 0x55, 0x00},
-                                       {0xAA, 0xAA, 0xAA},
-                                       {0x55, 0x55, 0x55},
-                                       {0x55, 0x55, 0xFF},
-                                       {0x55, 0xFF, 0x55},
-                                       {0x55, 0xFF, 0xFF},
-                                       {0xFF, 0x55, 0x55},
-                                       {0xFF, 0x55, 0xFF},
-                                       {0xFF, 0xFF, 0x55},
-                                       {0xFF, 0xFF, 0xFF}}};
-
 // The nearest of the 16 colours (squared distance; the first of equals).
 int NearestPcColour(Rgb8 c) {
   int best = 0, best_distance = 1 << 30;
   for (int i = 0; i < 16; ++i) {
-    const int dr = c.r - kPcRgb[i].r, dg = c.g - kPcRgb[i].g, db = c.b - kPcRgb[i].b;
+    const int dr = c.r - kPcColours[i].r, dg = c.g - kPcColours[i].g, db = c.b - kPcColours[i].b;
     const int distance = dr * dr + dg * dg + db * db;
     if (distance < best_distance) {
       best = i;

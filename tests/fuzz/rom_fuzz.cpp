@@ -95,13 +95,9 @@ Bytes BuildImage(const std::uint8_t* data, std::size_t size) {
 
 std::vector<std::string> Script(int editor, int variant, int number) {
   // Past the unknown-title warning (at the menu both keys do nothing).
-  std::vector<std::string> keys{"Y", kSpace,
-                                editor == 8    ? "C"
-                                : editor == 9  ? "9"
-                                : editor == 10 ? "A"
-                                : editor == 11 ? "B"
-                                : editor == 12 ? "8"
-                                               : std::to_string(editor)};
+  std::vector<std::string> keys{
+      "Y", kSpace,
+      std::string(1, gsedit::testing::EditorKey(static_cast<gsedit::testing::Editor>(editor)))};
   const std::string pokemon = std::to_string(1 + number % 251);
   const bool yes = variant % 2 == 0;
   switch (editor) {
